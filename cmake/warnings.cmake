@@ -1,0 +1,5 @@
+# Every target of the project builds warning-free; a warning is an error.
+add_library(tolvarine_warnings INTERFACE)
+target_compile_options(tolvarine_warnings INTERFACE -Wall -Wextra -Werror -Wpedantic -Wshadow
+                                                    -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
+                                                    -Woverloaded-virtual -Wformat=2)

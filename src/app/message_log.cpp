@@ -1,0 +1,43 @@
+#include "app/message_log.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdarg>
+#include <cstdio>
+
+namespace tolvarine {
+
+void MessageLog::Print(const char* format, ...) {
+  std::array<char, kMaxLineLength + 1> buffer{};
+  va_list args;
+  va_start(args, format);
+  const int length = std::vsnprintf(buffer.data(), buffer.size(), format, args);
+  va_end(args);
+  if (length < 0) {
+    return;
+  }
+  Append(std::string(buffer.data(), std::min<std::size_t>(static_cast<std::size_t>(length), kMaxLineLength)));
+}
+
+void MessageLog::Append(std::string line) {
+  lines_.push_back(std::move(line));
+  for (MessageLogView* view : views_) {
+    view->AddLine(lines_.back());
+  }
+  // Asking a list to put the line after its last at the top is out of range and leaves it scrolled as it was,
+  // so the list only moves once it holds more lines than fit.
+  const int count = LineCount();
+  if (count > kScrollThreshold) {
+    top_index_ = count - kVisibleLines;
+  }
+  for (MessageLogView* view : views_) {
+    view->SetTopIndex(top_index_);
+    view->RepaintNow();
+  }
+}
+
+void MessageLog::Attach(MessageLogView* view) { views_.push_back(view); }
+
+void MessageLog::Detach(MessageLogView* view) { std::erase(views_, view); }
+
+}  // namespace tolvarine

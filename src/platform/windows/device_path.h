@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tolvarine::platform::windows {
+
+// Comm-port naming on Windows: names longer than three characters need the \\.\ prefix (COM10 and up); the
+// path holds at most 19 characters, so names longer than 15 are refused.
+std::optional<std::string> DevicePath(std::string_view port_name);
+
+// COM1 to COM255, the names the search scans when the registry does not lead to the box.
+std::vector<std::string> ScanNames();
+
+}  // namespace tolvarine::platform::windows
