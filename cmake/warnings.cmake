@@ -2,4 +2,6 @@
 add_library(tolvarine_warnings INTERFACE)
 target_compile_options(tolvarine_warnings INTERFACE -Wall -Wextra -Werror -Wpedantic -Wshadow
                                                     -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
-                                                    -Woverloaded-virtual -Wformat=2)
+                                                    -Woverloaded-virtual -Wformat=2
+                                                    # Designated initializers leave fields at their defaults on purpose.
+                                                    -Wno-missing-field-initializers)

@@ -1,0 +1,47 @@
+#include "link/boot_loader.h"
+
+#include <chrono>
+
+#include "link/device_session.h"
+
+namespace tolvarine {
+namespace {
+
+constexpr std::chrono::milliseconds kSyncFramePause{5};
+constexpr int kSyncBurstFrames = 101;
+constexpr int kSyncTailFrames = 11;
+
+void SendBurst(DeviceSession& session, DeviceCommand code, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    session.channel.SendCommand(code);
+    session.clock.Sleep(kSyncFramePause);
+  }
+}
+
+}  // namespace
+
+bool SendWithRetry(DeviceSession& session, DeviceCommand code) {
+  session.EnsurePortOpen();
+  switch (code) {
+    case DeviceCommand::SyncBurst:
+      SendBurst(session, code, kSyncBurstFrames);
+      return true;
+    case DeviceCommand::SyncTail:
+      SendBurst(session, code, kSyncTailFrames);
+      return true;
+    default:
+      return session.channel.ExchangeFrame(code) == CommandChannel::Exchange::Accepted;
+  }
+}
+
+void RebootDevice(DeviceSession& session) {
+  for (std::uint32_t rate : {SerialLink::kBootLoaderBaudRate, SerialLink::kApplicationBaudRate}) {
+    session.link.ConfigurePort(rate);
+    session.EnsurePortOpen();
+    session.channel.ExchangeFrame(DeviceCommand::RebootWrite5A);
+    session.EnsurePortOpen();
+    session.channel.ExchangeFrame(DeviceCommand::RebootWriteA5);
+  }
+}
+
+}  // namespace tolvarine

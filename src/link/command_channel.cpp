@@ -1,0 +1,85 @@
+#include "link/command_channel.h"
+
+#include <algorithm>
+#include <span>
+
+#include "app/message_log.h"
+#include "link/serial_link.h"
+
+namespace tolvarine {
+
+std::uint32_t CommandChannel::SendCommand(DeviceCommand code, const FrameArgs& args) {
+  LastCommand = static_cast<int>(code);
+  const std::size_t length = BuildFrame(code, args, frame_);
+  if (length == 0) {
+    return 0;
+  }
+  const platform::IoResult written = link_.WritePort(std::span(frame_.data(), length));
+  if (!written.ok) {
+    link_.LinkStatus = SerialLink::kWriteError;
+    return WriteFailed;
+  }
+  if (written.count < length) {
+    link_.LinkStatus = SerialLink::kShortWrite;
+  }
+  return static_cast<std::uint32_t>(ExpectedReplyLength(code));
+}
+
+int CommandChannel::Patience() const {
+  switch (LastCommand) {
+    case static_cast<int>(DeviceCommand::FlashCrc):
+      return 300;
+    case static_cast<int>(DeviceCommand::FlashErase):
+      return 30;
+    default:
+      return 10;
+  }
+}
+
+std::size_t CommandChannel::ReadReply(std::size_t expected) {
+  const int patience = Patience();
+  // Every read asks for the whole chunk again, so a chunk can end up holding up to 2c - 1 bytes.
+  std::array<std::uint8_t, 2 * kMaxChunk> chunk{};
+  std::size_t total = 0;
+  bool first_chunk = true;
+  auto still_expected = static_cast<std::ptrdiff_t>(expected);
+  while (still_expected > 0) {
+    const std::size_t chunk_size = std::min(static_cast<std::size_t>(still_expected), kMaxChunk);
+    std::size_t held = 0;
+    for (int reads = 0; reads < patience && held < chunk_size; ++reads) {
+      const platform::IoResult read = link_.ReadPort(std::span(chunk.data() + held, chunk_size));
+      held += std::min(read.count, chunk_size);
+    }
+    if (held == 0) {
+      break;
+    }
+    if (first_chunk) {
+      std::copy_n(chunk.begin(), std::min(held, kReplyBufferSize), ReplyBuffer.begin());
+      first_chunk = false;
+    }
+    still_expected -= static_cast<std::ptrdiff_t>(held);
+    total += held;
+  }
+  last_reply_length_ = total;
+  return total;
+}
+
+CommandChannel::Exchange CommandChannel::ExchangeFrame(DeviceCommand code, const FrameArgs& args) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const std::uint32_t expected = SendCommand(code, args);
+    if (expected == WriteFailed) {
+      log_.Print(" Write COMM port error !!!!");
+      return Exchange::WriteFailure;
+    }
+    if (expected == 0) {
+      return Exchange::Accepted;
+    }
+    if (ReadReply(expected) > 0) {
+      return Exchange::Accepted;
+    }
+  }
+  link_.LinkStatus = SerialLink::kNoReply;
+  return Exchange::NoReply;
+}
+
+}  // namespace tolvarine

@@ -1,0 +1,110 @@
+#include "link/device_search.h"
+
+#include <string>
+
+#include "link/boot_loader.h"
+#include "link/device_session.h"
+
+namespace tolvarine {
+namespace {
+
+// Registry data is raw bytes: the port name ends at the first NUL, or with the data when it has none.
+std::string PortNameFromData(const std::string& data) { return data.substr(0, data.find('\0')); }
+
+bool Probe(DeviceSession& session) {
+  return session.channel.ExchangeFrame(DeviceCommand::LinkCheck) == CommandChannel::Exchange::Accepted;
+}
+
+bool Found(DeviceSession& session, const std::string& name) {
+  session.link.PortName = name;
+  session.log.Print(" Found device on %s", session.link.PortName.c_str());
+  return true;
+}
+
+}  // namespace
+
+bool CheckPort(DeviceSession& session, std::string_view name, bool verbose) {
+  MessageLog& log = session.log;
+  SerialLink& link = session.link;
+  const std::string port_name(name);
+  if (verbose) {
+    log.Print("      Check %s", port_name.c_str());
+  }
+  if (!link.OpenPort(port_name)) {
+    if (verbose) {
+      log.Print("      Can't open port !!!!");
+    }
+    return false;
+  }
+  if (!link.ConfigurePort(SerialLink::kApplicationBaudRate)) {
+    if (verbose) {
+      log.Print("      Can't set parameters !!!!");
+    }
+    link.ClosePort();
+    return false;
+  }
+  if (!link.SetCharReceivedMask()) {
+    if (verbose) {
+      log.Print("      Can't set Mask !!!!");
+    }
+    link.ClosePort();
+    return false;
+  }
+  bool answered = Probe(session);
+  if (!answered) {
+    RebootDevice(session);
+    link.ConfigurePort(SerialLink::kApplicationBaudRate);
+    answered = Probe(session);
+  }
+  link.ClosePort();
+  if (verbose) {
+    log.Print("      Port check done, return %d", answered ? 1 : 0);
+  }
+  return answered;
+}
+
+bool FindDevice(DeviceSession& session) {
+  MessageLog& log = session.log;
+  log.Print(" Search Device ...");
+  session.link.ClosePort();
+
+  const platform::RegistryListing listing = session.registry.ListPorts();
+  const char* note = nullptr;
+  switch (listing.status) {
+    case platform::RegistryListing::Status::KeyMissing:
+      note = " Can't find comm port registry key";
+      break;
+    case platform::RegistryListing::Status::QueryFailed:
+      note = " Can't query comm port information";
+      break;
+    case platform::RegistryListing::Status::Ok:
+      if (listing.values.empty()) {
+        note = " No COM port available.";
+        break;
+      }
+      for (const std::optional<platform::RegistryValue>& value : listing.values) {
+        if (!value) {
+          continue;
+        }
+        const std::string name = PortNameFromData(value->data);
+        if (CheckPort(session, name, /*verbose=*/true)) {
+          return Found(session, name);
+        }
+      }
+      log.Print(" Can't find device.");
+      note = " COM port may be used by others.";
+      break;
+  }
+
+  log.Print("%s", note);
+  log.Print(" Scan all possible COM ports.....");
+  for (const std::string& name : session.registry.FallbackScanNames()) {
+    if (CheckPort(session, name, /*verbose=*/false)) {
+      return Found(session, name);
+    }
+  }
+  log.Print(" Can't find device.");
+  return false;
+}
+
+}  // namespace tolvarine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "app/message_log.h"
+#include "link/command_channel.h"
+#include "link/serial_link.h"
+#include "platform/clock.h"
+#include "platform/port_registry.h"
+#include "platform/serial_port.h"
+
+namespace tolvarine {
+
+// Everything the program knows about one connected box between commands: the serial link, the reply and
+// sequence state of the frames, the firmware version and the Bluetooth address. One object per box, so several
+// boxes (and tests) can run side by side.
+class DeviceSession {
+ public:
+  static constexpr std::array<std::uint8_t, 6> kInitialBtAddress = {0x00, 0x01, 0x00, 0x0B, 0x04, 0x06};
+
+  DeviceSession(platform::SerialDriver& serial_driver, platform::PortRegistry& port_registry,
+                platform::Clock& system_clock, MessageLog& message_log)
+      : log(message_log),
+        clock(system_clock),
+        registry(port_registry),
+        link(serial_driver, message_log),
+        channel(link, message_log) {}
+
+  DeviceSession(const DeviceSession&) = delete;
+  DeviceSession& operator=(const DeviceSession&) = delete;
+
+  // Opens the box's port when none is open; what comes of it shows in the exchange that follows.
+  void EnsurePortOpen() {
+    if (!link.PortHandle) {
+      link.OpenDevicePort();
+    }
+  }
+
+  MessageLog& log;
+  platform::Clock& clock;
+  platform::PortRegistry& registry;
+  SerialLink link;
+  CommandChannel channel;
+
+  // The box's firmware version as three hexadecimal digits (0x704 for 7.04); 0 until first read.
+  std::int32_t DeviceVersion = 0;
+  // Least significant byte first, as the box's flash and HCI keep it.
+  std::array<std::uint8_t, 6> BtAddress = kInitialBtAddress;
+  std::int32_t BtAddressFromDevice = 0;
+};
+
+}  // namespace tolvarine

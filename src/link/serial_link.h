@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/serial_port.h"
+
+namespace tolvarine {
+
+class MessageLog;
+
+// The one serial connection to the box: at most one open port, the name of the port the box was found on, and
+// the code of the most recent link failure. Every operation reports into the message log.
+class SerialLink {
+ public:
+  static constexpr std::uint32_t kApplicationBaudRate = 115'200;
+  static constexpr std::uint32_t kBootLoaderBaudRate = 1'000'000;
+  static constexpr std::chrono::milliseconds kWriteWait{500};
+  // Reads end within n + 1 ms, or once more than 1 ms passes between two bytes: waiting for a reply is done by
+  // repeating reads, never by one long blocking read.
+  static constexpr platform::Timeouts kTimeouts{1, 1, 1, 3, 3};
+
+  // LinkStatus values set by the link itself.
+  static constexpr std::int32_t kOpenFailed = 1;
+  static constexpr std::int32_t kTimeoutsFailed = 2;
+  static constexpr std::int32_t kEventMaskFailed = 3;
+  static constexpr std::int32_t kWriteError = 4;
+  static constexpr std::int32_t kShortWrite = 5;
+  static constexpr std::int32_t kNoReply = 6;
+
+  SerialLink(platform::SerialDriver& driver, MessageLog& log) : driver_(driver), log_(log) {}
+
+  // Opens the named port unless a port is open already (then it keeps that one, whatever its name).
+  bool OpenPort(std::string_view name);
+  // Sets rate, 8 data bits, no parity, one stop bit and the time-outs on the open port.
+  bool ConfigurePort(std::uint32_t baud_rate);
+  // Opens PortName (or reuses the open port) and prepares it for the application protocol.
+  bool OpenDevicePort();
+  // Sets the character-received event mask; the failure is reported and recorded here.
+  bool SetCharReceivedMask();
+  // Discards pending I/O and closes the port; harmless when none is open.
+  void ClosePort();
+
+  platform::IoResult ReadPort(std::span<std::uint8_t> buffer);
+  // One write to PortHandle, awaited at most kWriteWait.
+  platform::IoResult WritePort(std::span<const std::uint8_t> data);
+
+  // Why the last OpenPort failed, with a hint for the user; not part of the message log.
+  [[nodiscard]] platform::OpenError LastOpenError() const { return last_open_error_; }
+  [[nodiscard]] const std::string& LastOpenHint() const { return last_open_hint_; }
+
+  std::unique_ptr<platform::SerialPort> PortHandle;
+  // Set only by the device search, and only to a name that opened.
+  std::string PortName;
+  std::int32_t LinkStatus = 0;
+
+ private:
+  platform::SerialDriver& driver_;
+  MessageLog& log_;
+  platform::OpenError last_open_error_ = platform::OpenError::None;
+  std::string last_open_hint_;
+};
+
+}  // namespace tolvarine
