@@ -20,7 +20,7 @@ void SendBurst(DeviceSession& session, DeviceCommand code, int frames) {
 
 }  // namespace
 
-bool SendWithRetry(DeviceSession& session, DeviceCommand code) {
+bool SendWithRetry(DeviceSession& session, DeviceCommand code, const FrameArgs& args) {
   session.EnsurePortOpen();
   switch (code) {
     case DeviceCommand::SyncBurst:
@@ -30,7 +30,7 @@ bool SendWithRetry(DeviceSession& session, DeviceCommand code) {
       SendBurst(session, code, kSyncTailFrames);
       return true;
     default:
-      return session.channel.ExchangeFrame(code) == CommandChannel::Exchange::Accepted;
+      return session.channel.ExchangeFrame(code, args) == CommandChannel::Exchange::Accepted;
   }
 }
 

@@ -25,7 +25,8 @@ class FrameWriter {
   FrameWriter& Payload(std::span<const std::uint8_t> payload) {
     const std::size_t copied = std::min(payload.size(), kFlashPayloadSize);
     std::copy_n(payload.begin(), copied, out_.begin() + static_cast<std::ptrdiff_t>(length_));
-    std::fill_n(out_.begin() + static_cast<std::ptrdiff_t>(length_ + copied), kFlashPayloadSize - copied, 0xFF);
+    std::fill_n(out_.begin() + static_cast<std::ptrdiff_t>(length_ + copied), kFlashPayloadSize - copied,
+                0xFF);
     length_ += kFlashPayloadSize;
     return *this;
   }

@@ -9,7 +9,9 @@ namespace tolvarine {
 namespace {
 
 // Registry data is raw bytes: the port name ends at the first NUL, or with the data when it has none.
-std::string PortNameFromData(const std::string& data) { return data.substr(0, data.find('\0')); }
+std::string PortNameFromData(const std::string& data) {
+  return data.substr(0, data.find('\0'));
+}
 
 bool Probe(DeviceSession& session) {
   return session.channel.ExchangeFrame(DeviceCommand::LinkCheck) == CommandChannel::Exchange::Accepted;

@@ -10,8 +10,8 @@ class DeviceSession;
 // answers the boot loader's link check. On success PortName names that port. Leaves no port open.
 bool FindDevice(DeviceSession& session);
 
-// Opens, prepares and probes one port; a silent port gets one restart of the box and a second probe. Writes its
-// step lines only when `verbose`. Leaves no port open.
+// Opens, prepares and probes one port; a silent port gets one restart of the box and a second probe. Writes
+// its step lines only when `verbose`. Leaves no port open.
 bool CheckPort(DeviceSession& session, std::string_view name, bool verbose);
 
 }  // namespace tolvarine

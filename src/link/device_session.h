@@ -13,8 +13,8 @@
 namespace tolvarine {
 
 // Everything the program knows about one connected box between commands: the serial link, the reply and
-// sequence state of the frames, the firmware version and the Bluetooth address. One object per box, so several
-// boxes (and tests) can run side by side.
+// sequence state of the frames, the firmware version and the Bluetooth address. One object per box, so
+// several boxes (and tests) can run side by side.
 class DeviceSession {
  public:
   static constexpr std::array<std::uint8_t, 6> kInitialBtAddress = {0x00, 0x01, 0x00, 0x0B, 0x04, 0x06};

@@ -19,8 +19,8 @@ class SerialLink {
   static constexpr std::uint32_t kApplicationBaudRate = 115'200;
   static constexpr std::uint32_t kBootLoaderBaudRate = 1'000'000;
   static constexpr std::chrono::milliseconds kWriteWait{500};
-  // Reads end within n + 1 ms, or once more than 1 ms passes between two bytes: waiting for a reply is done by
-  // repeating reads, never by one long blocking read.
+  // Reads end within n + 1 ms, or once more than 1 ms passes between two bytes: waiting for a reply is done
+  // by repeating reads, never by one long blocking read.
   static constexpr platform::Timeouts kTimeouts{1, 1, 1, 3, 3};
 
   // LinkStatus values set by the link itself.

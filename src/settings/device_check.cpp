@@ -1,0 +1,94 @@
+#include "settings/device_check.h"
+
+#include <algorithm>
+#include <chrono>
+#include <span>
+
+#include "app/command_buttons.h"
+#include "firmware/firmware_image.h"
+#include "link/boot_loader.h"
+#include "link/device_search.h"
+#include "link/device_session.h"
+#include "link/version_reply.h"
+
+namespace tolvarine {
+namespace {
+
+constexpr int kAttempts = 3;
+constexpr std::chrono::milliseconds kPauseAfterRestart{100};
+// Firmware from this version on has the settings the Setting command reads.
+constexpr std::int32_t kFirstVersionWithSettings = 0x200;
+
+void Advise(MessageLog& log, std::int32_t device_version, std::int32_t image_version) {
+  log.Print(" ");
+  if (device_version < image_version) {
+    log.Print(" There is newer firmware available.");
+    log.Print(" Click \"Update\" to update.");
+    log.Print(device_version >= kFirstVersionWithSettings ? " Click \"Setting\" to set parameters."
+                                                          : " Update firmware before set parameters.");
+  } else {
+    log.Print(" You have the latest or newer version.");
+    log.Print(" Click \"Update\" to overwrite.");
+    log.Print(" Click \"Setting\" to set parameters.");
+  }
+  log.Print(" ");
+}
+
+}  // namespace
+
+bool QueryFirmwareVersion(DeviceSession& session, const FirmwareImage& image) {
+  if (!session.link.PortHandle) {
+    session.link.OpenDevicePort();
+  }
+  CommandChannel& channel = session.channel;
+  if (channel.ExchangeFrame(DeviceCommand::GetVersion) != CommandChannel::Exchange::Accepted) {
+    return false;
+  }
+  // The reply buffer is never cleared: only what this reply brought may be decoded, or an earlier reply's
+  // marker would pass for this one's.
+  const std::size_t kept = std::min(channel.LastReplyLength(), channel.ReplyBuffer.size());
+  const std::optional<std::int32_t> version = DecodeVersionReply(std::span(channel.ReplyBuffer.data(), kept));
+  if (!version) {
+    return false;
+  }
+  session.DeviceVersion = *version;
+  session.log.Print(" Device Firmware Version = %03X", static_cast<unsigned>(session.DeviceVersion));
+  session.log.Print(" Available Firmware for update = %03X", static_cast<unsigned>(image.ImageVersion));
+  return true;
+}
+
+void OnCheckDevice(DeviceSession& session, CommandButtons& buttons, const FirmwareImage& image) {
+  MessageLog& log = session.log;
+  if (!FindDevice(session)) {
+    buttons.ShowCommandButtons(false);
+    log.Print(" ");
+    log.Print(" Please check device connection.");
+    log.Print(" ");
+    return;
+  }
+  buttons.ShowCommandButtons(true);
+
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (session.link.OpenDevicePort()) {
+      break;
+    }
+  }
+
+  bool version_read = false;
+  for (int attempt = 0; attempt < kAttempts && !version_read; ++attempt) {
+    version_read = QueryFirmwareVersion(session, image);
+    if (!version_read) {
+      RebootDevice(session);
+      session.clock.Sleep(kPauseAfterRestart);
+    }
+  }
+  if (!version_read) {
+    log.Print(" ");
+    log.Print(" Can't get device firmware version number !!!");
+  }
+
+  Advise(log, session.DeviceVersion, image.ImageVersion);
+  session.link.ClosePort();
+}
+
+}  // namespace tolvarine
