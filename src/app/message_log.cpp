@@ -36,8 +36,12 @@ void MessageLog::Append(std::string line) {
   }
 }
 
-void MessageLog::Attach(MessageLogView* view) { views_.push_back(view); }
+void MessageLog::Attach(MessageLogView* view) {
+  views_.push_back(view);
+}
 
-void MessageLog::Detach(MessageLogView* view) { std::erase(views_, view); }
+void MessageLog::Detach(MessageLogView* view) {
+  std::erase(views_, view);
+}
 
 }  // namespace tolvarine

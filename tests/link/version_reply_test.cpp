@@ -22,8 +22,8 @@ TEST(VersionReply, DecodesTheThreeDigitsAfterTheMarker) {
       {"TL Version = 70G", 0x700},  // a character that is no digit counts as 0
       {"TL Version = aBf", 0xABF},
       {"TL Versionxyz012", 0x012},
-      {"xxTL Version = 7", std::nullopt},   // digits would lie beyond the reply
-      {"TL Version = 70", std::nullopt},    // one byte short
+      {"xxTL Version = 7", std::nullopt},  // digits would lie beyond the reply
+      {"TL Version = 70", std::nullopt},   // one byte short
       {"TL VERSION = 704", std::nullopt},
       {"", std::nullopt},
       {"TL Version = 1..TL Version = 222", 0x100},  // the first marker wins
