@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "app/message_log.h"
 #include "link/command_channel.h"
@@ -48,6 +49,10 @@ class DeviceSession {
   // Least significant byte first, as the box's flash and HCI keep it.
   std::array<std::uint8_t, 6> BtAddress = kInitialBtAddress;
   std::int32_t BtAddressFromDevice = 0;
+  // The address last read from the box's own record during this run. An update cut off after the erase leaves
+  // the box without its record; the retries of a later update then keep this address instead of making one
+  // up.
+  std::optional<std::array<std::uint8_t, 6>> BtAddressReadThisRun;
 };
 
 }  // namespace tolvarine

@@ -1,0 +1,181 @@
+#include "firmware/firmware_update.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <span>
+
+#include "firmware/bt_info_record.h"
+#include "firmware/firmware_image.h"
+#include "firmware/flash_programming.h"
+#include "link/boot_loader.h"
+#include "link/device_session.h"
+
+namespace tolvarine {
+namespace {
+
+constexpr std::chrono::milliseconds kPause{100};
+constexpr int kMaxPasses = 10;
+constexpr int kPassesNeedingStoredAddress = 5;
+constexpr std::int32_t kFirstVersionWithRecordAtTop = 0x300;
+constexpr std::size_t kBlockReadReply = 4110;
+
+// The block-read reply: an HCI command-complete event in the long form, then 5 bytes, then the flash data.
+constexpr std::array<std::uint8_t, 10> kBlockReadHeader = {0x04, 0x0E, 0xFF, 0x01, 0xE0,
+                                                           0xFC, 0xF4, 0x06, 0x10, 0x09};
+constexpr std::size_t kRecordOffsetInReply = 15;
+constexpr std::size_t kLastHeaderSearchOffset = 49;
+
+// The block-read reply is one byte longer than what is asked for. A byte left behind would shift every later
+// reply by one and make a healthy box fail its checksum, so whatever is still arriving is read and dropped.
+void DiscardRestOfReply(DeviceSession& session) {
+  constexpr int kMaxDrainReads = 64;
+  std::array<std::uint8_t, 256> sink{};
+  for (int i = 0; i < kMaxDrainReads; ++i) {
+    if (session.link.ReadPort(sink).count == 0) {
+      break;
+    }
+  }
+  if (session.link.PortHandle) {
+    session.link.PortHandle->Purge(platform::kPurgeRxClear);
+  }
+}
+
+enum class BlockRead { Complete, Incomplete, WriteFailure, NoReply };
+
+BlockRead ReadRecordBlock(DeviceSession& session, std::uint32_t address) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const std::uint32_t expected =
+        session.channel.SendCommand(DeviceCommand::FlashReadBlock, {.address = address});
+    if (expected == CommandChannel::WriteFailed) {
+      session.link.LinkStatus = SerialLink::kWriteError;
+      session.log.Print(" Write COMM port error !!!!");
+      return BlockRead::WriteFailure;
+    }
+    const std::size_t received = session.channel.ReadReply(expected);
+    if (received > 0) {
+      DiscardRestOfReply(session);
+      return received >= kBlockReadReply ? BlockRead::Complete : BlockRead::Incomplete;
+    }
+  }
+  session.link.LinkStatus = SerialLink::kNoReply;
+  return BlockRead::NoReply;
+}
+
+std::optional<std::size_t> FindBlockReadHeader(std::span<const std::uint8_t> reply) {
+  for (std::size_t i = 0; i <= kLastHeaderSearchOffset && i + kBlockReadHeader.size() <= reply.size(); ++i) {
+    if (std::equal(kBlockReadHeader.begin(), kBlockReadHeader.end(),
+                   reply.begin() + static_cast<std::ptrdiff_t>(i))) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
+void AssignBtAddress(DeviceSession& session) {
+  session.log.Print(" Fail to get BT address. ");
+  if (session.BtAddressReadThisRun) {
+    session.BtAddress = *session.BtAddressReadThisRun;
+    session.BtAddressFromDevice = 1;
+    return;
+  }
+  session.BtAddress[0] = static_cast<std::uint8_t>(session.clock.TickCount() & 0xFFU);
+  session.BtAddress[1] = static_cast<std::uint8_t>((session.clock.TickCount() >> 8U) & 0x0FU);
+}
+
+bool RunPass(DeviceSession& session, const FirmwareImage& image, int failed_passes) {
+  if (!EnterBootMode(session)) {
+    return false;
+  }
+  if (failed_passes < kPassesNeedingStoredAddress) {
+    if (!ReadStoredBtAddress(session)) {
+      return false;
+    }
+  } else {
+    AssignBtAddress(session);
+  }
+  if (ProgramFlash(session, image)) {
+    return true;
+  }
+  session.log.Print(" Fail to program device ");
+  return false;
+}
+
+}  // namespace
+
+bool ReadStoredBtAddress(DeviceSession& session) {
+  MessageLog& log = session.log;
+  log.Print(" Check Device ...");
+  session.BtAddressFromDevice = 0;
+  const std::uint32_t address =
+      session.DeviceVersion < kFirstVersionWithRecordAtTop ? LegacyBtInfoAddress : BtInfoAddress;
+
+  if (session.link.PortHandle) {
+    session.link.PortHandle->Flush();
+  }
+  session.clock.Sleep(kPause);
+  if (!session.link.PortHandle) {
+    session.link.OpenDevicePort();
+  }
+  if (ReadRecordBlock(session, address) != BlockRead::Complete) {
+    return false;
+  }
+
+  const auto& reply = session.channel.ReplyBuffer;
+  const std::optional<std::size_t> header = FindBlockReadHeader(reply);
+  if (!header) {
+    log.Print(" Device has NO stored BT address. ");
+    return false;
+  }
+  log.Print(" Get correct response at %d", static_cast<int>(*header));
+  const std::size_t record = *header + kRecordOffsetInReply;
+  if (reply[record + kBtInfoNameOffset] != kBtDeviceNamePrefix[0] ||
+      reply[record + kBtInfoNameOffset + 1] != kBtDeviceNamePrefix[1]) {
+    log.Print(" Device has NO stored BT address. ");
+    return false;
+  }
+  std::copy_n(reply.begin() + static_cast<std::ptrdiff_t>(record), session.BtAddress.size(),
+              session.BtAddress.begin());
+  if (session.BtAddress[0] == 0) {
+    session.BtAddress[1] = 1;
+    return false;
+  }
+  const std::string digits = BtAddressDigits(session.BtAddress);
+  log.Print("\t Device BT address : %c%c%c", digits[0], digits[1], digits[2]);
+  session.BtAddressFromDevice = 1;
+  session.BtAddressReadThisRun = session.BtAddress;
+  return true;
+}
+
+int RunFirmwareUpdate(DeviceSession& session, const FirmwareImage& image) {
+  MessageLog& log = session.log;
+  log.Print(" Start the programming: ");
+  for (int failed_passes = 0;;) {
+    if (RunPass(session, image, failed_passes)) {
+      break;
+    }
+    session.link.ClosePort();
+    ++failed_passes;
+    session.link.OpenDevicePort();
+    if (failed_passes >= kMaxPasses || session.link.LinkStatus == flash_status::kChecksumMismatch) {
+      log.Print("         WARNING !!! FAILED !!!                       ");
+      log.Print(" Please re-install the device and try again.");
+      return 1;
+    }
+    log.Print(" Keep trying. Retry count = %d\n", failed_passes);
+    session.clock.Sleep(kPause);
+  }
+
+  log.Print(
+      session.BtAddressFromDevice == 1 ? " BT address (%x%02x). " : " Use assigned BT address (%x%02x). ",
+      session.BtAddress[1], session.BtAddress[0]);
+  log.Print(" Reboot MCU ");
+  RebootDevice(session);
+  session.link.ClosePort();
+  log.Print(" ");
+  log.Print(" Success ");
+  log.Print(" ");
+  return 0;
+}
+
+}  // namespace tolvarine
