@@ -1,0 +1,84 @@
+#include "platform/posix/posix_serial_driver.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "platform/linux/port_names.h"
+#include "platform/posix/kernel_termios.h"
+#include "platform/posix/line_termios.h"
+#include "platform/posix/open_failure.h"
+#include "platform/posix/posix_serial_port.h"
+#include "platform/posix/unique_fd.h"
+
+namespace tolvarine::platform::posix {
+namespace {
+
+// The group that owns the device file, which is the group a user must join to open it.
+std::string OwningGroup(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    return {};
+  }
+  std::vector<char> scratch(4096);
+  group entry{};
+  group* found = nullptr;
+  if (::getgrgid_r(info.st_gid, &entry, scratch.data(), scratch.size(), &found) != 0 || found == nullptr) {
+    return {};
+  }
+  return found->gr_name;
+}
+
+OpenResult Failure(int error_number, const std::string& path) {
+  const std::string group =
+      error_number == EACCES || error_number == EPERM ? OwningGroup(path) : std::string();
+  OpenFailure failure = DescribeOpenFailure(error_number, path, group);
+  return {.port = nullptr, .error = failure.error, .hint = std::move(failure.hint)};
+}
+
+}  // namespace
+
+std::optional<std::string> PosixSerialDriver::DevicePath(std::string_view port_name) const {
+  return linux_sysfs::DevicePath(port_name);
+}
+
+OpenResult PosixSerialDriver::Open(const std::string& device_path) {
+  UniqueFd fd(::open(device_path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.Valid()) {
+    return Failure(errno, device_path);
+  }
+  if (::isatty(fd.Get()) == 0) {
+    return Failure(ENOTTY, device_path);
+  }
+  if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
+    return Failure(errno, device_path);
+  }
+  // Root gets past another program's exclusive mode at open; it must not share the port all the same.
+  int exclusive = 0;
+  if (::ioctl(fd.Get(), TIOCGEXCL, &exclusive) == 0 && exclusive != 0) {
+    return Failure(EBUSY, device_path);
+  }
+  if (::ioctl(fd.Get(), TIOCEXCL) != 0) {
+    return Failure(errno, device_path);
+  }
+  KernelTermios state;
+  if (!GetKernelTermios(fd.Get(), state) || !SetKernelTermios(fd.Get(), MakeRaw(state))) {
+    const int error_number = errno;
+    ::ioctl(fd.Get(), TIOCNXCL);
+    return Failure(error_number, device_path);
+  }
+  // Without it no read can be woken; the port still opens and its reads report that (IoError::NoWaitEvent).
+  UniqueFd cancel_fd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+  return {.port = std::make_unique<PosixSerialPort>(std::move(fd), std::move(cancel_fd)),
+          .error = OpenError::None,
+          .hint = {}};
+}
+
+}  // namespace tolvarine::platform::posix

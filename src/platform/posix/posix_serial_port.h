@@ -1,0 +1,47 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+#include "platform/posix/unique_fd.h"
+#include "platform/serial_port.h"
+
+namespace tolvarine::platform::posix {
+
+// An open terminal device behind the serial port interface. The descriptor is non-blocking and in raw mode
+// (PosixSerialDriver prepares it); reads and writes wait with ppoll, so the comm-port time-outs hold to a
+// fraction of a millisecond. Reads and writes may run on two threads at once (the debug trace reads while
+// the user-interface thread writes); CancelRead may come from any thread. The other calls, and destruction,
+// belong to one thread while no read is in progress.
+class PosixSerialPort final : public SerialPort {
+ public:
+  // How long Flush waits for the output queue to empty before it gives up.
+  static constexpr std::chrono::milliseconds kFlushLimit{1000};
+
+  // Takes both descriptors. Without a cancel descriptor (its creation failed) every read fails with
+  // IoError::NoWaitEvent, as nothing could wake it.
+  PosixSerialPort(UniqueFd fd, UniqueFd cancel_fd);
+  ~PosixSerialPort() override;
+  PosixSerialPort(const PosixSerialPort&) = delete;
+  PosixSerialPort& operator=(const PosixSerialPort&) = delete;
+
+  bool GetLineSettings(LineSettings& settings) override;
+  bool SetLineSettings(const LineSettings& settings) override;
+  bool SetTimeouts(const Timeouts& timeouts) override;
+  bool SetEventMask(std::uint32_t mask) override;
+  bool Purge(std::uint32_t flags) override;
+  bool Flush() override;
+  IoResult Read(std::span<std::uint8_t> buffer) override;
+  IoResult Write(std::span<const std::uint8_t> data, std::chrono::milliseconds wait) override;
+  void CancelRead() override;
+
+ private:
+  // Consumes a pending CancelRead; true when there was one.
+  bool TakeCancel();
+
+  UniqueFd fd_;
+  UniqueFd cancel_fd_;
+  Timeouts timeouts_;
+};
+
+}  // namespace tolvarine::platform::posix

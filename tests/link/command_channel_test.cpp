@@ -1,0 +1,148 @@
+#include "link/command_channel.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "support/session_fixture.h"
+
+namespace tolvarine {
+namespace {
+
+using sim::FrameKind;
+using test_support::SessionFixture;
+using Bytes = std::vector<std::uint8_t>;
+
+// A session whose link is open to the box, as after a successful device search.
+struct OpenSession : SessionFixture {
+  explicit OpenSession(sim::BoxConfig config = {}) : SessionFixture(std::move(config)) {
+    session.link.PortName = sim.port_name;
+    EXPECT_TRUE(session.link.OpenDevicePort());
+  }
+  void FaultOn(FrameKind kind, sim::FrameFault fault) {
+    sim.BoxNow().Faults().rules.push_back({.match = {.kind = kind}, .fault = fault});
+  }
+  [[nodiscard]] sim::SimTime Now() const { return sim.clock.Now(); }
+};
+
+TEST(SendCommand, CodesThatNameNoFrameWriteNothingButAreRemembered) {
+  OpenSession f;
+  for (int code : {20, 26}) {
+    EXPECT_EQ(f.session.channel.SendCommand(static_cast<DeviceCommand>(code)), 0u);
+    EXPECT_EQ(f.session.channel.LastCommand, code);
+  }
+  EXPECT_TRUE(f.Writes().empty());
+}
+
+TEST(ReadReply, FourBytesAndThenSilenceEndBothChunksWithTheFourBytesKept) {
+  OpenSession f;
+  f.FaultOn(FrameKind::GetParameter, {.cut_reply_to = 4});
+  f.session.channel.ReplyBuffer.fill(0xAB);
+  ASSERT_EQ(f.session.channel.SendCommand(DeviceCommand::GetParameter, {.sequence = 1, .parameter_id = 1}),
+            10u);
+
+  const sim::SimTime start = f.Now();
+  EXPECT_EQ(f.session.channel.ReadReply(10), 4u);
+  EXPECT_THAT(Bytes(f.session.channel.ReplyBuffer.begin(), f.session.channel.ReplyBuffer.begin() + 5),
+              testing::ElementsAre('X', 'S', 0x07, 0x01, 0xAB));
+  // Ten reads of 11 ms for the first chunk, ten of 7 ms for the remaining six bytes: about 180 ms of waiting.
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(f.Now() - start);
+  EXPECT_GT(waited.count(), 150);
+  EXPECT_LT(waited.count(), 200);
+}
+
+TEST(ReadReply, ALongReplyComesInChunksOf256AndOnlyItsFirst128BytesAreKept) {
+  Bytes reply(300);
+  std::iota(reply.begin(), reply.end(), std::uint8_t{1});
+  OpenSession f({.version_reply = reply});
+  f.session.channel.SendCommand(DeviceCommand::GetVersion);
+
+  EXPECT_EQ(f.session.channel.ReadReply(300), 300u);
+  EXPECT_EQ(Bytes(f.session.channel.ReplyBuffer.begin(), f.session.channel.ReplyBuffer.end()),
+            Bytes(reply.begin(), reply.begin() + 128));
+  EXPECT_EQ(f.session.channel.LastReplyLength(), 300u);
+}
+
+TEST(ReadReply, AFloodNeverOverrunsTheBuffers) {
+  OpenSession f;
+  f.FaultOn(FrameKind::GetParameter, {.extra_bytes = 5000, .stray_leading_bytes = 3000});
+  f.session.channel.SendCommand(DeviceCommand::GetParameter, {.parameter_id = 1});
+  const std::size_t received = f.session.channel.ReadReply(10);
+  // Each read asks for the whole chunk again, so one chunk can hold up to 2 * 10 - 1 bytes.
+  EXPECT_GE(received, 10u);
+  EXPECT_LE(received, 19u);
+
+  f.session.channel.SendCommand(DeviceCommand::GetParameter, {.parameter_id = 1});
+  EXPECT_LT(f.session.channel.ReadReply(600), 600u + 256);
+}
+
+TEST(ExchangeRule, StatusesAndMessagesOfEachOutcome) {
+  using Exchange = CommandChannel::Exchange;
+  struct Case {
+    const char* story;
+    sim::WriteFaultRule write_fault;
+    bool silent_box;
+    Exchange result;
+    std::int32_t status;
+    std::vector<std::string> lines;
+    std::size_t frames_sent;
+  } cases[] = {
+      {"answered at once", nullptr, false, Exchange::Accepted, 0, {}, 1},
+      {"write error",
+       sim::FaultOnEveryWrite({sim::WriteFault::Fails}),
+       false,
+       Exchange::WriteFailure,
+       4,
+       {" Write COMM port error !!!!"},
+       1},
+      {"write never completes",
+       sim::FaultOnEveryWrite({sim::WriteFault::NeverCompletes}),
+       false,
+       Exchange::WriteFailure,
+       4,
+       {" Write COMM port error !!!!"},
+       1},
+      {"no wait event",
+       sim::FaultOnEveryWrite({sim::WriteFault::NoWaitEvent}),
+       false,
+       Exchange::WriteFailure,
+       4,
+       {" Writefile fail to creat event !!!!", " Write COMM port error !!!!"},
+       1},
+      {"short write, then a whole frame that is answered",
+       sim::FaultOnWriteNumber(1, {sim::WriteFault::Short, 3}),
+       false,
+       Exchange::Accepted,
+       5,
+       {},
+       2},
+      {"no reply twice", nullptr, true, Exchange::NoReply, 6, {}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    OpenSession f;
+    if (c.silent_box) {
+      f.sim.BoxNow().Faults().stop_answering_after_frame = 0;
+    }
+    f.sim.driver.Faults("COM5").write = c.write_fault;
+    EXPECT_EQ(f.session.channel.ExchangeFrame(DeviceCommand::LinkCheck), c.result);
+    EXPECT_EQ(f.session.link.LinkStatus, c.status);
+    EXPECT_EQ(f.Lines(), c.lines);
+    EXPECT_EQ(f.Writes().size(), c.frames_sent);
+    EXPECT_EQ(f.session.channel.LastCommand, static_cast<int>(DeviceCommand::LinkCheck));
+  }
+}
+
+TEST(ExchangeRule, FramesThatExpectNoReplyAreAcceptedWithoutReading) {
+  OpenSession f;
+  const sim::SimTime start = f.Now();
+  EXPECT_EQ(f.session.channel.ExchangeFrame(DeviceCommand::DebugOff), CommandChannel::Exchange::Accepted);
+  EXPECT_EQ(f.Writes(), (std::vector<Bytes>{{0x2F, 0x71}}));
+  EXPECT_LT(f.Now() - start, std::chrono::milliseconds(1));
+}
+
+}  // namespace
+}  // namespace tolvarine

@@ -1,0 +1,134 @@
+#include "link/device_search.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/session_fixture.h"
+
+namespace tolvarine {
+namespace {
+
+using test_support::SessionFixture;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using LogLines = std::vector<std::string>;
+
+// A machine whose registry lists `ports` in order; the box sits on `box_port` (which need not be listed).
+struct SearchFixture : SessionFixture {
+  SearchFixture(std::string box_port, const LogLines& ports, sim::BoxConfig config = {})
+      : SessionFixture(std::move(config), std::move(box_port)) {
+    sim.registry = sim::SimPortRegistry();
+    for (const std::string& port : ports) {
+      sim.registry.AddPort(port);
+    }
+  }
+  bool OpenAnywhere() { return !sim.driver.AllClosed() || session.link.PortHandle != nullptr; }
+};
+
+TEST(FindDevice, ChecksListedPortsInOrderAndStopsAtTheBox) {
+  SearchFixture f("COM5", {"COM1", "COM5", "COM6"});
+  f.sim.driver.AddSilentPort("COM1");
+
+  EXPECT_TRUE(FindDevice(f.session));
+  EXPECT_THAT(f.Lines(),
+              ElementsAre(" Search Device ...", "      Check COM1", "      Port check done, return 0",
+                          "      Check COM5", "      Port check done, return 1", " Found device on COM5"));
+  EXPECT_EQ(f.session.link.PortName, "COM5");
+  EXPECT_FALSE(f.OpenAnywhere());
+  // The silent port cost two probes, the restart pair at both rates, and two probes more.
+  EXPECT_EQ(f.sim.driver.WriteLog("COM1").size(), 4u + 8u);
+}
+
+TEST(FindDevice, ScansSilentlyWhenTheRegistryListsNothing) {
+  SearchFixture f("COM12", {});
+  EXPECT_TRUE(FindDevice(f.session));
+  EXPECT_THAT(f.Lines(), ElementsAre(" Search Device ...", " No COM port available.",
+                                     " Scan all possible COM ports.....", " Found device on COM12"));
+  EXPECT_EQ(f.session.link.PortName, "COM12");
+  EXPECT_EQ(f.sim.driver.OpenAttempts().size(), 12u);  // COM1 to COM11 are absent and fail at once
+}
+
+TEST(FindDevice, NotesWhyTheRegistryCouldNotBeUsed) {
+  struct Case {
+    platform::RegistryListing::Status status;
+    const char* note;
+  } cases[] = {{platform::RegistryListing::Status::KeyMissing, " Can't find comm port registry key"},
+               {platform::RegistryListing::Status::QueryFailed, " Can't query comm port information"}};
+  for (const Case& c : cases) {
+    SearchFixture f("COM2", {"COM2"});
+    f.sim.registry.SetStatus(c.status);
+    EXPECT_TRUE(FindDevice(f.session));
+    EXPECT_THAT(f.Lines(), ElementsAre(" Search Device ...", c.note, " Scan all possible COM ports.....",
+                                       " Found device on COM2"));
+  }
+}
+
+TEST(FindDevice, TriesPortNamesOfEveryLength) {
+  SearchFixture f("COM100", {"COM3", "COM10", "COM100"});
+  f.sim.driver.AddSilentPort("COM3");
+  f.sim.driver.AddSilentPort("COM10");
+  EXPECT_TRUE(FindDevice(f.session));
+  const std::vector<std::string>& opened = f.sim.driver.OpenAttempts();
+  EXPECT_EQ(std::count(opened.begin(), opened.end(), R"(\\.\COM3)"), 1);
+  EXPECT_EQ(std::count(opened.begin(), opened.end(), R"(\\.\COM10)"), 1);
+  EXPECT_EQ(opened.back(), R"(\\.\COM100)");
+  EXPECT_EQ(f.session.link.PortName, "COM100");
+}
+
+TEST(FindDevice, FindsABoxThatAnswersOnlyAfterARestart) {
+  SearchFixture f("COM4", {"COM4"}, {.silent_until_restart = true});
+  EXPECT_TRUE(FindDevice(f.session));
+  EXPECT_THAT(f.Lines(), ElementsAre(" Search Device ...", "      Check COM4",
+                                     "      Port check done, return 1", " Found device on COM4"));
+  EXPECT_EQ(f.sim.BoxNow().RestartCount(), 1u);
+}
+
+TEST(FindDevice, APortWhoseTimeoutsFailIsClosedAndTheNextOneProbed) {
+  SearchFixture f("COM5", {"COM2", "COM5"});
+  f.sim.driver.AddSilentPort("COM2");
+  f.sim.driver.Faults("COM2").set_timeouts_fails = true;
+  EXPECT_TRUE(FindDevice(f.session));
+  EXPECT_THAT(f.Lines(),
+              ElementsAre(" Search Device ...", "      Check COM2", "    Error! in Setting Time Outs",
+                          "      Can't set parameters !!!!", "      Check COM5",
+                          "      Port check done, return 1", " Found device on COM5"));
+  EXPECT_FALSE(f.sim.driver.IsOpen("COM2"));
+}
+
+TEST(FindDevice, NothingFoundLeavesThePortNameAsItWas) {
+  SearchFixture f("NOWHERE", {"COM1"});
+  f.sim.driver.AddSilentPort("COM1");
+  f.sim.driver.AddBusyPort("COM2");
+  f.session.link.PortName = "COM77";
+
+  EXPECT_FALSE(FindDevice(f.session));
+  const LogLines& lines = f.Lines();
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_THAT(LogLines(lines.end() - 4, lines.end()),
+              ElementsAre(" Can't find device.", " COM port may be used by others.",
+                          " Scan all possible COM ports.....", " Can't find device."));
+  EXPECT_EQ(f.session.link.PortName, "COM77");
+  EXPECT_FALSE(f.OpenAnywhere());
+}
+
+TEST(FindDevice, RegistryDataOfAnyShapeIsRefusedOrTrimmedNeverOverflowing) {
+  SearchFixture f("COM5", {});
+  f.sim.registry.AddUnreadableValue();
+  f.sim.registry.AddValue({.name = "empty", .data = ""});
+  f.sim.registry.AddValue({.name = "long", .data = std::string(300, 'C')});
+  f.sim.registry.AddValue({.name = "terminated", .data = std::string("COM5\0junk after the name", 24)});
+
+  EXPECT_TRUE(FindDevice(f.session));
+  EXPECT_THAT(f.Lines(),
+              ElementsAreArray<std::string>(
+                  {" Search Device ...", "      Check ", "      Can't open port !!!!",
+                   "      Check " + std::string(243, 'C'), "      Can't open port !!!!", "      Check COM5",
+                   "      Port check done, return 1", " Found device on COM5"}));
+  EXPECT_EQ(f.session.link.PortName, "COM5");
+}
+
+}  // namespace
+}  // namespace tolvarine

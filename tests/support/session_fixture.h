@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/message_log.h"
+#include "link/device_session.h"
+#include "sim/sim_bench.h"
+
+namespace tolvarine::test_support {
+
+// A box on a simulated port, and the program's session with it, all on virtual time.
+struct SessionFixture {
+  explicit SessionFixture(sim::BoxConfig config = {}, std::string port = "COM5")
+      : sim(std::move(config), std::move(port)) {}
+
+  [[nodiscard]] const std::vector<std::string>& Lines() const { return log.Lines(); }
+  // The log lines added since `mark` (a LineCount taken earlier).
+  [[nodiscard]] std::vector<std::string> LinesSince(int mark) const {
+    return {log.Lines().begin() + mark, log.Lines().end()};
+  }
+  // The bytes of every write on the box's port, in order.
+  [[nodiscard]] std::vector<std::vector<std::uint8_t>> Writes() const {
+    std::vector<std::vector<std::uint8_t>> writes;
+    for (const sim::WriteRecord& record : sim.driver.WriteLog(sim.port_name)) {
+      writes.push_back(record.sent);
+    }
+    return writes;
+  }
+
+  sim::SimulatedSetup sim;
+  MessageLog log;
+  DeviceSession session{sim.driver, sim.registry, sim.clock, log};
+};
+
+}  // namespace tolvarine::test_support
