@@ -1,0 +1,141 @@
+#include "sim/virtual_serial_driver.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <utility>
+
+#include "platform/windows/device_path.h"
+#include "sim/virtual_serial_port.h"
+
+namespace tolvarine::sim {
+
+VirtualSerialDriver::VirtualSerialDriver(VirtualClock& clock, PathRule path_rule)
+    : clock_(clock), path_rule_(path_rule ? std::move(path_rule) : PathRule(platform::windows::DevicePath)) {}
+
+PortEndpoint& VirtualSerialDriver::Add(const std::string& port_name) {
+  auto& slot = ports_[port_name];
+  if (slot) {
+    std::abort();  // a test set the same port up twice
+  }
+  slot = std::make_shared<PortEndpoint>();
+  slot->name = port_name;
+  slot->device_path = path_rule_(port_name).value_or("");
+  return *slot;
+}
+
+PortEndpoint& VirtualSerialDriver::Find(const std::string& port_name) const {
+  const auto it = ports_.find(port_name);
+  if (it == ports_.end()) {
+    std::abort();  // a test asked about a port it never set up
+  }
+  return *it->second;
+}
+
+Box& VirtualSerialDriver::AttachBox(const std::string& port_name, BoxConfig config) {
+  PortEndpoint& port = Add(port_name);
+  port.box = std::make_unique<Box>(std::move(config));
+  port.box->AdvanceTo(clock_.Now());
+  return *port.box;
+}
+
+void VirtualSerialDriver::AddSilentPort(const std::string& port_name) {
+  Add(port_name);
+}
+
+void VirtualSerialDriver::AddBusyPort(const std::string& port_name) {
+  Add(port_name).faults.open_error = platform::OpenError::Busy;
+}
+
+PortFaults& VirtualSerialDriver::Faults(const std::string& port_name) {
+  return Find(port_name).faults;
+}
+
+void VirtualSerialDriver::Unplug(const std::string& port_name) {
+  PortEndpoint& port = Find(port_name);
+  const std::lock_guard lock(port.mutex);
+  if (!port.present) {
+    return;
+  }
+  port.present = false;
+  port.open = false;
+  ++port.generation;
+  port.received.clear();
+  if (port.box) {
+    port.box->PowerOff(clock_.Now());
+  }
+}
+
+void VirtualSerialDriver::Replug(const std::string& port_name) {
+  PortEndpoint& port = Find(port_name);
+  const std::lock_guard lock(port.mutex);
+  if (port.present) {
+    return;
+  }
+  port.present = true;
+  if (port.box) {
+    port.box->PowerOn(clock_.Now());
+  }
+}
+
+Box& VirtualSerialDriver::BoxOn(const std::string& port_name) {
+  PortEndpoint& port = Find(port_name);
+  if (!port.box) {
+    std::abort();  // no box on that port
+  }
+  return *port.box;
+}
+
+bool VirtualSerialDriver::IsOpen(const std::string& port_name) const {
+  return Find(port_name).open;
+}
+
+const std::vector<WriteRecord>& VirtualSerialDriver::WriteLog(const std::string& port_name) const {
+  return Find(port_name).write_log;
+}
+
+const PortEndpoint& VirtualSerialDriver::Port(const std::string& port_name) const {
+  return Find(port_name);
+}
+
+bool VirtualSerialDriver::AllClosed() const {
+  for (const auto& [name, port] : ports_) {
+    const std::lock_guard lock(port->mutex);
+    if (port->open) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::optional<std::string> VirtualSerialDriver::DevicePath(std::string_view port_name) const {
+  return path_rule_(port_name);
+}
+
+platform::OpenResult VirtualSerialDriver::Open(const std::string& device_path) {
+  open_attempts_.push_back(device_path);
+  for (const auto& [name, endpoint] : ports_) {
+    if (endpoint->device_path.empty() || endpoint->device_path != device_path) {
+      continue;
+    }
+    PortEndpoint& port = *endpoint;
+    const std::lock_guard lock(port.mutex);
+    if (!port.present) {
+      break;
+    }
+    if (port.faults.open_error) {
+      return {nullptr, *port.faults.open_error, {}};
+    }
+    if (port.open) {
+      return {nullptr, platform::OpenError::Busy, {}};
+    }
+    // A fresh opening starts with empty buffers: what the box sent meanwhile is gone.
+    port.TakeArrivedBytes(clock_.Now());
+    port.received.clear();
+    port.open = true;
+    ++port.open_count;
+    return {std::make_unique<VirtualSerialPort>(endpoint, clock_), platform::OpenError::None, {}};
+  }
+  return {nullptr, platform::OpenError::NotFound, {}};
+}
+
+}  // namespace tolvarine::sim
