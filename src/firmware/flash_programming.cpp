@@ -124,13 +124,21 @@ Exchange WriteBlock(DeviceSession& session, const FirmwareImage& image, int bloc
       {.address = static_cast<std::uint32_t>(block) * ImageBlockSize, .payload = image.Block(block)});
 }
 
+void ReportBlocksWritten(DeviceSession& session, int blocks) {
+  if (session.progress) {
+    session.progress(blocks, ProgramBlockCount);
+  }
+}
+
 bool WriteFlash(DeviceSession& session, const FirmwareImage& image) {
   session.log.Print(" Write flash ..........");
+  ReportBlocksWritten(session, 0);
   for (int block = 1; block < ProgramBlockCount; ++block) {
     if (WriteBlock(session, image, block) != Exchange::Accepted) {
       session.log.Print(" Fail to write flash add:%x", block);
       return Fail(session, flash_status::kBlockWriteFailed);
     }
+    ReportBlocksWritten(session, block);
   }
 
   session.EnsurePortOpen();
@@ -147,6 +155,7 @@ bool WriteFlash(DeviceSession& session, const FirmwareImage& image) {
     session.log.Print(" Fail to write flash add %x\n", 0);
     return Fail(session, flash_status::kFirstBlockWriteFailed);
   }
+  ReportBlocksWritten(session, ProgramBlockCount);
   session.log.Print(" Done");
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "app/message_log.h"
@@ -43,6 +44,9 @@ class DeviceSession {
   platform::PortRegistry& registry;
   SerialLink link;
   CommandChannel channel;
+  // Told how a long operation advances (the flash write: blocks written so far of the blocks to write), for a
+  // program that shows progress; the core itself prints nothing. Empty: nobody listens.
+  std::function<void(int done, int total)> progress;
 
   // The box's firmware version as three hexadecimal digits (0x704 for 7.04); 0 until first read.
   std::int32_t DeviceVersion = 0;

@@ -57,14 +57,14 @@ bool QueryFirmwareVersion(DeviceSession& session, const FirmwareImage& image) {
   return true;
 }
 
-void OnCheckDevice(DeviceSession& session, CommandButtons& buttons, const FirmwareImage& image) {
+CheckDeviceResult OnCheckDevice(DeviceSession& session, CommandButtons& buttons, const FirmwareImage& image) {
   MessageLog& log = session.log;
   if (!FindDevice(session)) {
     buttons.ShowCommandButtons(false);
     log.Print(" ");
     log.Print(" Please check device connection.");
     log.Print(" ");
-    return;
+    return {.found = false, .version_read = false};
   }
   buttons.ShowCommandButtons(true);
 
@@ -89,6 +89,7 @@ void OnCheckDevice(DeviceSession& session, CommandButtons& buttons, const Firmwa
 
   Advise(log, session.DeviceVersion, image.ImageVersion);
   session.link.ClosePort();
+  return {.found = true, .version_read = version_read};
 }
 
 }  // namespace tolvarine

@@ -1,0 +1,135 @@
+#include "cli/cli_runner.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/message_log.h"
+#include "cli/button_state.h"
+#include "cli/command.h"
+#include "cli/exit_codes.h"
+#include "cli/hint_reporting_driver.h"
+#include "cli/single_port_registry.h"
+#include "cli/stream_log_view.h"
+#include "firmware/firmware_image.h"
+#include "link/device_session.h"
+#include "res/version_info.h"
+#include "settings/device_check.h"
+#include "ui/headless_dialog.h"
+#include "ui/headless_host.h"
+
+namespace tolvarine::cli {
+namespace {
+
+constexpr const char* kDescription =
+    "tolvarine-cli: the commands of the Tolvarine Utility from a terminal.\n"
+    "Every command first runs Check Device as a click on its button would: it searches the serial ports for\n"
+    "the box (only PATH with --port PATH) and reads its firmware version. The command itself runs only when\n"
+    "the box was found.\n"
+    "\n"
+    "Standard output carries the message log: each message on a line of its own, exactly as the main\n"
+    "window's list shows it, as it comes. What dialogs show, hints and errors go to standard error.";
+
+constexpr const char* kFooter =
+    "Exit codes:\n"
+    "  0  success (check: the box was found and its firmware version read)\n"
+    "  1  the command failed, or the box was not found\n"
+    "  2  usage error\n"
+    "  3  cancelled";
+
+struct Subcommand {
+  CLI::App* app = nullptr;
+  std::unique_ptr<Command> command;
+  std::string name;
+};
+
+// Check Device as a click on its button would run it, then the command when the box was found.
+int RunOnTheBox(Command& command, const std::optional<std::string>& port,
+                const std::optional<std::string>& port_path, CliPlatform& platform, std::ostream& out,
+                std::ostream& err) {
+  std::unique_ptr<platform::PortRegistry> single_port;
+  if (port) {
+    single_port = std::make_unique<SinglePortRegistry>(*port);
+  }
+  HintReportingDriver driver(platform.driver, err, port_path);
+  MessageLog log;
+  StreamLogView view(out);
+  log.Attach(&view);
+  DeviceSession session(driver, single_port ? *single_port : platform.registry, platform.clock, log);
+  ui::HeadlessHost host;
+  host.SetDefaultScript([&err](ui::HeadlessDialog& dialog) {
+    err << dialog.Describe() << std::endl;
+    static_cast<void>(dialog.PressCancel());
+  });
+
+  ButtonState buttons;
+  const FirmwareImage& image = CarriedFirmwareImage();
+  const CheckDeviceResult check = OnCheckDevice(session, buttons, image);
+  int code = kExitFailed;
+  if (check.found) {
+    CommandContext context{.session = session, .host = host, .image = image, .check = check, .err = err};
+    code = command.Run(context);
+  }
+  log.Detach(&view);
+  return code;
+}
+
+}  // namespace
+
+int RunCli(int argc, const char* const* argv, CliPlatform& platform, std::ostream& out, std::ostream& err) {
+  CLI::App app(kDescription, "tolvarine-cli");
+  app.set_version_flag("--version", "Tolvarine Utility Application " + std::string(kProductVersion));
+  app.require_subcommand(1);
+
+  std::optional<std::string> port;
+  std::vector<Subcommand> subcommands;
+  for (const CommandEntry& entry : AllCommands()) {
+    Subcommand sub{.app = app.add_subcommand(std::string(entry.name), std::string(entry.description)),
+                   .command = entry.make(),
+                   .name = std::string(entry.name)};
+    sub.app
+        ->add_option(
+            "--port", port,
+            "The box's serial port, such as /dev/ttyUSB0 or\nthe path tolvarine-sim prints: the only "
+            "port\nthe search tries")
+        ->type_name("PATH");
+    sub.command->AddOptions(*sub.app);
+    const std::string own_footer = sub.app->get_footer();
+    sub.app->footer(own_footer.empty() ? std::string(kFooter) : own_footer + "\n\n" + kFooter);
+    subcommands.push_back(std::move(sub));
+  }
+  app.footer(kFooter);  // only now: subcommands made earlier would take it as their own
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error, out, err) == 0 ? kExitSuccess : kExitUsage;
+  }
+  const auto chosen = std::find_if(subcommands.begin(), subcommands.end(),
+                                   [](const Subcommand& sub) { return sub.app->parsed(); });
+  if (chosen == subcommands.end()) {
+    return kExitUsage;  // require_subcommand has reported it
+  }
+  // Everything the command line gets wrong is reported before any port is touched.
+  const std::string usage = chosen->command->UsageError();
+  if (!usage.empty()) {
+    err << "tolvarine-cli " << chosen->name << ": " << usage << std::endl;
+    return kExitUsage;
+  }
+  std::optional<std::string> port_path;
+  if (port) {
+    port_path = platform.driver.DevicePath(*port);
+    if (!port_path) {
+      err << "tolvarine-cli " << chosen->name << ": --port " << *port
+          << ": not a port name this system can open (at most " << platform::kMaxDevicePathLength
+          << " characters as a device path)" << std::endl;
+      return kExitUsage;
+    }
+  }
+  return RunOnTheBox(*chosen->command, port, port_path, platform, out, err);
+}
+
+}  // namespace tolvarine::cli

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <ostream>
+
+#include "platform/clock.h"
+#include "platform/port_registry.h"
+#include "platform/serial_port.h"
+
+namespace tolvarine::cli {
+
+// What the commands run on: the real serial ports in the program, simulated ones in tests.
+struct CliPlatform {
+  platform::SerialDriver& driver;
+  platform::PortRegistry& registry;  // the present ports, searched when --port is not given
+  platform::Clock& clock;
+};
+
+// tolvarine-cli: parses the command line, runs Check Device and then the chosen command. The message log goes
+// to `out` line by line as it grows; dialogs, hints and errors go to `err`. Answers the exit code.
+int RunCli(int argc, const char* const* argv, CliPlatform& platform, std::ostream& out, std::ostream& err);
+
+}  // namespace tolvarine::cli

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "settings/device_check.h"
+
+namespace CLI {
+class App;
+}
+
+namespace tolvarine {
+class DeviceSession;
+struct FirmwareImage;
+namespace ui {
+class HeadlessHost;
+}
+}  // namespace tolvarine
+
+namespace tolvarine::cli {
+
+// What a subcommand works with once Check Device has found the box.
+struct CommandContext {
+  DeviceSession& session;
+  // Plays the user of the command's dialogs. Dialogs the command scripts nothing for are shown on `err` and
+  // cancelled.
+  ui::HeadlessHost& host;
+  const FirmwareImage& image;
+  CheckDeviceResult check;  // the Check Device run that came first
+  // For what the command shows that is not a log line: dialog texts, advice, its own errors. The log lines go
+  // to standard output by themselves.
+  std::ostream& err;
+};
+
+// One subcommand of tolvarine-cli. The runner gives every subcommand --port, runs Check Device as a click on
+// its button would, and runs the command only when that found the box.
+class Command {
+ public:
+  virtual ~Command() = default;
+
+  // Declares the subcommand's own options on it.
+  virtual void AddOptions(CLI::App& subcommand) = 0;
+  // Called after parsing, before the box is touched: why the options cannot be carried out (a usage error),
+  // or empty.
+  [[nodiscard]] virtual std::string UsageError() { return {}; }
+  // The command itself; answers the exit code (cli/exit_codes.h).
+  virtual int Run(CommandContext& context) = 0;
+};
+
+struct CommandEntry {
+  std::string_view name;
+  std::string_view description;
+  std::unique_ptr<Command> (*make)();
+};
+
+// Every subcommand, in the order --help lists them (cli/commands/command_list.cpp).
+std::vector<CommandEntry> AllCommands();
+
+}  // namespace tolvarine::cli

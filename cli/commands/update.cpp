@@ -1,0 +1,85 @@
+// update: Update Firmware. The warning dialog is shown on standard error and answered by --yes, by the user at
+// a terminal, or else with Cancel; the result dialog's text follows the log. While the blocks are written, a
+// progress line shows on standard error when that is a terminal.
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <string>
+
+#include "cli/commands/commands.h"
+#include "cli/commands/update_progress.h"
+#include "cli/exit_codes.h"
+#include "firmware/firmware_ids.h"
+#include "firmware/shift_bit_dlg.h"
+#include "firmware/update_command.h"
+#include "link/device_session.h"
+#include "ui/headless_dialog.h"
+#include "ui/headless_host.h"
+
+namespace tolvarine::cli {
+namespace {
+
+bool IsTerminal(int fd) {
+  return ::isatty(fd) == 1;
+}
+
+// Asks at the terminal; only an answer beginning with y or Y goes on.
+bool UserSaysYes(std::ostream& err) {
+  err << "Continue with the firmware update? [y/N] " << std::flush;
+  std::string answer;
+  if (!std::getline(std::cin, answer)) {
+    return false;
+  }
+  return !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
+}
+
+class UpdateCommand final : public Command {
+ public:
+  void AddOptions(CLI::App& subcommand) override {
+    subcommand.add_flag("--yes", yes_, "Answer the warning dialog with OK without asking");
+    subcommand.footer(
+        "The update clears the box's pairings and settings, so the warning dialog asks first: --yes answers it\n"
+        "with OK; otherwise the question is put at the terminal, and without a terminal the update is\n"
+        "cancelled (exit code 3). Exit code 0 when the box was programmed and verified, 1 when the update\n"
+        "failed.");
+  }
+
+  int Run(CommandContext& context) override {
+    bool confirmed = false;
+    std::string result_text;
+    context.host.Expect(kDialNumberTemplate, [&](ui::HeadlessDialog& dialog) {
+      context.err << dialog.Describe() << std::endl;
+      confirmed = yes_ || (IsTerminal(STDIN_FILENO) && UserSaysYes(context.err));
+      static_cast<void>(dialog.Click(confirmed ? kDialNumberOkButton : ui::IDCANCEL));
+    });
+    context.host.Expect(kShiftBitDlgTemplate, [&](ui::HeadlessDialog& dialog) {
+      result_text = dialog.Text(kResultText);
+      context.err << result_text << std::endl;
+      static_cast<void>(dialog.PressOk());
+    });
+
+    UpdateProgress progress(context.err, context.session.clock);
+    if (IsTerminal(STDERR_FILENO)) {
+      context.session.progress = [&progress](int done, int total) { progress.Report(done, total); };
+    }
+    OnUpdateFirmware(context.session, context.host, context.image);
+    context.session.progress = nullptr;
+
+    if (!confirmed) {
+      return kExitCancelled;
+    }
+    return result_text == ShiftBitDlg::kDoneText ? kExitSuccess : kExitFailed;
+  }
+
+ private:
+  bool yes_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> MakeUpdateCommand() {
+  return std::make_unique<UpdateCommand>();
+}
+
+}  // namespace tolvarine::cli

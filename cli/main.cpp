@@ -1,0 +1,15 @@
+// tolvarine-cli: the program's commands from a terminal, on the machine's real serial ports.
+#include <iostream>
+
+#include "cli/cli_runner.h"
+#include "platform/linux/sysfs_port_registry.h"
+#include "platform/posix/posix_serial_driver.h"
+#include "platform/posix/system_clock.h"
+
+int main(int argc, char* argv[]) {
+  tolvarine::platform::posix::PosixSerialDriver driver;
+  tolvarine::platform::linux_sysfs::SysfsPortRegistry registry;
+  tolvarine::platform::posix::SystemClock clock;
+  tolvarine::cli::CliPlatform platform{.driver = driver, .registry = registry, .clock = clock};
+  return tolvarine::cli::RunCli(argc, argv, platform, std::cout, std::cerr);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "app/main_window_commands.h"
+#include "ui/dialog_host.h"
+
+namespace tolvarine {
+
+class CVelmoraDlg;
+
+// Makes the commands behind the main window's buttons, given the window (its log, its buttons, its host).
+// May answer null: the buttons then do nothing.
+using CommandFactory = std::function<std::unique_ptr<MainWindowCommands>(CVelmoraDlg& main_window)>;
+
+// The application: runs the main window until it closes, and with that the program ends.
+class CVelmoraApp {
+ public:
+  CVelmoraApp(ui::DialogHost& host, CommandFactory make_commands)
+      : host_(host), make_commands_(std::move(make_commands)) {}
+
+  // Runs the main window modally and answers false: there is nothing to do after it.
+  bool InitInstance();
+
+ private:
+  ui::DialogHost& host_;
+  CommandFactory make_commands_;
+};
+
+}  // namespace tolvarine

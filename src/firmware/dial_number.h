@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ui/dialog.h"
+
+namespace tolvarine {
+
+// The warning before a firmware update: the update clears the box's pairings and settings. Only its OK
+// button (id 1046) answers IDOK; Cancel is the default button and has the focus, so Enter and Escape cancel.
+class DialNumber : public ui::Dialog {
+ public:
+  explicit DialNumber(ui::DialogHost& host);
+  ~DialNumber() override;
+  DialNumber(const DialNumber&) = delete;
+  DialNumber& operator=(const DialNumber&) = delete;
+
+ protected:
+  // The dialog has no members to exchange.
+  void DoDataExchange(ui::DataExchange& dx) override;
+};
+
+}  // namespace tolvarine

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "ui/dialog_template.h"
+
+namespace tolvarine {
+
+// The update's warning dialog (template 129) and result dialog (template 132).
+const ui::DialogTemplate& DialNumberTemplate();
+const ui::DialogTemplate& ShiftBitDlgTemplate();
+
+}  // namespace tolvarine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "ui/dialog.h"
+
+namespace tolvarine {
+
+// The result of a firmware update, one line of text and OK. The caller sets m_failed before running it.
+class ShiftBitDlg : public ui::Dialog {
+ public:
+  static constexpr std::string_view kFailedText = "Update failed. Please unplug the device and try again.";
+  static constexpr std::string_view kDoneText = "Firmware update done. Please re-pair device.";
+
+  explicit ShiftBitDlg(ui::DialogHost& host);
+  ~ShiftBitDlg() override;
+  ShiftBitDlg(const ShiftBitDlg&) = delete;
+  ShiftBitDlg& operator=(const ShiftBitDlg&) = delete;
+
+  // Nonzero: the update failed.
+  std::int32_t m_failed = 0;
+  std::string m_result_text;
+
+ protected:
+  void DoDataExchange(ui::DataExchange& dx) override;
+  bool OnInitDialog() override;
+
+ private:
+  ui::Control m_result_ctrl;
+};
+
+}  // namespace tolvarine

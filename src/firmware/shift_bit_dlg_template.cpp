@@ -1,0 +1,22 @@
+#include "firmware/firmware_ids.h"
+#include "firmware/firmware_templates.h"
+
+namespace tolvarine {
+
+const ui::DialogTemplate& ShiftBitDlgTemplate() {
+  using ui::ControlKind;
+  static const ui::DialogTemplate dialog_template{
+      .id = kShiftBitDlgTemplate,
+      .caption = "Firmware Update Result",
+      .width = 208,
+      .height = 59,
+      .style = {.system_menu = true},
+      .controls = {
+          // The dialog replaces the placeholder with the outcome when it opens.
+          {.id = kResultText, .kind = ControlKind::kStaticText, .text = "Result", .rect = {15, 13, 178, 24}},
+          {.id = ui::IDOK, .kind = ControlKind::kDefaultPushButton, .text = "OK", .rect = {82, 38, 50, 14}},
+      }};
+  return dialog_template;
+}
+
+}  // namespace tolvarine

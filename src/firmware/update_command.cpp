@@ -1,0 +1,33 @@
+#include "firmware/update_command.h"
+
+#include "firmware/dial_number.h"
+#include "firmware/firmware_image.h"
+#include "firmware/firmware_update.h"
+#include "firmware/shift_bit_dlg.h"
+#include "link/device_session.h"
+
+namespace tolvarine {
+
+void OnUpdateFirmware(DeviceSession& session, ui::DialogHost& host, const FirmwareImage& image) {
+  {
+    DialNumber warning(host);
+    if (warning.DoModal() != ui::IDOK) {
+      session.log.Print(" Firmware update cancelled");
+      return;
+    }
+  }
+  session.log.Print(" ");
+  const int result = RunFirmwareUpdate(session, image);
+
+  ShiftBitDlg outcome(host);
+  if (result == 0) {
+    // The box runs the image now; Settings and a later update go by its version without a new check.
+    session.DeviceVersion = image.ImageVersion;
+    outcome.m_failed = 0;
+  } else {
+    outcome.m_failed = 1;
+  }
+  outcome.DoModal();
+}
+
+}  // namespace tolvarine

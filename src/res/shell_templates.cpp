@@ -1,0 +1,91 @@
+#include "res/shell_templates.h"
+
+#include <string>
+
+#include "res/resource_ids.h"
+#include "res/version_info.h"
+
+namespace tolvarine {
+
+using ui::ControlKind;
+
+const ui::DialogTemplate& MainDialogTemplate() {
+  static const ui::DialogTemplate dialog_template{
+      .id = kMainDialogTemplate,
+      .caption = "Tolvarine Utility Version",  // the window puts the version in when it opens
+      .width = 249,
+      .height = 255,
+      .style = {.system_menu = true, .minimize_box = true, .app_window = true},
+      .controls = {
+          {.id = kCloseButton, .kind = ControlKind::kPushButton, .text = "Close", .rect = {177, 234, 58, 14}},
+          {.kind = ControlKind::kStaticText, .text = "Messages:", .rect = {15, 7, 102, 12}},
+          {.id = kCheckDeviceButton,
+           .kind = ControlKind::kPushButton,
+           .text = "Check Device",
+           .rect = {177, 17, 58, 14}},
+          {.id = kUpdateFirmwareButton,
+           .kind = ControlKind::kPushButton,
+           .text = "Update Firmware",
+           .rect = {177, 37, 58, 14},
+           .style = {.hidden = true}},
+          {.id = kSettingButton,
+           .kind = ControlKind::kPushButton,
+           .text = "Setting",
+           .rect = {177, 58, 58, 14},
+           .style = {.hidden = true}},
+          {.id = kDebugTraceButton,
+           .kind = ControlKind::kPushButton,
+           .text = "Debug Trace",
+           .rect = {177, 156, 58, 14},
+           .style = {.hidden = true}},
+          {.id = kMessageList,
+           .kind = ControlKind::kListBox,
+           .rect = {15, 19, 147, 217},
+           .style = {.no_selection = true}},
+          // Four buttons the window carries but never shows.
+          {.id = kSetEecOffButton,
+           .kind = ControlKind::kPushButton,
+           .text = "Set EEC OFF",
+           .rect = {177, 77, 58, 14},
+           .style = {.hidden = true}},
+          {.id = kOffHookButton,
+           .kind = ControlKind::kPushButton,
+           .text = "Off Hook",
+           .rect = {177, 97, 58, 14},
+           .style = {.hidden = true}},
+          {.id = kOnHookButton,
+           .kind = ControlKind::kPushButton,
+           .text = "On Hook",
+           .rect = {177, 117, 58, 14},
+           .style = {.hidden = true}},
+          {.id = kResetDmaButton,
+           .kind = ControlKind::kPushButton,
+           .text = "&Reset DMA",
+           .rect = {177, 137, 58, 14},
+           .style = {.hidden = true}},
+      }};
+  return dialog_template;
+}
+
+const ui::DialogTemplate& AboutBoxTemplate() {
+  static const ui::DialogTemplate dialog_template{
+      .id = kAboutBoxTemplate,
+      .caption = "About Velmora",
+      .width = 217,
+      .height = 55,
+      .style = {.system_menu = true},
+      .controls = {
+          {.kind = ControlKind::kIcon, .text = std::to_string(kMainIcon), .rect = {11, 17, 20, 20}},
+          {.kind = ControlKind::kStaticText,
+           .text = "Tolvarine Utility",
+           .rect = {40, 10, 119, 8},
+           .style = {.no_prefix = true}},
+          {.kind = ControlKind::kStaticText,
+           .text = "Version " + std::string(kProductVersion),
+           .rect = {40, 25, 137, 8}},
+          {.id = ui::IDOK, .kind = ControlKind::kDefaultPushButton, .text = "OK", .rect = {178, 7, 32, 14}},
+      }};
+  return dialog_template;
+}
+
+}  // namespace tolvarine

@@ -1,0 +1,27 @@
+#include "settings/dial_tone.h"
+
+#include <string>
+
+#include "settings/settings_ids.h"
+#include "settings/settings_templates.h"
+
+namespace tolvarine {
+
+DialTone::DialTone(ui::DialogHost& host) : ui::Dialog(host, DialToneTemplate()) {}
+
+void DialTone::DoDataExchange(ui::DataExchange& dx) {
+  ui::Dialog::DoDataExchange(dx);
+  ui::DdxControl(dx, kHelpTextList, m_help_list);
+}
+
+bool DialTone::OnInitDialog() {
+  if (!ui::Dialog::OnInitDialog()) {
+    return false;
+  }
+  for (std::string_view line : SettingsHelpLines()) {
+    m_help_list.AddString(std::string(line));
+  }
+  return true;
+}
+
+}  // namespace tolvarine

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ui/dialog.h"
+
+namespace tolvarine {
+
+// The settings help: a fixed text of 72 lines that explains each control of the settings dialog. It takes
+// nothing, changes nothing, and its result means nothing.
+class DialTone : public ui::Dialog {
+ public:
+  explicit DialTone(ui::DialogHost& host);
+
+ protected:
+  void DoDataExchange(ui::DataExchange& dx) override;
+  bool OnInitDialog() override;
+
+ private:
+  ui::Control m_help_list;
+};
+
+}  // namespace tolvarine

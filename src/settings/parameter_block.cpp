@@ -1,0 +1,150 @@
+#include "settings/parameter_block.h"
+
+namespace tolvarine {
+namespace {
+
+constexpr std::array<std::string_view, 5> kLevels{"0", "1", "2", "3", "4"};
+constexpr std::array<std::string_view, 3> kDtmfThresholds{"Low", "Normal", "High"};
+constexpr std::array<std::string_view, 3> kDialPlans{"With timeout", "Without Timeout", "# key only"};
+constexpr std::array<std::string_view, 4> kHookSpeeds{"30 ms", "50 ms", "70 ms", "100 ms"};
+constexpr std::array<std::string_view, 5> kOffHookPowers{"Low", "Medium", "High", "Strong", "Strongest"};
+constexpr std::array<std::string_view, 4> kInputScalings{"Auto", "Low", "Medium", "High"};
+
+constexpr std::span<const std::string_view> kNoItems;
+
+using P = ParameterBlock;
+using enum ParameterId;
+
+constexpr std::array<ParameterField, 18> kFields{{
+    {"m_a2dp", &P::m_a2dp, MediaAudio, FieldKind::Flag, kNoItems, kAlways, 0, kAlways},
+    {"m_aec", &P::m_aec, EchoCancel, FieldKind::Flag, kNoItems, kAlways, 0, kAlways},
+    {"m_callerid", &P::m_callerid, CallerId, FieldKind::Flag, kNoItems, kAlways, 0, kAlways},
+    {"m_dialtone_dis", &P::m_dialtone_dis, DialtoneAfterDisconnect, FieldKind::Flag, kNoItems, kAlways, 0,
+     kAlways},
+    {"m_reverse_dis", &P::m_reverse_dis, ReverseAfterDisconnect, FieldKind::Flag, kNoItems, kAlways, 0,
+     kAlways},
+    {"m_strong_ring", &P::m_strong_ring, StrongRinging, FieldKind::Flag, kNoItems, kAlways, 0, kAlways},
+    {"m_led_display", &P::m_led_display, LedDebug, FieldKind::Flag, kNoItems, kAlways, 0, kAlways},
+    {"m_call_screen", &P::m_call_screen, RobocallBlock, FieldKind::Flag, kNoItems, 0x300, 0, 0x300},
+    {"m_hangup_reset", &P::m_hangup_reset, RotaryFeature, FieldKind::Flag, kNoItems, 0x621, 0, 0x621},
+    // The box takes the command from 0x301 but reports it only from 0x302.
+    {"m_dtmf_command", &P::m_dtmf_command, DtmfToneCommand, FieldKind::Flag, kNoItems, 0x302, 0, 0x301},
+    {"m_aec_index", &P::m_aec_index, EchoDepth, FieldKind::Index, kLevels, 0x302, 2, kAlways},
+    {"m_dtmf_th_index", &P::m_dtmf_th_index, DtmfThreshold, FieldKind::Index, kDtmfThresholds, 0x302, 0,
+     kAlways},
+    {"m_dial_plan_index", &P::m_dial_plan_index, DialPlan, FieldKind::Index, kDialPlans, kAlways, 0, kAlways},
+    {"m_hook_speed_index", &P::m_hook_speed_index, HookCount, FieldKind::Index, kHookSpeeds, kAlways, 0,
+     kAlways},
+    {"m_offhook_pwr_index", &P::m_offhook_pwr_index, OffHookPower, FieldKind::Index, kOffHookPowers, kAlways,
+     0, kAlways},
+    {"m_mic_vol_index", &P::m_mic_vol_index, MicVolume, FieldKind::Index, kLevels, 0x206, 2, 0x206},
+    {"m_spk_vol_index", &P::m_spk_vol_index, SpeakerVolume, FieldKind::Index, kLevels, 0x206, 2, 0x206},
+    {"m_dtmfis_op_index", &P::m_dtmfis_op_index, DtmfInputScaling, FieldKind::Index, kInputScalings, 0x601, 0,
+     0x600},
+}};
+
+// The hook detection speed is read as the box's count of 10 ms steps.
+std::int32_t HookSpeedPosition(std::int32_t count) {
+  switch (count) {
+    case 3:
+      return 0;
+    case 5:
+      return 1;
+    case 7:
+      return 2;
+    case 10:
+      return 3;
+    default:
+      return 2;
+  }
+}
+
+// The off-hook power is read as the level the box drives, strongest lowest.
+std::int32_t OffHookPowerPosition(std::int32_t level) {
+  switch (level) {
+    case 225:
+      return 0;
+    case 190:
+      return 1;
+    case 150:
+      return 2;
+    case 95:
+      return 3;
+    case 80:
+      return 4;
+    default:
+      return 1;
+  }
+}
+
+// ... and written as a code of its own, by position.
+constexpr std::array<std::uint8_t, 5> kOffHookPowerCodes{2, 1, 0, 3, 4};
+
+std::int32_t WithinOr(std::int32_t value, std::int32_t last, std::int32_t otherwise) {
+  return value >= 0 && value <= last ? value : otherwise;
+}
+
+}  // namespace
+
+std::span<const ParameterField, 18> ParameterFields() {
+  return kFields;
+}
+
+const ParameterField* FindField(ParameterId id) {
+  for (const ParameterField& field : kFields) {
+    if (field.id == id) {
+      return &field;
+    }
+  }
+  return nullptr;
+}
+
+const ParameterField* FindField(std::string_view name) {
+  for (const ParameterField& field : kFields) {
+    if (field.member_name == name || field.ShortName() == name) {
+      return &field;
+    }
+  }
+  return nullptr;
+}
+
+std::int32_t FieldFromDevice(ParameterId id, std::int32_t device_value) {
+  switch (id) {
+    case HookCount:
+      return HookSpeedPosition(device_value);
+    case OffHookPower:
+      return OffHookPowerPosition(device_value);
+    case DialPlan:
+    case DtmfThreshold:
+      return WithinOr(device_value, 2, 0);
+    case EchoDepth:
+      return WithinOr(device_value, 4, 2);
+    // Only the upper bound is checked: a negative value passes and shows as no selection.
+    case MicVolume:
+    case SpeakerVolume:
+      return device_value <= 4 ? device_value : 2;
+    case DtmfInputScaling:
+      return device_value <= 3 ? device_value : 0;
+    default:
+      return device_value != 0 ? 1 : 0;
+  }
+}
+
+std::optional<std::uint8_t> DeviceByteFor(ParameterId id, std::int32_t field_value) {
+  const ParameterField* field = FindField(id);
+  if (field == nullptr) {
+    return std::nullopt;
+  }
+  if (field->kind == FieldKind::Flag) {
+    return field_value != 0 ? 1 : 0;
+  }
+  if (field_value < 0 || static_cast<std::size_t>(field_value) >= field->items.size()) {
+    return std::nullopt;
+  }
+  if (id == OffHookPower) {
+    return kOffHookPowerCodes[static_cast<std::size_t>(field_value)];
+  }
+  return static_cast<std::uint8_t>(field_value);
+}
+
+}  // namespace tolvarine

@@ -1,0 +1,242 @@
+#include "settings/setting_command.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "link/device_session.h"
+#include "settings/parameter_block.h"
+#include "settings/parameter_exchange.h"
+#include "settings/threshold.h"
+
+namespace tolvarine {
+namespace {
+
+using enum ParameterId;
+
+constexpr std::int32_t kFirstVersionWithSettings = 0x200;
+// More debug output than this after "/d" means the box is chattering: switch it off and drain the input
+// before the first parameter reply has to be found in it.
+constexpr std::size_t kChatterLimit = 50;
+constexpr std::size_t kDrainReadSize = 256;
+constexpr int kDrainReads = 10;
+constexpr std::chrono::milliseconds kPauseAfterWrite{1};
+
+struct ReadStep {
+  ParameterId id;
+  const char* failure_line;
+};
+
+// The order the settings are read in, with what is logged when one cannot be.
+constexpr std::array<ReadStep, 18> kReadSteps{{
+    {CallerId, " Can't get CID paramter !!!"},
+    {StrongRinging, " Can't get Ringing Strength paramter !!!"},
+    {EchoCancel, " Can't get Echo Cancel paramter !!!"},
+    {DialtoneAfterDisconnect, " Can't get Disconect with dialtone paramter !!!"},
+    {ReverseAfterDisconnect, " Can't get Reverse after disconnect paramter !!!"},
+    {LedDebug, " Can't get LED Debug paramter !!!"},
+    {MediaAudio, " Can't get Media Audio paramter !!!"},
+    {DtmfToneCommand, " Can't get DTMF Tone Command !!!"},
+    {DtmfThreshold, " Can't get DTMF threshold !!!"},
+    {EchoDepth, " Can't get AEC Depth Index !!!"},
+    {RobocallBlock, " Can't get Robocall Block paramter !!!"},
+    {RotaryFeature, " Can't get Rotary Feather paramter !!!"},
+    {HookCount, " Can't get Hook Count paramter !!!"},
+    {OffHookPower, " Can't get Off-hook Power paramter !!!"},
+    {DialPlan, " Can't get Dial Plan paramter !!!"},
+    {MicVolume, " Can't get MIC Volume paramter !!!"},
+    {SpeakerVolume, " Can't get Speaker Voulne paramter !!!"},
+    {DtmfInputScaling, " Can't get DTMF Input Scaling paramter !!!"},
+}};
+
+std::string TrueFalse(std::int32_t value) {
+  return value != 0 ? "TRUE" : "FALSE";
+}
+std::string Decimal(std::int32_t value) {
+  return std::to_string(value);
+}
+std::string DtmfThresholdText(std::int32_t value) {
+  return value == 0 ? "Low" : value == 1 ? "Normal" : "High";
+}
+std::string DialPlanText(std::int32_t value) {
+  return value == 0 ? "With Timeout" : value == 1 ? "Without Timeout" : "# key only";
+}
+// Only positions 0 to 4 are ever written, and so logged.
+std::string OffHookPowerText(std::int32_t value) {
+  constexpr std::array<const char*, 5> kNames{"Low", "Medium", "High", "Strong", "Strongest"};
+  return value >= 0 && value <= 4 ? kNames[static_cast<std::size_t>(value)] : "";
+}
+std::string HookSpeedText(std::int32_t value) {
+  return value == 0 ? "30 ms" : value == 1 ? "50 ms" : value == 2 ? "70 ms" : "100 ms";
+}
+std::string VolumeText(std::int32_t value) {
+  return value >= 0 && value <= 3 ? std::to_string(value) : "4";
+}
+std::string InputScalingText(std::int32_t value) {
+  return value == 1 ? "Low" : value == 2 ? "Medium" : value == 3 ? "High" : "Auto";
+}
+
+struct WriteStep {
+  ParameterId id;
+  const char* line;  // followed by the edited value's text
+  std::string (*text)(std::int32_t);
+};
+
+// The order changed settings are written in; Media Audio comes after all of them.
+constexpr std::array<WriteStep, 17> kWriteSteps{{
+    {CallerId, " Set Caller ID to ", TrueFalse},
+    {EchoCancel, " Set Echo Cancel to ", TrueFalse},
+    {EchoDepth, " Set Echo Cancel Depth Index to ", Decimal},
+    {DialtoneAfterDisconnect, " Set Dialtone after to ", TrueFalse},
+    {ReverseAfterDisconnect, " Set Reverse TIP/RING to ", TrueFalse},
+    {StrongRinging, " Set Strong Ringing Voltage to ", TrueFalse},
+    {LedDebug, " Set LED Debug Display to ", TrueFalse},
+    {RobocallBlock, " Set RoboCall Block to ", TrueFalse},
+    {RotaryFeature, " Set Rotary Feature to ", TrueFalse},
+    {DtmfToneCommand, " Set DTMF Tone Command to ", TrueFalse},
+    {DtmfThreshold, " Set DTMF Threshold to ", DtmfThresholdText},
+    {DialPlan, " Set Dial Plan to ", DialPlanText},
+    {OffHookPower, " Set Off-Hook Power to ", OffHookPowerText},
+    {HookCount, " Set Hook Detection Speed to ", HookSpeedText},
+    {MicVolume, " Set MIC Volume level to ", VolumeText},
+    {SpeakerVolume, " Set SPEAKER Volume level to ", VolumeText},
+    {DtmfInputScaling, " Set DTMF Input Scaling to ", InputScalingText},
+}};
+
+void LogBlankFramed(MessageLog& log, const char* line) {
+  log.Print(" ");
+  log.Print("%s", line);
+  log.Print(" ");
+}
+
+// Switches the debug output on and reads what comes; a chattering box is switched off again and its output
+// drained, so that the parameter replies arrive on a quiet line. Everything read here is thrown away.
+void DrainDebugOutput(DeviceSession& session) {
+  CommandChannel& channel = session.channel;
+  if (channel.SendCommand(DeviceCommand::DebugOn) == CommandChannel::WriteFailed) {
+    session.log.Print(" Write COMM port error !!!!");
+  }
+  std::array<std::uint8_t, kDrainReadSize> discarded{};
+  if (session.link.ReadPort(discarded).count <= kChatterLimit) {
+    return;
+  }
+  if (channel.SendCommand(DeviceCommand::DebugOff) == CommandChannel::WriteFailed) {
+    session.log.Print(" Write COMM port error !!!!");
+  }
+  for (int read = 0; read < kDrainReads; ++read) {
+    if (session.link.ReadPort(discarded).count == 0) {
+      break;
+    }
+  }
+}
+
+// Fills the block from the box; on the first setting that cannot be read, logs and answers nothing.
+std::optional<ParameterBlock> ReadSettings(DeviceSession& session) {
+  ParameterBlock block;
+  bool first = true;
+  for (const ReadStep& step : kReadSteps) {
+    const ParameterField& field = *FindField(step.id);
+    if (!field.IsReadOn(session.DeviceVersion)) {
+      block.*field.member = field.unread_value;
+      continue;
+    }
+    std::int32_t value = ReadParameter(session, step.id);
+    if (value == ParameterFailed && !first) {
+      value = ReadParameter(session, step.id);
+    }
+    first = false;
+    const bool unavailable =
+        (step.id == DtmfThreshold || step.id == EchoDepth) && value == ParameterUnavailable;
+    if (value == ParameterFailed || unavailable) {
+      session.log.Print("%s", step.failure_line);
+      return std::nullopt;
+    }
+    block.*field.member = FieldFromDevice(step.id, value);
+  }
+  return block;
+}
+
+// Writes what the user changed; false after the first write the box did not answer.
+bool WriteChanges(DeviceSession& session, const ParameterBlock& as_read, const ParameterBlock& edited) {
+  MessageLog& log = session.log;
+  for (const WriteStep& step : kWriteSteps) {
+    const ParameterField& field = *FindField(step.id);
+    const std::int32_t value = edited.*field.member;
+    if (value == as_read.*field.member) {
+      continue;
+    }
+    // A list left without selection, which a device value outside the list gives, holds no setting to write.
+    const std::optional<std::uint8_t> byte = DeviceByteFor(step.id, value);
+    if (!byte) {
+      continue;
+    }
+    if (!field.IsWritableOn(session.DeviceVersion)) {
+      log.Print(" Device firmware %x doesn't support.", static_cast<unsigned>(session.DeviceVersion));
+      log.Print(" Plesae update the firmware.");
+      continue;
+    }
+    const std::int32_t result = WriteParameter(session, step.id, *byte);
+    log.Print("%s%s", step.line, step.text(value).c_str());
+    if (result == ParameterFailed) {
+      log.Print(" ");
+      log.Print(" Set parameters failed !!!!!");
+      log.Print(" Please try again");
+      log.Print(" ");
+      return false;
+    }
+    session.clock.Sleep(kPauseAfterWrite);
+  }
+  // Media Audio last: the box takes it only after a reset, and its answer is not waited on.
+  if (edited.m_a2dp != as_read.m_a2dp) {
+    WriteParameter(session, MediaAudio, edited.m_a2dp != 0 ? 1 : 0);
+    log.Print("%s", "");
+    log.Print(" Change Media Audio setting.");
+    log.Print(" Need to reset the device to take effect.");
+    log.Print("%s", "");
+  }
+  return true;
+}
+
+}  // namespace
+
+void OnSetting(DeviceSession& session, ui::DialogHost& host) {
+  MessageLog& log = session.log;
+  if (session.DeviceVersion < kFirstVersionWithSettings) {
+    log.Print(" ");
+    log.Print(" Device version = %03X", static_cast<unsigned>(session.DeviceVersion));
+    log.Print(" Setting is not supported in this version.");
+    log.Print(" Please update the firmware first.");
+    log.Print(" ");
+    return;
+  }
+  if (!session.link.OpenDevicePort()) {
+    log.Print(" ");
+    log.Print(" Can't initial serial port. ");
+    log.Print(" Please check hardware connection and");
+    log.Print(" try again.");
+    log.Print(" ");
+    return;
+  }
+
+  DrainDebugOutput(session);
+  const std::optional<ParameterBlock> as_read = ReadSettings(session);
+  session.link.ClosePort();
+  if (!as_read) {
+    log.Print(" Read parameters error!!!");
+    log.Print(" Please try again.");
+    return;
+  }
+
+  Threshold dialog(host, session.DeviceVersion);
+  static_cast<ParameterBlock&>(dialog) = *as_read;
+  if (dialog.DoModal() != ui::IDOK) {
+    LogBlankFramed(log, " Set parameters cancelled");
+  } else if (WriteChanges(session, *as_read, dialog)) {
+    LogBlankFramed(log, " Set parameters successfully");
+  }
+  session.link.ClosePort();
+}
+
+}  // namespace tolvarine

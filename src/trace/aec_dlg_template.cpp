@@ -1,0 +1,28 @@
+#include "trace/trace_ids.h"
+#include "trace/trace_template.h"
+
+namespace tolvarine {
+
+const ui::DialogTemplate& AecDlgTemplate() {
+  static const ui::DialogTemplate dialog_template{
+      .id = kAecDlgTemplate,
+      .caption = "Debug Trace",
+      .width = 187,
+      .height = 45,
+      // The window menu gives it a close box, which stops the capture as OK does.
+      .style = {.system_menu = true},
+      .controls = {
+          {.id = ui::IDOK,
+           .kind = ui::ControlKind::kDefaultPushButton,
+           .text = "OK",
+           .rect = {130, 12, 50, 14}},
+          // Replaced when the dialog opens; long texts wrap inside it.
+          {.id = kTraceMessageText,
+           .kind = ui::ControlKind::kStaticText,
+           .text = "Result",
+           .rect = {11, 9, 101, 29}},
+      }};
+  return dialog_template;
+}
+
+}  // namespace tolvarine

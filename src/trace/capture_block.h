@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tolvarine {
+
+namespace platform {
+class SerialPort;
+}
+class TraceFile;
+
+// What the capture dialog shares with its reader thread. No lock guards it; the order of the steps does:
+// port and file are set before the thread starts and stay as they are while it runs, the reader alone
+// touches the file and the count meanwhile, and the dialog reads the count and closes the file only after
+// the thread has ended.
+struct CaptureBlock {
+  platform::SerialPort* port = nullptr;
+  // Null until the file is ready and the thread is about to start.
+  TraceFile* file = nullptr;
+  // Bytes the reader appended to the file, the banner not counted. 64 bits: a capture left running for days
+  // at the line's full rate passes 2^31 bytes.
+  std::int64_t count = 0;
+};
+
+}  // namespace tolvarine

@@ -1,0 +1,59 @@
+#include "trace/debug_trace_command.h"
+
+#include <cstddef>
+
+#include "link/boot_loader.h"
+#include "link/device_session.h"
+#include "trace/aec_dlg.h"
+
+namespace tolvarine {
+namespace {
+
+// The reply to "/d" is the start of the debug output; this much of it within the reader's patience shows
+// that the output is running.
+constexpr std::size_t kDebugReplyAsked = 60;
+constexpr std::size_t kDebugReplyEnough = 40;
+
+// One write of the frame, no reply read; a failure is logged and recorded, and the command goes on.
+void SendDebugFrame(DeviceSession& session, DeviceCommand code) {
+  if (session.channel.SendCommand(code) == CommandChannel::WriteFailed) {
+    session.log.Print(" Write COMM port error !!!!");
+  }
+}
+
+}  // namespace
+
+void OnDebugTrace(DeviceSession& session, ui::DialogHost& host) {
+  MessageLog& log = session.log;
+  log.Print(" Click on \"Debug Trace\"");
+  if (!session.link.OpenDevicePort()) {
+    log.Print(" ");
+    log.Print(" Can't initial serial port. ");
+    log.Print(" Please check hardware connection and");
+    log.Print(" try again.");
+    log.Print(" ");
+    return;
+  }
+
+  SendDebugFrame(session, DeviceCommand::DebugOn);
+  if (session.channel.ReadReply(kDebugReplyAsked) >= kDebugReplyEnough) {
+    log.Print(" Debug port opened.");
+  } else {
+    SendWithRetry(session, DeviceCommand::DebugOff);
+    log.Print(" Enable Debug port.");
+  }
+
+  AecDlg dialog(host);
+  dialog.StorePort(session.link.PortHandle.get());
+  dialog.DoModal();
+  // Normally done by the dialog's own stop; a modal run that came back any other way must not leave the
+  // reader on a port that is about to be written to and closed.
+  dialog.StopCapture();
+
+  SendDebugFrame(session, DeviceCommand::DebugOff);
+  session.link.ClosePort();
+  log.Print(" Log %lld bytes of Trace", static_cast<long long>(dialog.CapturedCount()));
+  log.Print(" ");
+}
+
+}  // namespace tolvarine

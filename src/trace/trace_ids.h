@@ -1,0 +1,9 @@
+#pragma once
+
+namespace tolvarine {
+
+// The capture dialog and the one control it talks to.
+inline constexpr int kAecDlgTemplate = 131;
+inline constexpr int kTraceMessageText = 1054;
+
+}  // namespace tolvarine

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "ui/dialog_template.h"
+
+namespace tolvarine {
+
+// The capture dialog (template 131): its message text and OK.
+const ui::DialogTemplate& AecDlgTemplate();
+
+}  // namespace tolvarine

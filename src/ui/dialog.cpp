@@ -1,0 +1,185 @@
+#include "ui/dialog.h"
+
+namespace tolvarine::ui {
+
+Dialog::Dialog(DialogHost& host, const DialogTemplate& dialog_template)
+    : host_(host), template_(dialog_template) {}
+
+Dialog::~Dialog() = default;
+
+int Dialog::DoModal() {
+  if (window_ != nullptr) {
+    return -1;  // already running
+  }
+  window_ = host_.CreateDialogWindow(template_, *this);
+  if (window_ == nullptr) {
+    return -1;
+  }
+  ended_ = false;
+  result_ = 0;
+  if (template_.style.system_menu) {
+    system_menu_.emplace();
+    if (template_.style.minimize_box) {
+      system_menu_->AppendItem(SC_MINIMIZE, "Mi&nimize");
+    }
+    system_menu_->AppendItem(SC_CLOSE, "&Close");
+  }
+  if (OnInitDialog() && !ended_) {
+    const int first = FirstTabStop();
+    if (first != kNoControl) {
+      window_->SetFocus(first);
+    }
+  }
+  const int result = ended_ ? result_ : window_->RunModal();
+  window_.reset();
+  system_menu_.reset();
+  return result;
+}
+
+void Dialog::EndDialog(int result) {
+  if (window_ == nullptr) {
+    return;
+  }
+  ended_ = true;
+  result_ = result;
+  window_->EndModal(result);
+}
+
+bool Dialog::UpdateData(bool save_and_validate) {
+  DataExchange dx(*this, save_and_validate);
+  DoDataExchange(dx);
+  return !dx.Failed();
+}
+
+SystemMenu* Dialog::GetSystemMenu() {
+  return system_menu_ ? &*system_menu_ : nullptr;
+}
+
+void Dialog::SetWindowText(const std::string& caption) {
+  if (window_ != nullptr) {
+    window_->SetCaption(caption);
+  }
+}
+
+std::string Dialog::GetWindowText() const {
+  return window_ != nullptr ? window_->Caption() : std::string();
+}
+
+void Dialog::SetIcon(int icon_id) {
+  if (window_ != nullptr) {
+    window_->SetIcon(icon_id);
+  }
+}
+
+void Dialog::GotoDlgCtrl(int id) {
+  Item(id).SetFocus();
+}
+
+void Dialog::DoDataExchange(DataExchange& /*dx*/) {}
+
+bool Dialog::OnInitDialog() {
+  FillListsFromTemplate();
+  if (!UpdateData(false)) {
+    EndDialog(-1);
+    return false;
+  }
+  return true;
+}
+
+void Dialog::OnOK() {
+  if (UpdateData(true)) {
+    EndDialog(IDOK);
+  }
+}
+
+void Dialog::OnCancel() {
+  EndDialog(IDCANCEL);
+}
+
+void Dialog::OnSysCommand(int command) {
+  if (command == SC_CLOSE) {
+    OnControlEvent(IDCANCEL, Notification::kClicked);
+  } else if (command == SC_MINIMIZE && window_ != nullptr) {
+    window_->Minimize();
+  }
+}
+
+void Dialog::MapClicked(int id, std::function<void()> handler) {
+  message_map_[{id, Notification::kClicked}] = std::move(handler);
+}
+
+void Dialog::MapSelectionChange(int id, std::function<void()> handler) {
+  message_map_[{id, Notification::kSelectionChanged}] = std::move(handler);
+}
+
+int Dialog::FirstTabStop() const {
+  for (const ControlTemplate& control : template_.controls) {
+    if (TakesFocus(control.kind) && control.style.tab_stop && window_->IsVisible(control.id) &&
+        window_->IsEnabled(control.id)) {
+      return control.id;
+    }
+  }
+  return kNoControl;
+}
+
+void Dialog::FillListsFromTemplate() {
+  for (const ControlTemplate& control : template_.controls) {
+    for (const std::string& item : control.items) {
+      window_->AddString(control.id, item);
+    }
+  }
+}
+
+void Dialog::OnControlEvent(int id, Notification notification) {
+  const auto entry = message_map_.find({id, notification});
+  if (entry != message_map_.end()) {
+    // A copy: the handler may change the map while it runs.
+    const std::function<void()> handler = entry->second;
+    handler();
+  } else if (notification == Notification::kClicked && id == IDOK) {
+    OnOK();
+  } else if (notification == Notification::kClicked && id == IDCANCEL) {
+    OnCancel();
+  }
+}
+
+void Dialog::OnEnterKey() {
+  if (window_ == nullptr) {
+    return;
+  }
+  const int focus = window_->Focus();
+  const ControlTemplate* focused = template_.Find(focus);
+  if (focused != nullptr && IsPushButton(focused->kind) && window_->IsEnabled(focus)) {
+    OnControlEvent(focus, Notification::kClicked);
+    return;
+  }
+  if (const ControlTemplate* default_button = template_.DefaultButton()) {
+    if (window_->IsEnabled(default_button->id)) {
+      OnControlEvent(default_button->id, Notification::kClicked);
+    }
+    return;
+  }
+  OnControlEvent(IDOK, Notification::kClicked);
+}
+
+void Dialog::OnEscapeKey() {
+  OnControlEvent(IDCANCEL, Notification::kClicked);
+}
+
+void Dialog::OnCloseBox() {
+  if (system_menu_) {
+    OnSysCommand(SC_CLOSE);
+  }
+}
+
+void Dialog::OnSystemMenuCommand(int command) {
+  if (system_menu_ && system_menu_->Contains(command)) {
+    OnSysCommand(command);
+  }
+}
+
+const SystemMenu* Dialog::WindowMenu() const {
+  return system_menu_ ? &*system_menu_ : nullptr;
+}
+
+}  // namespace tolvarine::ui

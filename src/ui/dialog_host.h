@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+
+#include "ui/dialog_template.h"
+#include "ui/dialog_window.h"
+
+namespace tolvarine::ui {
+
+// What runs dialogs: the Qt host on a desktop, the headless host in tests and on the command line.
+class DialogHost {
+ public:
+  virtual ~DialogHost() = default;
+
+  // Builds the window of a dialog about to run, with the template's controls in their start state and the
+  // lists still empty. Null when the window cannot be made. `events` outlives the window.
+  virtual std::unique_ptr<DialogWindow> CreateDialogWindow(const DialogTemplate& dialog_template,
+                                                           DialogEvents& events) = 0;
+};
+
+}  // namespace tolvarine::ui

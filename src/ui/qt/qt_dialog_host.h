@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ui/dialog_host.h"
+
+class QDialog;
+
+namespace tolvarine::ui {
+
+class QtDialogWindow;
+
+// Runs dialogs as Qt Widgets windows. Needs a QApplication; everything runs on its thread.
+class QtDialogHost final : public DialogHost {
+ public:
+  // Called once a dialog is on the screen and its modal loop runs: the screenshot tool takes its picture
+  // here.
+  using OpenHook = std::function<void(QtDialogWindow& window)>;
+
+  std::unique_ptr<DialogWindow> CreateDialogWindow(const DialogTemplate& dialog_template,
+                                                   DialogEvents& events) override;
+
+  void SetOpenHook(OpenHook hook) { open_hook_ = std::move(hook); }
+
+ private:
+  friend class QtDialogWindow;
+
+  // The dialogs whose modal loops run, innermost last: a new dialog belongs to the innermost one.
+  std::vector<QDialog*> open_;
+  OpenHook open_hook_;
+};
+
+}  // namespace tolvarine::ui

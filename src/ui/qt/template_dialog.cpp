@@ -1,0 +1,60 @@
+#include "ui/qt/template_dialog.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QString>
+
+#include "ui/system_menu.h"
+
+namespace tolvarine::ui {
+
+TemplateDialog::TemplateDialog(DialogEvents& events, QWidget* parent) : QDialog(parent), events_(events) {}
+
+void TemplateDialog::ShowWindowMenu(const QPoint& where) {
+  const SystemMenu* menu = events_.WindowMenu();
+  if (menu == nullptr) {
+    return;
+  }
+  QMenu popup(this);
+  for (const MenuItem& item : menu->Items()) {
+    if (item.separator) {
+      popup.addSeparator();
+    } else {
+      popup.addAction(QString::fromStdString(item.text))->setData(item.command);
+    }
+  }
+  if (const QAction* chosen = popup.exec(where)) {
+    events_.OnSystemMenuCommand(chosen->data().toInt());
+  }
+}
+
+void TemplateDialog::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  const int key = event->key();
+  if (modifiers == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    events_.OnEnterKey();
+  } else if (modifiers == Qt::NoModifier && key == Qt::Key_Escape) {
+    events_.OnEscapeKey();
+  } else if ((modifiers == Qt::ShiftModifier && key == Qt::Key_F10) ||
+             (modifiers == Qt::NoModifier && key == Qt::Key_Menu)) {
+    const QWidget* anchor = focusWidget() != nullptr ? focusWidget() : this;
+    ShowWindowMenu(anchor->mapToGlobal(anchor->rect().center()));
+  } else {
+    QWidget::keyPressEvent(event);  // not QDialog's: it would end the dialog on its own terms
+  }
+}
+
+void TemplateDialog::closeEvent(QCloseEvent* event) {
+  // The dialog decides whether it ends; it calls back through EndModal when it does.
+  event->ignore();
+  events_.OnCloseBox();
+}
+
+void TemplateDialog::contextMenuEvent(QContextMenuEvent* event) {
+  ShowWindowMenu(event->globalPos());
+}
+
+}  // namespace tolvarine::ui

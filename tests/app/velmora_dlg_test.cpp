@@ -1,0 +1,215 @@
+// The main window and the About box on the headless host.
+#include "app/velmora_dlg.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/about_dlg.h"
+#include "app/minimized_icon.h"
+#include "app/velmora_app.h"
+#include "app/version_text.h"
+#include "firmware/firmware_image.h"
+#include "res/resource_ids.h"
+#include "ui/headless_dialog.h"
+#include "ui/headless_host.h"
+
+namespace tolvarine {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ui::HeadlessDialog;
+using ui::HeadlessHost;
+
+constexpr int kCommandButtons[] = {kUpdateFirmwareButton, kSettingButton, kDebugTraceButton};
+constexpr int kNeverShown[] = {kSetEecOffButton, kOffHookButton, kOnHookButton, kResetDmaButton};
+
+struct RecordingCommands : MainWindowCommands {
+  std::vector<std::string> calls;
+  void OnCheckDevice() override { calls.emplace_back("check"); }
+  void OnUpdateFirmware() override { calls.emplace_back("update"); }
+  void OnSetting() override { calls.emplace_back("setting"); }
+  void OnDebugTrace() override { calls.emplace_back("trace"); }
+};
+
+TEST(MainWindow, OpensWithTheVersionInItsTitleAndOnlyCheckDeviceAndClose) {
+  HeadlessHost host;
+  CVelmoraDlg dlg(host);
+  host.Expect(kMainDialogTemplate, [](HeadlessDialog& d) {
+    EXPECT_EQ(d.Caption(), "Tolvarine Utility Version: 7.04");
+    EXPECT_EQ(d.IconId(), kMainIcon);
+    for (const int id : {kCloseButton, kCheckDeviceButton, kMessageList}) {
+      EXPECT_TRUE(d.IsVisible(id)) << id;
+    }
+    EXPECT_EQ(d.Text(kCheckDeviceButton), "Check Device");
+    for (const int id : kCommandButtons) {
+      EXPECT_FALSE(d.IsVisible(id)) << id;
+    }
+    for (const int id : kNeverShown) {
+      EXPECT_FALSE(d.IsVisible(id)) << id;
+    }
+    EXPECT_EQ(d.Describe(), "Tolvarine Utility Version: 7.04\nMessages:\n[Close] [Check Device]\n");
+    EXPECT_EQ(d.Focus(), kCloseButton) << "the first control";
+    ASSERT_TRUE(d.PressEscape());
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+  EXPECT_THAT(host.Problems(), IsEmpty());
+}
+
+TEST(MainWindow, TheVersionInTheTitleIsTheCarriedFirmwareVersion) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%x.%02x", CarriedImageVersion >> 8, CarriedImageVersion & 0xFF);
+  EXPECT_EQ(VersionText, text);
+}
+
+TEST(MainWindow, CloseEscapeTheCloseBoxAndEnterOnCloseEndTheRun) {
+  const std::vector<HeadlessHost::Script> endings = {
+      [](HeadlessDialog& d) { ASSERT_TRUE(d.Click(kCloseButton)); },
+      [](HeadlessDialog& d) { ASSERT_TRUE(d.PressEscape()); },
+      [](HeadlessDialog& d) { ASSERT_TRUE(d.ClickCloseBox()); },
+      [](HeadlessDialog& d) { ASSERT_TRUE(d.ChooseFromSystemMenu(ui::SC_CLOSE)); },
+      [](HeadlessDialog& d) { ASSERT_TRUE(d.PressEnter()); },  // the focus starts on Close
+  };
+  for (std::size_t i = 0; i < endings.size(); ++i) {
+    HeadlessHost host;
+    CVelmoraDlg dlg(host);
+    host.Expect(kMainDialogTemplate, endings[i]);
+    EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL) << "ending " << i;
+    EXPECT_THAT(host.Problems(), IsEmpty()) << "ending " << i;
+  }
+}
+
+TEST(MainWindow, EnterElsewhereThanOnAPushButtonEndsTheRunWithOk) {
+  // The window has no default button, so Enter on the list sends OK, which ends the dialog too.
+  HeadlessHost host;
+  CVelmoraDlg dlg(host);
+  host.Expect(kMainDialogTemplate, [](HeadlessDialog& d) {
+    ASSERT_TRUE(d.FocusOn(kMessageList));
+    ASSERT_TRUE(d.PressEnter());
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+}
+
+TEST(MainWindow, TheWindowMenuEndsWithTheAboutEntryWhichOpensTheAboutBox) {
+  HeadlessHost host;
+  CVelmoraDlg dlg(host);
+  host.Expect(kMainDialogTemplate, [&](HeadlessDialog& d) {
+    const std::vector<ui::MenuItem> menu = d.SystemMenuItems();
+    ASSERT_GE(menu.size(), 2u);
+    EXPECT_TRUE(menu[menu.size() - 2].separator);
+    EXPECT_EQ(menu.back().text, "&About Tolvarine Utility ...");
+    EXPECT_EQ(menu.back().command, IDM_ABOUTBOX);
+    dlg.Log().Print(" a line");
+    const std::string before = d.Describe();
+    ASSERT_TRUE(d.ChooseFromSystemMenu(IDM_ABOUTBOX));
+    EXPECT_FALSE(d.Ended());
+    EXPECT_EQ(d.Describe(), before);
+    ASSERT_TRUE(d.ChooseFromSystemMenu(IDM_ABOUTBOX));
+    ASSERT_TRUE(d.PressEscape());
+  });
+  host.Expect(kAboutBoxTemplate, [](HeadlessDialog& d) {
+    EXPECT_EQ(d.Describe(), "About Velmora\nTolvarine Utility\nVersion 0.2.0.6\n[OK]\n");
+    EXPECT_EQ(d.Focus(), ui::IDOK);
+    EXPECT_TRUE(d.HasCloseBox());
+    ASSERT_TRUE(d.PressEnter());
+  });
+  host.Expect(kAboutBoxTemplate, [](HeadlessDialog& d) { ASSERT_TRUE(d.ClickCloseBox()); });
+  EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+  EXPECT_THAT(host.Opened(), ElementsAre(kMainDialogTemplate, kAboutBoxTemplate, kAboutBoxTemplate));
+  EXPECT_THAT(host.Problems(), IsEmpty());
+}
+
+TEST(MainWindow, ButtonsRunTheirCommandsAndShowTogether) {
+  HeadlessHost host;
+  CVelmoraDlg dlg(host);
+  RecordingCommands commands;
+  dlg.SetCommands(&commands);
+  host.Expect(kMainDialogTemplate, [&](HeadlessDialog& d) {
+    EXPECT_FALSE(d.Click(kUpdateFirmwareButton)) << "hidden";
+    ASSERT_TRUE(d.Click(kCheckDeviceButton));
+    dlg.ShowCommandButtons(true);
+    for (const int id : kCommandButtons) {
+      EXPECT_TRUE(d.IsVisible(id)) << id;
+    }
+    for (const int id : kNeverShown) {
+      EXPECT_FALSE(d.IsVisible(id)) << id;
+    }
+    ASSERT_TRUE(d.Click(kUpdateFirmwareButton));
+    ASSERT_TRUE(d.Click(kSettingButton));
+    ASSERT_TRUE(d.Click(kDebugTraceButton));
+    ASSERT_TRUE(d.FocusOn(kCheckDeviceButton));
+    ASSERT_TRUE(d.PressEnter());
+    dlg.ShowCommandButtons(false);
+    for (const int id : kCommandButtons) {
+      EXPECT_FALSE(d.IsVisible(id)) << id;
+    }
+    dlg.SetCommands(nullptr);
+    ASSERT_TRUE(d.Click(kCheckDeviceButton));  // does nothing
+    ASSERT_TRUE(d.Click(kCloseButton));
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+  EXPECT_THAT(commands.calls, ElementsAre("check", "update", "setting", "trace", "check"));
+}
+
+TEST(MainWindow, EveryLogLineLandsInTheListScrolledAndDrawnAtOnce) {
+  HeadlessHost host;
+  CVelmoraDlg dlg(host);
+  host.Expect(kMainDialogTemplate, [&](HeadlessDialog& d) {
+    dlg.Log().Print(" same");
+    dlg.Log().Print(" same");
+    dlg.Log().Print(" ");
+    EXPECT_THAT(d.Items(kMessageList), ElementsAre(" same", " same", " "));
+    EXPECT_EQ(d.RepaintCount(kMessageList), 3);
+    for (int i = 4; i <= 26; ++i) {
+      dlg.Log().Print("line %d", i);
+    }
+    EXPECT_EQ(d.Count(kMessageList), 26);
+    EXPECT_EQ(d.TopIndex(kMessageList), 3);
+    EXPECT_EQ(d.RepaintCount(kMessageList), 26);
+    EXPECT_FALSE(d.Pick(kMessageList, 0)) << "the list allows no selection";
+    ASSERT_TRUE(d.PressEscape());
+  });
+  dlg.DoModal();
+  EXPECT_EQ(dlg.Log().LineCount(), 26);
+  EXPECT_THAT(host.Problems(), IsEmpty());
+}
+
+TEST(Application, RunsTheMainWindowWithTheCommandsMadeForIt) {
+  HeadlessHost host;
+  RecordingCommands* made = nullptr;
+  CVelmoraApp app(host, [&](CVelmoraDlg& window) {
+    window.Log().Print(" made");
+    auto commands = std::make_unique<RecordingCommands>();
+    made = commands.get();
+    return commands;
+  });
+  host.Expect(kMainDialogTemplate, [&](HeadlessDialog& d) {
+    ASSERT_TRUE(d.Click(kCheckDeviceButton));
+    EXPECT_THAT(made->calls, ElementsAre("check"));
+    ASSERT_TRUE(d.Click(kCloseButton));
+  });
+  EXPECT_FALSE(app.InitInstance());
+  EXPECT_THAT(host.Problems(), IsEmpty());
+
+  CVelmoraApp without_commands(host, nullptr);
+  host.Expect(kMainDialogTemplate, [](HeadlessDialog& d) {
+    ASSERT_TRUE(d.Click(kCheckDeviceButton));
+    ASSERT_TRUE(d.PressEscape());
+  });
+  EXPECT_FALSE(without_commands.InitInstance());
+  EXPECT_THAT(host.Problems(), IsEmpty());
+}
+
+TEST(MinimizedIcon, IsCentredWithTheOddPixelBeforeIt) {
+  EXPECT_EQ(MinimizedIconOrigin(160, 32, 32, 32), (IconOrigin{64, 0}));
+  EXPECT_EQ(MinimizedIconOrigin(161, 35, 32, 32), (IconOrigin{65, 2}));
+  EXPECT_EQ(MinimizedIconOrigin(20, 20, 32, 32), (IconOrigin{-5, -5}));  // truncated towards zero
+}
+
+}  // namespace
+}  // namespace tolvarine

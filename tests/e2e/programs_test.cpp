@@ -1,0 +1,256 @@
+// tolvarine-cli against tolvarine-sim, each in its own process, on a pseudo-terminal in real time: the real
+// serial code end to end. Every wait is bounded; only the processes started here are ever signalled.
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "platform/posix/posix_serial_driver.h"
+#include "platform/posix/unique_fd.h"
+
+namespace tolvarine::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::posix::UniqueFd;
+using ::testing::Contains;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+
+// Generous: a check takes well under a second. The limits only keep a fault from hanging the suite.
+constexpr std::chrono::milliseconds kStartLimit = 10s;
+constexpr std::chrono::milliseconds kRunLimit = 30s;
+
+// tolvarine-sim in the background for one test, with the port path it printed first.
+class Sim {
+ public:
+  explicit Sim(std::vector<std::string> options = {}) : program_(Argv(std::move(options))) {
+    if (program_.Started()) {
+      port_ = program_.ReadLine(kStartLimit).value_or("");
+    }
+  }
+
+  [[nodiscard]] const std::string& Port() const { return port_; }
+  BackgroundProgram& Program() { return program_; }
+
+ private:
+  static std::vector<std::string> Argv(std::vector<std::string> options) {
+    options.insert(options.begin(), TOLVARINE_SIM_PATH);
+    return options;
+  }
+
+  BackgroundProgram program_;
+  std::string port_;
+};
+
+ProgramResult Cli(std::vector<std::string> args, const ChildSetup& setup = nullptr) {
+  args.insert(args.begin(), TOLVARINE_CLI_PATH);
+  return RunProgram(args, kRunLimit, setup);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+struct CheckCase {
+  const char* firmware;
+  std::vector<std::string> version_and_advice;
+};
+
+TEST(CliAgainstSim, CheckFindsTheBoxAndReadsItsVersion) {
+  const CheckCase cases[] = {
+      {"704",
+       {" Device Firmware Version = 704", " Available Firmware for update = 704", " ",
+        " You have the latest or newer version.", " Click \"Update\" to overwrite.",
+        " Click \"Setting\" to set parameters.", " "}},
+      {"150",
+       {" Device Firmware Version = 150", " Available Firmware for update = 704", " ",
+        " There is newer firmware available.", " Click \"Update\" to update.",
+        " Update firmware before set parameters.", " "}},
+  };
+  for (const CheckCase& c : cases) {
+    Sim sim({"--firmware-version", c.firmware});
+    ASSERT_FALSE(sim.Port().empty()) << "tolvarine-sim printed no port";
+    const ProgramResult result = Cli({"check", "--port", sim.Port()});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    std::vector<std::string> expected = {" Search Device ...", "      Check " + sim.Port(),
+                                         "      Port check done, return 1", " Found device on " + sim.Port()};
+    expected.insert(expected.end(), c.version_and_advice.begin(), c.version_and_advice.end());
+    EXPECT_THAT(Lines(result.out), ElementsAreArray(expected)) << c.firmware;
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+// How the first opener holds the port.
+enum class Holder {
+  Program,        // as the program opens ports: an advisory lock and the terminal's exclusive mode
+  LockOnly,       // another program that only locks
+  ExclusiveOnly,  // another program that only sets exclusive mode
+};
+
+UniqueFd Hold(const std::string& path, Holder holder, std::unique_ptr<platform::SerialPort>& port) {
+  if (holder == Holder::Program) {
+    port = platform::posix::PosixSerialDriver().Open(path).port;
+    return {};
+  }
+  UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  const bool held = holder == Holder::LockOnly ? ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0
+                                               : ::ioctl(fd.Get(), TIOCEXCL) == 0;
+  return held ? std::move(fd) : UniqueFd();
+}
+
+// In the child: gives up the capability that lets root past a terminal's exclusive mode, for good (the
+// program it then runs cannot get it back either).
+bool DropSysAdmin() {
+  if (::geteuid() != 0) {
+    return true;  // an ordinary user has nothing to drop
+  }
+  if (::prctl(PR_CAPBSET_DROP, CAP_SYS_ADMIN, 0, 0, 0) != 0) {
+    return false;
+  }
+  __user_cap_header_struct header{.version = _LINUX_CAPABILITY_VERSION_3, .pid = 0};
+  std::array<__user_cap_data_struct, 2> data{};
+  if (::syscall(SYS_capget, &header, data.data()) != 0) {
+    return false;
+  }
+  const std::uint32_t bit = 1U << CAP_SYS_ADMIN;
+  data[0].effective &= ~bit;
+  data[0].permitted &= ~bit;
+  data[0].inheritable &= ~bit;
+  return ::syscall(SYS_capset, &header, data.data()) == 0;
+}
+
+TEST(CliAgainstSim, SecondOpenerIsRefusedWhileTheFirstHoldsThePort) {
+  struct Case {
+    Holder holder;
+    bool without_sys_admin;
+  };
+  // Root opens past exclusive mode, so the lock (or the program's own look at exclusive mode) must refuse
+  // it; without CAP_SYS_ADMIN the kernel refuses the open itself.
+  const Case cases[] = {{Holder::Program, false},
+                        {Holder::LockOnly, false},
+                        {Holder::ExclusiveOnly, false},
+                        {Holder::ExclusiveOnly, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "holder " << static_cast<int>(c.holder) << ", without CAP_SYS_ADMIN "
+                                      << c.without_sys_admin);
+    Sim sim;
+    ASSERT_FALSE(sim.Port().empty());
+    std::unique_ptr<platform::SerialPort> program_port;
+    const UniqueFd other_program = Hold(sim.Port(), c.holder, program_port);
+    ASSERT_TRUE(program_port || other_program.Valid());
+
+    const ProgramResult result =
+        Cli({"check", "--port", sim.Port()}, c.without_sys_admin ? ChildSetup(DropSysAdmin) : nullptr);
+    if (result.exit_code == kChildSetupFailed) {
+      GTEST_SKIP() << "cannot drop CAP_SYS_ADMIN here";
+    }
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_THAT(Lines(result.out), Contains("      Can't open port !!!!"));
+    EXPECT_THAT(result.err, HasSubstr("Another program is using " + sim.Port()));
+  }
+}
+
+// A group id no group has: the hint then names dialout, the usual owner of serial ports.
+gid_t SerialPortGroup() {
+  if (const group* dialout = ::getgrnam("dialout")) {
+    return dialout->gr_gid;
+  }
+  gid_t unnamed = 60000;
+  while (::getgrgid(unnamed) != nullptr) {
+    ++unnamed;
+  }
+  return unnamed;
+}
+
+bool BecomeNobody() {
+  constexpr uid_t kNobody = 65534;
+  return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+}
+
+TEST(CliAgainstSim, PortWithoutPermissionGivesTheGroupHint) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "needs root to hand the port to another owner";
+  }
+  Sim sim;
+  ASSERT_FALSE(sim.Port().empty());
+  ASSERT_EQ(::chown(sim.Port().c_str(), 0, SerialPortGroup()), 0);
+  ASSERT_EQ(::chmod(sim.Port().c_str(), 0600), 0);
+
+  const ProgramResult result = Cli({"check", "--port", sim.Port()}, BecomeNobody);
+  if (result.exit_code == kChildSetupFailed) {
+    GTEST_SKIP() << "cannot run as an unprivileged user here";
+  }
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_THAT(Lines(result.out), Contains("      Can't open port !!!!"));
+  EXPECT_THAT(result.err,
+              HasSubstr("No permission to open " + sim.Port() + ": add yourself to the group dialout"));
+}
+
+TEST(CliAgainstSim, BoxVanishingMidExchangeEndsTheCommandWithItsFailureLines) {
+  Sim sim({"--vanish-after-frames", "2"});  // answers the search's probe, then goes with "/v" unanswered
+  ASSERT_FALSE(sim.Port().empty());
+  const ProgramResult result = Cli({"check", "--port", sim.Port()});
+  EXPECT_FALSE(result.timed_out);
+  EXPECT_EQ(result.exit_code, 1);
+  const std::vector<std::string> lines = Lines(result.out);
+  EXPECT_THAT(lines, Contains(" Found device on " + sim.Port()));
+  EXPECT_THAT(lines, Contains(" Can't get device firmware version number !!!"));
+  EXPECT_THAT(lines, Contains(" Update firmware before set parameters."));
+  EXPECT_EQ(sim.Program().WaitForExit(kStartLimit), 0);
+}
+
+TEST(SimProgram, SignalsEndItAndThePortHangsUp) {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGUSR1}) {
+    SCOPED_TRACE(signal_number);
+    Sim sim;
+    ASSERT_FALSE(sim.Port().empty());
+    platform::OpenResult opened = platform::posix::PosixSerialDriver().Open(sim.Port());
+    ASSERT_NE(opened.port, nullptr) << opened.hint;
+    ASSERT_TRUE(opened.port->SetTimeouts({.read_total_constant_ms = 5000}));
+
+    ASSERT_TRUE(sim.Program().Signal(signal_number));
+    EXPECT_EQ(sim.Program().WaitForExit(kStartLimit), 0);
+    std::array<std::uint8_t, 8> buffer{};
+    EXPECT_EQ(opened.port->Read(buffer).error, platform::IoError::Disconnected);
+  }
+}
+
+TEST(SimProgram, UsageErrorsAndHelp) {
+  const ProgramResult help = RunProgram({TOLVARINE_SIM_PATH, "--help"}, kRunLimit);
+  EXPECT_EQ(help.exit_code, 0);
+  for (const char* documented : {"--firmware-version", "--bt-record", "--setting", "--debug-rate", "--fault",
+                                 "--vanish-after-frames", "SIGUSR1", "Exit codes"}) {
+    EXPECT_THAT(help.out, HasSubstr(documented));
+  }
+  for (const char* wrong : {"--fault=frame=GetVersion", "--firmware-version=7040", "--bogus"}) {
+    const ProgramResult result = RunProgram({TOLVARINE_SIM_PATH, wrong}, kRunLimit);
+    EXPECT_EQ(result.exit_code, 2) << wrong;
+    EXPECT_EQ(result.out, "") << wrong;
+    EXPECT_NE(result.err, "") << wrong;
+  }
+}
+
+}  // namespace
+}  // namespace tolvarine::e2e

@@ -1,0 +1,117 @@
+// tolvarine-cli update on the simulated box (virtual time).
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_runner.h"
+#include "cli/commands/update_progress.h"
+#include "cli/exit_codes.h"
+#include "firmware/shift_bit_dlg.h"
+#include "firmware/update_fixture.h"
+#include "sim/sim_bench.h"
+
+namespace tolvarine::cli {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// Standard input comes from /dev/null while it lives: no terminal to ask, whoever runs the test.
+class StdinFromDevNull {
+ public:
+  StdinFromDevNull() : saved_(::dup(STDIN_FILENO)) {
+    const int null = ::open("/dev/null", O_RDONLY);
+    ::dup2(null, STDIN_FILENO);
+    ::close(null);
+  }
+  ~StdinFromDevNull() {
+    ::dup2(saved_, STDIN_FILENO);
+    ::close(saved_);
+  }
+  StdinFromDevNull(const StdinFromDevNull&) = delete;
+  StdinFromDevNull& operator=(const StdinFromDevNull&) = delete;
+
+ private:
+  int saved_;
+};
+
+class CliUpdate : public ::testing::Test {
+ protected:
+  int Run(std::vector<std::string> args) {
+    const StdinFromDevNull no_terminal;
+    args.insert(args.begin(), "tolvarine-cli");
+    std::vector<const char*> argv;
+    for (const std::string& arg : args) {
+      argv.push_back(arg.c_str());
+    }
+    CliPlatform platform{.driver = sim_.driver, .registry = sim_.registry, .clock = sim_.clock};
+    return RunCli(static_cast<int>(argv.size()), argv.data(), platform, out_, err_);
+  }
+
+  [[nodiscard]] std::vector<std::string> OutLines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(out_.str());
+    for (std::string line; std::getline(in, line);) {
+      lines.push_back(line);
+    }
+    return lines;
+  }
+
+  sim::SimulatedSetup sim_{sim::BoxConfig{.firmware_version = 0x703}};
+  std::ostringstream out_;
+  std::ostringstream err_;
+};
+
+TEST_F(CliUpdate, YesUpdatesAfterTheCheckAndPrintsTheResultAfterTheLog) {
+  EXPECT_EQ(Run({"update", "--yes"}), kExitSuccess);
+  const std::vector<std::string> lines = OutLines();
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines.front(), " Search Device ...");
+  EXPECT_THAT(std::vector<std::string>(lines.end() - 4, lines.end()), ElementsAre(" Reboot MCU ", " ", " Success ", " "));
+  const std::string err = err_.str();
+  EXPECT_THAT(err, HasSubstr("Update firmware will clear all paired Bluetooth devices information and parameters."));
+  EXPECT_TRUE(err.ends_with(std::string(ShiftBitDlg::kDoneText) + "\n"));
+  EXPECT_TRUE(test_support::FlashHoldsUpdate(sim_.BoxNow().Flash().Contents(), CarriedFirmwareImage(),
+                                             sim::BoxConfig{}.bt_address));
+  EXPECT_TRUE(sim_.driver.AllClosed());
+}
+
+TEST_F(CliUpdate, WithoutYesAndWithoutATerminalTheUpdateIsCancelled) {
+  EXPECT_EQ(Run({"update"}), kExitCancelled);
+  EXPECT_EQ(OutLines().back(), " Firmware update cancelled");
+  EXPECT_TRUE(std::none_of(sim_.box.FrameLog().begin(), sim_.box.FrameLog().end(),
+                           [](const sim::FrameRecord& r) { return r.frame.kind == sim::FrameKind::BootHandshake; }));
+}
+
+TEST_F(CliUpdate, AFailedUpdateExitsWithOne) {
+  sim_.box.Faults().rules.push_back({.match = {.kind = sim::FrameKind::FlashStatusRead}, .fault = {.ignore = true}});
+  EXPECT_EQ(Run({"update", "--yes"}), kExitFailed);
+  EXPECT_EQ(OutLines().back(), " Please re-install the device and try again.");
+  EXPECT_TRUE(err_.str().ends_with(std::string(ShiftBitDlg::kFailedText) + "\n"));
+}
+
+TEST(CliUpdateProgress, RewritesItsLineWithRateAndTimeLeft) {
+  sim::VirtualClock clock;
+  std::ostringstream out;
+  UpdateProgress progress(out, clock);
+  progress.Report(0, 253);
+  clock.Sleep(std::chrono::milliseconds(100));
+  progress.Report(1, 253);
+  clock.Sleep(std::chrono::milliseconds(100));
+  progress.Report(2, 253);
+  progress.Report(0, 253);  // a later pass starts a line of its own
+  EXPECT_EQ(out.str(),
+            " Writing flash: 0 of 253 blocks\x1b[K\n"
+            "\x1b[A\r Writing flash: 1 of 253 blocks, 41.0 kB/s, 25 s left\x1b[K\n"
+            "\x1b[A\r Writing flash: 2 of 253 blocks, 41.0 kB/s, 25 s left\x1b[K\n"
+            " Writing flash: 0 of 253 blocks\x1b[K\n");
+}
+
+}  // namespace
+}  // namespace tolvarine::cli

@@ -1,0 +1,342 @@
+#include "settings/setting_command.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+
+#include "settings/parameter_exchange.h"
+#include "settings/settings_bench.h"
+#include "settings/settings_ids.h"
+#include "ui/headless_dialog.h"
+#include "ui/headless_host.h"
+
+namespace tolvarine {
+namespace {
+
+using sim::FrameKind;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+using testing::SettingsBench;
+using ui::HeadlessDialog;
+
+using IdValue = std::pair<int, int>;
+
+const std::vector<std::string> kSucceeded{" ", " Set parameters successfully", " "};
+const std::vector<std::string> kCancelled{" ", " Set parameters cancelled", " "};
+const std::vector<std::string> kMediaAudioNotice{"", " Change Media Audio setting.",
+                                                 " Need to reset the device to take effect.", ""};
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> joined;
+  for (const auto& part : parts) {
+    joined.insert(joined.end(), part.begin(), part.end());
+  }
+  return joined;
+}
+
+class SettingCommand : public ::testing::Test {
+ protected:
+  void MakeBench(sim::BoxConfig config) { bench_.emplace(std::move(config)); }
+  SettingsBench& Bench() {
+    if (!bench_) {
+      bench_.emplace();
+    }
+    return *bench_;
+  }
+
+  // Runs the command with `user` playing the settings dialog, when it opens.
+  void RunSetting(std::function<void(HeadlessDialog&)> user = nullptr) {
+    if (user) {
+      host.Expect(kThresholdTemplate, std::move(user));
+    }
+    OnSetting(Bench().session, host);
+    EXPECT_THAT(host.Problems(), IsEmpty());
+    EXPECT_EQ(host.PendingScripts(), 0);
+    EXPECT_TRUE(Bench().setup.driver.AllClosed()) << "the command leaves the port closed";
+  }
+
+  std::vector<int> ReadIds() {
+    std::vector<int> ids;
+    for (const sim::Frame& frame : Bench().Frames(FrameKind::GetParameter)) {
+      ids.push_back(frame.ParameterId());
+    }
+    return ids;
+  }
+  std::vector<IdValue> Writes() {
+    std::vector<IdValue> writes;
+    for (const sim::Frame& frame : Bench().Frames(FrameKind::SetParameter)) {
+      writes.emplace_back(frame.ParameterId(), frame.ParameterValue());
+    }
+    return writes;
+  }
+
+  ui::HeadlessHost host;
+
+ private:
+  std::optional<SettingsBench> bench_;
+};
+
+const auto kPressOk = [](HeadlessDialog& d) { EXPECT_TRUE(d.Click(kThresholdOkButton)); };
+const auto kPressCancel = [](HeadlessDialog& d) { EXPECT_TRUE(d.Click(kThresholdCancelButton)); };
+
+TEST_F(SettingCommand, FirmwareBelow200IsRefusedBeforeAnythingIsSent) {
+  MakeBench({.firmware_version = 0x1FF});
+  RunSetting();
+  EXPECT_THAT(Bench().Lines(),
+              ElementsAre(" ", " Device version = 1FF", " Setting is not supported in this version.",
+                          " Please update the firmware first.", " "));
+  EXPECT_THAT(Bench().setup.driver.OpenAttempts(), IsEmpty());
+}
+
+TEST_F(SettingCommand, PortThatCannotBeOpenedEndsTheCommand) {
+  Bench().setup.driver.Faults(Bench().setup.port_name).open_error = platform::OpenError::Busy;
+  RunSetting();
+  EXPECT_THAT(Bench().Lines(), ElementsAre(" ", " Can't initial serial port. ",
+                                           " Please check hardware connection and", " try again.", " "));
+  EXPECT_THAT(Bench().setup.box.FrameLog(), IsEmpty());
+}
+
+TEST_F(SettingCommand, ReadsEverySettingInOrderAndOkWithoutChangeWritesNothing) {
+  Bench().setup.box.Settings().SetValue(5, 95);  // off-hook power: Strong
+  RunSetting([](HeadlessDialog& d) {
+    EXPECT_EQ(d.Check(kCallerIdCheck), 1);
+    EXPECT_EQ(d.Check(kMediaAudioCheck), 1);
+    EXPECT_EQ(d.Text(kOffHookPowerList), "Strong");
+    EXPECT_EQ(d.Text(kHookSpeedList), "50 ms");
+    EXPECT_EQ(d.Text(kDtmfThresholdList), "Normal");
+    EXPECT_TRUE(d.Click(kThresholdOkButton));
+  });
+  EXPECT_THAT(ReadIds(), ElementsAre(1, 2, 3, 6, 7, 9, 10, 16, 17, 18, 15, 20, 4, 5, 8, 13, 14, 19));
+  EXPECT_THAT(Writes(), IsEmpty());
+  EXPECT_EQ(Bench().Lines(), kSucceeded);
+  EXPECT_EQ(Bench().setup.box.FrameLog().front().frame.kind, FrameKind::DebugOn);
+}
+
+TEST_F(SettingCommand, Firmware200ReadsOnlyTheOldSettingsAndShowsFixedValuesForTheRest) {
+  MakeBench({.firmware_version = 0x200});
+  for (std::uint8_t id : {13, 14, 15, 16, 17, 18, 19, 20}) {
+    Bench().setup.box.Settings().SetValue(id, 1);
+  }
+  RunSetting([](HeadlessDialog& d) {
+    EXPECT_EQ(d.Check(kDtmfToneCommandCheck), 0);
+    EXPECT_EQ(d.Text(kDtmfThresholdList), "Low");
+    EXPECT_EQ(d.CurSel(kEchoDepthList), 2);
+    EXPECT_EQ(d.Check(kRobocallBlockCheck), 0);
+    EXPECT_EQ(d.Check(kRotaryFeatureCheck), 0);
+    EXPECT_EQ(d.CurSel(kMicVolumeList), 2);
+    EXPECT_EQ(d.CurSel(kSpeakerVolumeList), 2);
+    EXPECT_EQ(d.Text(kInputScalingList), "Auto");
+    EXPECT_TRUE(d.PressEscape());
+  });
+  EXPECT_THAT(ReadIds(), ElementsAre(1, 2, 3, 6, 7, 9, 10, 4, 5, 8));
+  EXPECT_THAT(Writes(), IsEmpty());
+  EXPECT_EQ(Bench().Lines(), kCancelled);
+}
+
+TEST_F(SettingCommand, ChatteringBoxIsSwitchedOffAndDrainedBeforeTheReads) {
+  struct Case {
+    std::size_t chatter;
+    std::size_t debug_offs;
+  };
+  for (const Case c : {Case{60, 1}, Case{50, 0}}) {
+    SettingsBench bench({.debug = {.bytes_per_second = 0, .first_burst = c.chatter}});
+    ui::HeadlessHost dialogs;
+    dialogs.Expect(kThresholdTemplate, kPressCancel);
+    OnSetting(bench.session, dialogs);
+
+    const auto& log = bench.setup.box.FrameLog();
+    ASSERT_GE(log.size(), 2U);
+    EXPECT_EQ(log[0].frame.kind, FrameKind::DebugOn);
+    EXPECT_EQ(bench.FrameCount(FrameKind::DebugOff), c.debug_offs) << c.chatter;
+    if (c.debug_offs == 1) {
+      EXPECT_EQ(log[1].frame.kind, FrameKind::DebugOff);
+    }
+    // Every setting was read at the first attempt: no chatter got in the way of a reply.
+    EXPECT_EQ(bench.FrameCount(FrameKind::GetParameter), 18U) << c.chatter;
+    EXPECT_EQ(bench.Lines(), kCancelled);
+  }
+}
+
+TEST_F(SettingCommand, DrainingStopsAfterTenReads) {
+  // A box that ignores "/q" and has more to say than one read and ten more can take (11 * 256 bytes): what
+  // is left spoils the Caller ID replies.
+  MakeBench({.debug = {.bytes_per_second = 0, .first_burst = 3000}});
+  Bench().setup.box.Faults().rules.push_back(
+      {.match = {.kind = FrameKind::DebugOff}, .fault = {.ignore = true}});
+  RunSetting();
+  EXPECT_EQ(Bench().FrameCount(FrameKind::DebugOff), 1U);
+  EXPECT_THAT(Bench().Lines(),
+              ElementsAre(" Can't get CID paramter !!!", " Read parameters error!!!", " Please try again."));
+}
+
+TEST_F(SettingCommand, DebugOnThatCannotBeWrittenIsReportedAndTheReadsGoOn) {
+  Bench().setup.driver.Faults(Bench().setup.port_name).write =
+      sim::FaultOnWriteNumber(1, {.fault = sim::WriteFault::NoWaitEvent});
+  RunSetting(kPressCancel);
+  EXPECT_EQ(Bench().Lines(),
+            Join({{" Writefile fail to creat event !!!!", " Write COMM port error !!!!"}, kCancelled}));
+  EXPECT_EQ(Bench().LinkStatus(), 4);
+}
+
+TEST_F(SettingCommand, SetToDefaultOnFirmware301WritesTheDtmfToneCommandAndThreshold) {
+  MakeBench({.firmware_version = 0x301});
+  RunSetting([](HeadlessDialog& d) {
+    EXPECT_TRUE(d.Click(kSetToDefaultButton));
+    EXPECT_TRUE(d.Click(kThresholdOkButton));
+  });
+  EXPECT_THAT(Writes(), ElementsAre(IdValue{7, 1}, IdValue{16, 1}, IdValue{17, 2}, IdValue{5, 4},
+                                    IdValue{4, 3}, IdValue{10, 0}));
+  EXPECT_EQ(Bench().Lines(), Join({{" Set Reverse TIP/RING to TRUE", " Set DTMF Tone Command to TRUE",
+                                    " Set DTMF Threshold to High", " Set Off-Hook Power to Strongest",
+                                    " Set Hook Detection Speed to 100 ms"},
+                                   kMediaAudioNotice,
+                                   kSucceeded}));
+}
+
+TEST_F(SettingCommand, ChangeTheFirmwareCannotTakeIsReportedAndTheOthersAreStillWritten) {
+  MakeBench({.firmware_version = 0x300});
+  RunSetting([](HeadlessDialog& d) {
+    EXPECT_TRUE(d.Click(kSetToDefaultButton));
+    EXPECT_TRUE(d.Click(kThresholdOkButton));
+  });
+  EXPECT_THAT(Writes(),
+              ElementsAre(IdValue{7, 1}, IdValue{17, 2}, IdValue{5, 4}, IdValue{4, 3}, IdValue{10, 0}));
+  EXPECT_EQ(Bench().Lines(),
+            Join({{" Set Reverse TIP/RING to TRUE", " Device firmware 300 doesn't support.",
+                   " Plesae update the firmware.", " Set DTMF Threshold to High",
+                   " Set Off-Hook Power to Strongest", " Set Hook Detection Speed to 100 ms"},
+                  kMediaAudioNotice,
+                  kSucceeded}));
+}
+
+TEST_F(SettingCommand, WrittenSettingsReadBackAsTheyWereChosen) {
+  RunSetting([](HeadlessDialog& d) {
+    EXPECT_TRUE(d.Pick(kOffHookPowerList, 0));
+    EXPECT_TRUE(d.Pick(kHookSpeedList, 0));
+    EXPECT_TRUE(d.Pick(kEchoDepthList, 4));
+    EXPECT_TRUE(d.Pick(kInputScalingList, 2));
+    EXPECT_TRUE(d.Click(kRotaryFeatureCheck));
+    EXPECT_TRUE(d.Click(kThresholdOkButton));
+  });
+  EXPECT_THAT(Writes(),
+              ElementsAre(IdValue{18, 4}, IdValue{20, 1}, IdValue{5, 2}, IdValue{4, 0}, IdValue{19, 2}));
+  EXPECT_EQ(Bench().Lines(), Join({{" Set Echo Cancel Depth Index to 4", " Set Rotary Feature to TRUE",
+                                    " Set Off-Hook Power to Low", " Set Hook Detection Speed to 30 ms",
+                                    " Set DTMF Input Scaling to Medium"},
+                                   kSucceeded}));
+
+  RunSetting([](HeadlessDialog& d) {
+    EXPECT_EQ(d.Text(kOffHookPowerList), "Low");
+    EXPECT_EQ(d.Text(kHookSpeedList), "30 ms");
+    EXPECT_EQ(d.CurSel(kEchoDepthList), 4);
+    EXPECT_EQ(d.Text(kInputScalingList), "Medium");
+    EXPECT_EQ(d.Check(kRotaryFeatureCheck), 1);
+    EXPECT_TRUE(d.Click(kThresholdCancelButton));
+  });
+}
+
+TEST_F(SettingCommand, FailedWriteStopsTheWritesThatFollow) {
+  Bench().Fault(FrameKind::SetParameter, ParameterId::EchoCancel, {.ignore = true});
+  RunSetting([](HeadlessDialog& d) {
+    EXPECT_TRUE(d.Click(kCallerIdCheck));
+    EXPECT_TRUE(d.Click(kEchoCancelCheck));
+    EXPECT_TRUE(d.Click(kDialtoneAfterCheck));
+    EXPECT_TRUE(d.Click(kThresholdOkButton));
+  });
+  EXPECT_THAT(Writes(), ElementsAre(IdValue{1, 0}, IdValue{3, 0}, IdValue{3, 0}));
+  EXPECT_THAT(Bench().Lines(), ElementsAre(" Set Caller ID to FALSE", " Set Echo Cancel to FALSE", " ",
+                                           " Set parameters failed !!!!!", " Please try again", " "));
+  EXPECT_EQ(Bench().setup.box.Settings().Value(1), 0);
+  EXPECT_EQ(Bench().LinkStatus(), 6);
+}
+
+TEST_F(SettingCommand, MediaAudioAloneIsWrittenLastAndItsAnswerIsNotAwaited) {
+  for (const bool answered : {true, false}) {
+    SettingsBench bench;
+    if (!answered) {
+      bench.Fault(FrameKind::SetParameter, ParameterId::MediaAudio, {.ignore = true});
+    }
+    ui::HeadlessHost dialogs;
+    dialogs.Expect(kThresholdTemplate, [](HeadlessDialog& d) {
+      EXPECT_TRUE(d.Click(kMediaAudioCheck));
+      EXPECT_TRUE(d.Click(kThresholdOkButton));
+    });
+    OnSetting(bench.session, dialogs);
+    EXPECT_EQ(bench.FrameCount(FrameKind::SetParameter), answered ? 1U : 2U);
+    EXPECT_EQ(bench.Lines(), Join({kMediaAudioNotice, kSucceeded}));
+  }
+}
+
+TEST_F(SettingCommand, UnavailableDtmfThresholdEndsTheCommandBeforeTheDialog) {
+  Bench().setup.box.Settings().SetValue(17, ParameterUnavailable);
+  RunSetting();
+  EXPECT_THAT(ReadIds(), ElementsAre(1, 2, 3, 6, 7, 9, 10, 16, 17));
+  EXPECT_THAT(Bench().Lines(), ElementsAre(" Can't get DTMF threshold !!!", " Read parameters error!!!",
+                                           " Please try again."));
+  EXPECT_THAT(host.Opened(), IsEmpty());
+}
+
+TEST_F(SettingCommand, UnavailableMeansNothingForOtherSettings) {
+  Bench().setup.box.Settings().SetValue(13, ParameterUnavailable);
+  RunSetting([](HeadlessDialog& d) {
+    EXPECT_EQ(d.CurSel(kMicVolumeList), 2);
+    EXPECT_TRUE(d.Click(kThresholdOkButton));
+  });
+  EXPECT_THAT(Writes(), IsEmpty());
+}
+
+TEST_F(SettingCommand, CallerIdGetsOneReadCallAndTheOthersTwo) {
+  struct Case {
+    ParameterId id;
+    std::size_t frames;
+    const char* line;
+  };
+  for (const Case c :
+       {Case{ParameterId::CallerId, 10, " Can't get CID paramter !!!"},
+        Case{ParameterId::DtmfInputScaling, 20, " Can't get DTMF Input Scaling paramter !!!"}}) {
+    SettingsBench bench;
+    bench.Fault(FrameKind::GetParameter, c.id, {.ignore = true});
+    ui::HeadlessHost dialogs;
+    OnSetting(bench.session, dialogs);
+    std::size_t frames = 0;
+    for (const sim::Frame& frame : bench.Frames(FrameKind::GetParameter)) {
+      frames += frame.ParameterId() == static_cast<std::uint8_t>(c.id) ? 1 : 0;
+    }
+    EXPECT_EQ(frames, c.frames);
+    EXPECT_THAT(bench.Lines(), ElementsAre(c.line, " Read parameters error!!!", " Please try again."));
+    EXPECT_THAT(dialogs.Opened(), IsEmpty());
+    EXPECT_TRUE(bench.setup.driver.AllClosed());
+  }
+}
+
+TEST_F(SettingCommand, SecondReadCallRescuesASettingTheFirstCouldNotGet) {
+  Bench().Fault(FrameKind::GetParameter, ParameterId::DialPlan, {.ignore = true}, 1, 10);
+  RunSetting(kPressCancel);
+  EXPECT_EQ(Bench().Lines(), kCancelled);
+}
+
+// A device value outside every list shows as no selection; that is not a setting, and it is not written back
+// (as the byte 255) unless the user picks an item.
+TEST_F(SettingCommand, ListWithoutSelectionIsNeverWrittenBack) {
+  Bench().setup.box.Settings().SetValue(13, -5);
+  RunSetting([](HeadlessDialog& d) {
+    EXPECT_EQ(d.CurSel(kMicVolumeList), -1);
+    EXPECT_TRUE(d.Type(kOffHookPowerList, "Loud"));
+    EXPECT_TRUE(d.Click(kThresholdOkButton));
+  });
+  EXPECT_THAT(Writes(), IsEmpty());
+  EXPECT_EQ(Bench().Lines(), kSucceeded);
+  EXPECT_EQ(Bench().setup.box.Settings().Value(13), -5);
+
+  RunSetting([](HeadlessDialog& d) {
+    EXPECT_TRUE(d.Pick(kMicVolumeList, 1));
+    EXPECT_TRUE(d.Click(kThresholdOkButton));
+  });
+  EXPECT_THAT(Writes(), ElementsAre(IdValue{13, 1}));
+}
+
+}  // namespace
+}  // namespace tolvarine

@@ -1,0 +1,54 @@
+#include "trace/aec_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include "support/session_fixture.h"
+#include "trace/trace_bench.h"
+#include "trace/trace_ids.h"
+#include "ui/headless_dialog.h"
+#include "ui/headless_host.h"
+
+namespace tolvarine {
+namespace {
+
+using testing::Banner;
+using testing::Bytes;
+using testing::DebugText;
+using testing::ReadTraceFile;
+using testing::WaitUntil;
+
+// The box vanishes while the dialog captures: the reader ends by itself, the dialog stays as it is until the
+// user stops it, and the file and the count keep what came before.
+TEST(CaptureDialog, UnpluggedBoxEndsTheReaderButNotTheDialog) {
+  testing::ScratchDirectory scratch;
+  test_support::SessionFixture box;
+  box.session.link.PortName = box.sim.port_name;
+  ASSERT_TRUE(box.session.link.OpenDevicePort());
+  ui::HeadlessHost host;
+  AecDlg dialog(host);
+  dialog.StorePort(box.session.link.PortHandle.get());
+  host.Expect(kAecDlgTemplate, [&](ui::HeadlessDialog& shown) {
+    const sim::SimTime until = box.sim.clock.Now() + std::chrono::seconds(1);
+    EXPECT_TRUE(WaitUntil([&] { return box.sim.clock.Now() >= until; }));
+    box.sim.driver.Unplug(box.sim.port_name);
+    EXPECT_TRUE(WaitUntil([&] { return !dialog.ReaderRunning(); }));
+    EXPECT_FALSE(shown.Ended());
+    EXPECT_EQ(shown.Text(kTraceMessageText), AecDlg::kStartedText);
+    EXPECT_TRUE(shown.Click(ui::IDOK));
+  });
+  dialog.DoModal();
+
+  EXPECT_TRUE(host.Problems().empty());
+  const Bytes file = ReadTraceFile();
+  ASSERT_GE(file.size(), 48u);
+  EXPECT_GT(dialog.CapturedCount(), 0);
+  EXPECT_EQ(static_cast<std::size_t>(dialog.CapturedCount()), file.size() - 48);
+  // Nobody asked before the dialog did: its own "/d" started the output, all of which is in the file.
+  Bytes expected = Banner();
+  const Bytes text = DebugText(0, file.size() - 48);
+  expected.insert(expected.end(), text.begin(), text.end());
+  EXPECT_EQ(file, expected);
+}
+
+}  // namespace
+}  // namespace tolvarine

@@ -1,0 +1,127 @@
+// tolvarine-cli trace on a simulated box, on virtual time.
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_runner.h"
+#include "cli/exit_codes.h"
+#include "sim/sim_bench.h"
+#include "trace/aec_dlg.h"
+#include "trace/trace_bench.h"
+
+namespace tolvarine::cli {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using tolvarine::testing::Banner;
+using tolvarine::testing::Bytes;
+using tolvarine::testing::ReadTraceFile;
+
+// Standard input as a script has it: not a terminal, so no Enter can stop the capture.
+class StandardInputFromNull {
+ public:
+  StandardInputFromNull() : saved_(::dup(STDIN_FILENO)) {
+    const int null = ::open("/dev/null", O_RDONLY);
+    ::dup2(null, STDIN_FILENO);
+    ::close(null);
+  }
+  ~StandardInputFromNull() {
+    ::dup2(saved_, STDIN_FILENO);
+    ::close(saved_);
+  }
+  StandardInputFromNull(const StandardInputFromNull&) = delete;
+  StandardInputFromNull& operator=(const StandardInputFromNull&) = delete;
+
+ private:
+  int saved_;
+};
+
+class CliTrace : public ::testing::Test {
+ protected:
+  int Run(std::vector<std::string> args) {
+    args.insert(args.begin(), "tolvarine-cli");
+    std::vector<const char*> argv;
+    for (const std::string& arg : args) {
+      argv.push_back(arg.c_str());
+    }
+    CliPlatform platform{.driver = sim_.driver, .registry = sim_.registry, .clock = sim_.clock};
+    return RunCli(static_cast<int>(argv.size()), argv.data(), platform, out_, err_);
+  }
+
+  // The log lines the trace command added after Check Device's.
+  [[nodiscard]] std::vector<std::string> TraceLines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(out_.str());
+    bool started = false;
+    for (std::string line; std::getline(in, line);) {
+      started = started || line == " Click on \"Debug Trace\"";
+      if (started) {
+        lines.push_back(line);
+      }
+    }
+    return lines;
+  }
+
+  tolvarine::testing::ScratchDirectory scratch_;
+  StandardInputFromNull input_;
+  sim::SimulatedSetup sim_;
+  std::ostringstream out_;
+  std::ostringstream err_;
+};
+
+TEST_F(CliTrace, CapturesForTheGivenSecondsThenStopsAsOkWould) {
+  EXPECT_EQ(Run({"trace", "--seconds", "2"}), kExitSuccess);
+  const Bytes file = ReadTraceFile();
+  ASSERT_GT(file.size(), Banner().size());
+  const std::size_t count = file.size() - Banner().size();
+  EXPECT_EQ(Bytes(file.begin(), file.begin() + 48), Banner());
+  EXPECT_TRUE(tolvarine::testing::PlaceInDebugText(Bytes(file.begin() + 48, file.end()), 1000).has_value());
+  EXPECT_THAT(TraceLines(), ElementsAre(" Click on \"Debug Trace\"", " Debug port opened.",
+                                        " Log " + std::to_string(count) + " bytes of Trace", " "));
+  EXPECT_THAT(err_.str(), HasSubstr(AecDlg::kStartedText));
+  // Two seconds of the box's time, at about 2000 bytes a second.
+  EXPECT_GT(count, 2000u);
+  EXPECT_TRUE(sim_.driver.AllClosed());
+}
+
+TEST_F(CliTrace, EnterAtATerminalStopsTheCapture) {
+  // Standard input is a terminal on which the user has already pressed Enter.
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  ::dup2(slave, STDIN_FILENO);
+  ::close(slave);
+  ASSERT_EQ(::write(master, "\n", 1), 1);
+
+  EXPECT_EQ(Run({"trace"}), kExitSuccess);
+  ::close(master);
+  const std::size_t count = ReadTraceFile().size() - Banner().size();
+  EXPECT_THAT(TraceLines(), ElementsAre(" Click on \"Debug Trace\"", " Debug port opened.",
+                                        " Log " + std::to_string(count) + " bytes of Trace", " "));
+}
+
+TEST_F(CliTrace, TraceFileThatCannotBeCreatedFails) {
+  std::filesystem::create_directory(TraceFile::kName);
+  EXPECT_EQ(Run({"trace", "--seconds", "2"}), kExitFailed);
+  EXPECT_THAT(err_.str(), HasSubstr(AecDlg::kCannotOpenText));
+  EXPECT_THAT(TraceLines(),
+              ElementsAre(" Click on \"Debug Trace\"", " Debug port opened.", " Log 0 bytes of Trace", " "));
+}
+
+TEST_F(CliTrace, WithoutSecondsAndNoTerminalNothingIsTouched) {
+  EXPECT_EQ(Run({"trace"}), kExitUsage);
+  EXPECT_THAT(err_.str(), HasSubstr("--seconds"));
+  EXPECT_THAT(sim_.driver.OpenAttempts(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace tolvarine::cli
