@@ -1,12 +1,34 @@
 #include "gui/composition_root.h"
 
+#include "app/box_commands.h"
 #include "app/velmora_dlg.h"
+#include "firmware/firmware_image.h"
+#include "platform/linux/sysfs_port_registry.h"
+#include "platform/posix/posix_serial_driver.h"
+#include "platform/posix/system_clock.h"
 
 namespace tolvarine::gui {
+namespace {
 
-std::unique_ptr<MainWindowCommands> BuildCommands(CVelmoraDlg& /*main_window*/) {
-  // The device commands are not plugged in yet: without commands the buttons do nothing.
-  return nullptr;
+// The machine's real serial ports, its list of present ports and its clock.
+struct DesktopPlatform {
+  platform::posix::PosixSerialDriver driver;
+  platform::linux_sysfs::SysfsPortRegistry registry;
+  platform::posix::SystemClock clock;
+};
+
+// The platform is a base so that it is built before the commands that hold references to it.
+class DesktopCommands final : private DesktopPlatform, public BoxCommands {
+ public:
+  explicit DesktopCommands(CVelmoraDlg& main_window)
+      : BoxCommands(driver, registry, clock, main_window.Log(), main_window, main_window.Host(),
+                    CarriedFirmwareImage()) {}
+};
+
+}  // namespace
+
+std::unique_ptr<MainWindowCommands> BuildCommands(CVelmoraDlg& main_window) {
+  return std::make_unique<DesktopCommands>(main_window);
 }
 
 }  // namespace tolvarine::gui

@@ -1,0 +1,26 @@
+#include "app/box_commands.h"
+
+#include "firmware/update_command.h"
+#include "settings/device_check.h"
+#include "settings/setting_command.h"
+#include "trace/debug_trace_command.h"
+
+namespace tolvarine {
+
+void BoxCommands::OnCheckDevice() {
+  tolvarine::OnCheckDevice(session_, buttons_, image_);
+}
+
+void BoxCommands::OnUpdateFirmware() {
+  tolvarine::OnUpdateFirmware(session_, host_, image_);
+}
+
+void BoxCommands::OnSetting() {
+  tolvarine::OnSetting(session_, host_);
+}
+
+void BoxCommands::OnDebugTrace() {
+  tolvarine::OnDebugTrace(session_, host_);
+}
+
+}  // namespace tolvarine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/main_window_commands.h"
+#include "link/device_session.h"
+
+namespace tolvarine {
+
+class CommandButtons;
+class MessageLog;
+struct FirmwareImage;
+
+namespace ui {
+class DialogHost;
+}
+
+// The main window's commands against one box: one session, kept from command to command, so the port found
+// by Check Device, the firmware version and the Bluetooth address carry over to the commands that follow.
+class BoxCommands : public MainWindowCommands {
+ public:
+  BoxCommands(platform::SerialDriver& driver, platform::PortRegistry& registry, platform::Clock& clock,
+              MessageLog& log, CommandButtons& buttons, ui::DialogHost& host, const FirmwareImage& image)
+      : session_(driver, registry, clock, log), buttons_(buttons), host_(host), image_(image) {}
+
+  void OnCheckDevice() override;
+  void OnUpdateFirmware() override;
+  void OnSetting() override;
+  void OnDebugTrace() override;
+
+  [[nodiscard]] DeviceSession& Session() { return session_; }
+
+ private:
+  DeviceSession session_;
+  CommandButtons& buttons_;
+  ui::DialogHost& host_;
+  const FirmwareImage& image_;
+};
+
+}  // namespace tolvarine
