@@ -1,14 +1,17 @@
 // A whole firmware update through the real serial code (termios, ppoll time-outs) against the simulated box
 // served on a pseudo-terminal in real time, as tolvarine-sim serves it: the box paces its bytes at the line
-// rate and takes its flash timings. Prints the wall time, the floor that the protocol and the box allow, their
-// ratio and the updating thread's CPU time.
+// rate and takes its flash timings. Prints the wall time, the floor that the protocol and the box allow,
+// their ratio and the updating thread's CPU time.
 //
 // The floor adds up, for every frame the box heard: the frame's and its reply's time on the wire at the rate
 // it went at, the box's work and its reply latency; then the fixed sleeps of the update and the box's
-// restarts. Whatever the update takes beyond that is the host's: its reply reader's patience, its reads'
+// restarts. The pseudo-terminal host hands a reply over up to its send-ahead before the reply's instants (so
+// that a late wake-up cannot split it), so each answered exchange may end that much sooner; the floor takes
+// that off. Whatever the update takes beyond the floor is the host's: its reply reader's patience, its reads'
 // time-outs, the scheduler.
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -44,7 +47,8 @@ struct Floor {
   Seconds wire{0};
   Seconds box_work{0};
   Seconds sleeps{0};
-  [[nodiscard]] Seconds Total() const { return wire + box_work + sleeps; }
+  Seconds send_ahead{0};  // taken off
+  [[nodiscard]] Seconds Total() const { return wire + box_work + sleeps - send_ahead; }
 };
 
 // What the box answers to a frame, and the work before it, as the simulated box does.
@@ -83,15 +87,17 @@ Answer AnswerTo(const FrameRecord& record, const BoxConfig& config) {
   }
 }
 
-Floor FloorOf(const tolvarine::sim::Box& box, const BoxConfig& config) {
+Floor FloorOf(const tolvarine::sim::Box& box, const BoxConfig& config, Seconds send_ahead) {
   Floor floor;
   bool synced = false;
   for (const FrameRecord& record : box.FrameLog()) {
     const Answer answer = AnswerTo(record, config);
-    floor.wire += WireTime(record.frame.bytes.size() + answer.reply_bytes, record.baud);
+    const Seconds wire = WireTime(record.frame.bytes.size() + answer.reply_bytes, record.baud);
+    floor.wire += wire;
     floor.box_work += answer.work;
     if (answer.reply_bytes > 0) {
       floor.box_work += config.timing.reply_latency;
+      floor.send_ahead += std::min(send_ahead, wire + answer.work + Seconds(config.timing.reply_latency));
     }
     synced = synced || record.frame.kind == FrameKind::BootKick;
   }
@@ -134,7 +140,7 @@ int main() {
 
   host.RequestStop();
   box_thread.join();
-  const Floor floor = FloorOf(host.BoxModel(), config);
+  const Floor floor = FloorOf(host.BoxModel(), config, sim::PtyHostOptions{}.send_ahead);
 
   std::printf("firmware update over a pseudo-terminal, flash at 1,000,000 baud: %s\n",
               result == 0 ? "succeeded" : "FAILED");
@@ -145,8 +151,11 @@ int main() {
   }
   std::printf("  frames the box heard        %zu\n", host.BoxModel().FrameLog().size());
   std::printf("  wall time                   %8.3f s\n", wall.count());
-  std::printf("  floor                       %8.3f s  (wire %.3f s, box work %.3f s, fixed sleeps %.3f s)\n",
-              floor.Total().count(), floor.wire.count(), floor.box_work.count(), floor.sleeps.count());
+  std::printf(
+      "  floor                       %8.3f s  (wire %.3f s + box work %.3f s + fixed sleeps %.3f s - replies "
+      "handed over early %.3f s)\n",
+      floor.Total().count(), floor.wire.count(), floor.box_work.count(), floor.sleeps.count(),
+      floor.send_ahead.count());
   std::printf("  wall / floor                %8.3f\n", wall.count() / floor.Total().count());
   std::printf("  host CPU (updating thread)  %8.3f s  (%.1f %% of the wall time)\n", cpu,
               100.0 * cpu / wall.count());

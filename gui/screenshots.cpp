@@ -13,6 +13,8 @@
 
 #include "app/about_dlg.h"
 #include "app/velmora_dlg.h"
+#include "firmware/dial_number.h"
+#include "firmware/shift_bit_dlg.h"
 #include "settings/dial_tone.h"
 #include "settings/threshold.h"
 #include "trace/aec_dlg.h"
@@ -156,6 +158,8 @@ const Shot kShots[] = {
        dlg.DoModal();
        QDir::setCurrent(home);
      }},
+    {"update_warning.png", [](Camera& camera) { DialNumber(camera.Host()).DoModal(); }},
+    {"update_result.png", [](Camera& camera) { ShiftBitDlg(camera.Host()).DoModal(); }},
 };
 
 }  // namespace

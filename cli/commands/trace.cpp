@@ -75,10 +75,9 @@ class TraceCommand final : public Command {
     subcommand.add_option("--seconds", seconds_, "Stop the capture after N seconds")
         ->check(CLI::PositiveNumber);
     subcommand.footer(
-        "The box's debug output goes, byte for byte, into Tolvarine.trace in the current directory, which "
-        "each\n"
-        "capture creates anew. At a terminal, Enter or Ctrl-C stops the capture (sooner than --seconds); "
-        "otherwise\n--seconds is needed.");
+        "The box's debug output goes, byte for byte, into Tolvarine.trace in the current directory,\n"
+        "which each capture creates anew. At a terminal, Enter or Ctrl-C stops the capture, sooner\n"
+        "than --seconds if given; elsewhere --seconds is needed.");
   }
 
   std::string UsageError() override {

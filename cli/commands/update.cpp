@@ -1,6 +1,6 @@
-// update: Update Firmware. The warning dialog is shown on standard error and answered by --yes, by the user at
-// a terminal, or else with Cancel; the result dialog's text follows the log. While the blocks are written, a
-// progress line shows on standard error when that is a terminal.
+// update: Update Firmware. The warning dialog is shown on standard error and answered by --yes, by the user
+// at a terminal, or else with Cancel; the result dialog's text follows the log. While the blocks are written,
+// a progress line shows on standard error when that is a terminal.
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -39,10 +39,10 @@ class UpdateCommand final : public Command {
   void AddOptions(CLI::App& subcommand) override {
     subcommand.add_flag("--yes", yes_, "Answer the warning dialog with OK without asking");
     subcommand.footer(
-        "The update clears the box's pairings and settings, so the warning dialog asks first: --yes answers it\n"
-        "with OK; otherwise the question is put at the terminal, and without a terminal the update is\n"
-        "cancelled (exit code 3). Exit code 0 when the box was programmed and verified, 1 when the update\n"
-        "failed.");
+        "The update clears the box's pairings and settings, so the warning dialog asks first:\n"
+        "--yes answers it with OK; otherwise the question is put at the terminal, and without a\n"
+        "terminal the update is cancelled (exit code 3). Exit code 0 when the box was programmed and\n"
+        "verified, 1 when the update failed.");
   }
 
   int Run(CommandContext& context) override {

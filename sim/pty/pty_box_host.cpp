@@ -53,53 +53,67 @@ void PtyBoxHost::Request(int bit) noexcept {
   [[maybe_unused]] const ssize_t written = ::write(wake_.Get(), &one, sizeof one);
 }
 
+std::optional<PtyBoxHost::Ending> PtyBoxHost::Due() {
+  const int requests = requests_.load();
+  const bool vanish_due =
+      options_.vanish_after_frames && box_.FrameLog().size() >= *options_.vanish_after_frames;
+  if ((requests & kVanishBit) != 0 || vanish_due) {
+    Trace("the box vanishes");
+    pty_.Close();
+    return Ending::Vanished;
+  }
+  if ((requests & kStopBit) != 0) {
+    return Ending::Stopped;
+  }
+  return std::nullopt;
+}
+
 PtyBoxHost::Ending PtyBoxHost::Run() {
   if (!Valid()) {
     return Ending::Failed;
   }
   for (;;) {
-    const int requests = requests_.load();
-    const bool vanish_due =
-        options_.vanish_after_frames && box_.FrameLog().size() >= *options_.vanish_after_frames;
-    if ((requests & kVanishBit) != 0 || vanish_due) {
-      Trace("the box vanishes");
-      pty_.Close();
-      return Ending::Vanished;
+    if (const std::optional<Ending> ending = Due()) {
+      return *ending;
     }
-    if ((requests & kStopBit) != 0) {
-      return Ending::Stopped;
-    }
-
     SendDueBytes(clock_.Now() + options_.send_ahead);
-    const std::optional<SimTime> next = box_.NextOutputAt();
-    timespec timeout{};
-    if (next) {
-      timeout =
-          clock_.TimeoutUntil(*next - options_.send_ahead + std::min(options_.send_ahead, kRefillPeriod));
-    }
-    std::array<pollfd, 2> watched{{{.fd = pty_.Master(), .events = POLLIN, .revents = 0},
-                                   {.fd = wake_.Get(), .events = POLLIN, .revents = 0}}};
-    const int ready = ::ppoll(watched.data(), watched.size(), next ? &timeout : nullptr, nullptr);
-    if (ready < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      error_ = "waiting on the pseudo-terminal failed: " + std::generic_category().message(errno);
+    if (!WaitAndReceive()) {
       return Ending::Failed;
-    }
-    if ((watched[1].revents & POLLIN) != 0) {
-      std::uint64_t count = 0;
-      [[maybe_unused]] const ssize_t taken = ::read(wake_.Get(), &count, sizeof count);
-    }
-    // The box's own slave descriptor keeps the master from ever hanging up; anything else is broken.
-    if ((watched[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
-      error_ = "the pseudo-terminal stopped working";
-      return Ending::Failed;
-    }
-    if ((watched[0].revents & POLLIN) != 0) {
-      ReceiveFromHost();
     }
   }
+}
+
+bool PtyBoxHost::WaitAndReceive() {
+  // Woken when the program writes, when a request comes, and in time to top up the terminal with what the
+  // box is sending.
+  const std::optional<SimTime> next = box_.NextOutputAt();
+  timespec timeout{};
+  if (next) {
+    timeout = clock_.TimeoutUntil(*next - options_.send_ahead + std::min(options_.send_ahead, kRefillPeriod));
+  }
+  std::array<pollfd, 2> watched{{{.fd = pty_.Master(), .events = POLLIN, .revents = 0},
+                                 {.fd = wake_.Get(), .events = POLLIN, .revents = 0}}};
+  const int ready = ::ppoll(watched.data(), watched.size(), next ? &timeout : nullptr, nullptr);
+  if (ready < 0) {
+    if (errno == EINTR) {
+      return true;
+    }
+    error_ = "waiting on the pseudo-terminal failed: " + std::generic_category().message(errno);
+    return false;
+  }
+  if ((watched[1].revents & POLLIN) != 0) {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t taken = ::read(wake_.Get(), &count, sizeof count);
+  }
+  // The box's own slave descriptor keeps the master from ever hanging up; anything else is broken.
+  if ((watched[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+    error_ = "the pseudo-terminal stopped working";
+    return false;
+  }
+  if ((watched[0].revents & POLLIN) != 0) {
+    ReceiveFromHost();
+  }
+  return true;
 }
 
 void PtyBoxHost::ReceiveFromHost() {

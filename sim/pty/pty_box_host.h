@@ -80,6 +80,11 @@ class PtyBoxHost {
   static constexpr int kVanishBit = 2;
 
   void Request(int bit) noexcept;
+  // How Run() ends now, if it does: a request, or the frame count it is to vanish at.
+  std::optional<Ending> Due();
+  // Waits for the program's bytes, a request or the time to send, and takes what the program sent. False
+  // when the pseudo-terminal fails (Error() says how).
+  bool WaitAndReceive();
   void ReceiveFromHost();
   void Feed(std::span<const std::uint8_t> bytes, std::uint32_t host_rate);
   void SendDueBytes(SimTime until);

@@ -25,7 +25,10 @@ const ui::DialogTemplate& DialNumberTemplate() {
           {.kind = ControlKind::kStaticText,
            .text = "Update firmware will clear all paired Bluetooth devices information and parameters.",
            .rect = {7, 22, 205, 19}},
-          {.id = kDialNumberOkButton, .kind = ControlKind::kPushButton, .text = "OK", .rect = {162, 55, 50, 14}},
+          {.id = kDialNumberOkButton,
+           .kind = ControlKind::kPushButton,
+           .text = "OK",
+           .rect = {162, 55, 50, 14}},
       }};
   return dialog_template;
 }

@@ -1,6 +1,8 @@
 #include "trace/aec_dlg.h"
 
 #include <chrono>
+#include <cstddef>
+#include <span>
 
 #include "link/device_command.h"
 #include "platform/serial_port.h"

@@ -1,9 +1,8 @@
 // tolvarine-cli update on the simulated box (virtual time).
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -73,9 +72,11 @@ TEST_F(CliUpdate, YesUpdatesAfterTheCheckAndPrintsTheResultAfterTheLog) {
   const std::vector<std::string> lines = OutLines();
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines.front(), " Search Device ...");
-  EXPECT_THAT(std::vector<std::string>(lines.end() - 4, lines.end()), ElementsAre(" Reboot MCU ", " ", " Success ", " "));
+  EXPECT_THAT(std::vector<std::string>(lines.end() - 4, lines.end()),
+              ElementsAre(" Reboot MCU ", " ", " Success ", " "));
   const std::string err = err_.str();
-  EXPECT_THAT(err, HasSubstr("Update firmware will clear all paired Bluetooth devices information and parameters."));
+  EXPECT_THAT(
+      err, HasSubstr("Update firmware will clear all paired Bluetooth devices information and parameters."));
   EXPECT_TRUE(err.ends_with(std::string(ShiftBitDlg::kDoneText) + "\n"));
   EXPECT_TRUE(test_support::FlashHoldsUpdate(sim_.BoxNow().Flash().Contents(), CarriedFirmwareImage(),
                                              sim::BoxConfig{}.bt_address));
@@ -85,12 +86,14 @@ TEST_F(CliUpdate, YesUpdatesAfterTheCheckAndPrintsTheResultAfterTheLog) {
 TEST_F(CliUpdate, WithoutYesAndWithoutATerminalTheUpdateIsCancelled) {
   EXPECT_EQ(Run({"update"}), kExitCancelled);
   EXPECT_EQ(OutLines().back(), " Firmware update cancelled");
-  EXPECT_TRUE(std::none_of(sim_.box.FrameLog().begin(), sim_.box.FrameLog().end(),
-                           [](const sim::FrameRecord& r) { return r.frame.kind == sim::FrameKind::BootHandshake; }));
+  EXPECT_TRUE(
+      std::none_of(sim_.box.FrameLog().begin(), sim_.box.FrameLog().end(),
+                   [](const sim::FrameRecord& r) { return r.frame.kind == sim::FrameKind::BootHandshake; }));
 }
 
 TEST_F(CliUpdate, AFailedUpdateExitsWithOne) {
-  sim_.box.Faults().rules.push_back({.match = {.kind = sim::FrameKind::FlashStatusRead}, .fault = {.ignore = true}});
+  sim_.box.Faults().rules.push_back(
+      {.match = {.kind = sim::FrameKind::FlashStatusRead}, .fault = {.ignore = true}});
   EXPECT_EQ(Run({"update", "--yes"}), kExitFailed);
   EXPECT_EQ(OutLines().back(), " Please re-install the device and try again.");
   EXPECT_TRUE(err_.str().ends_with(std::string(ShiftBitDlg::kFailedText) + "\n"));

@@ -43,7 +43,9 @@ class CuttingDriver final : public platform::SerialDriver {
     Port(CuttingDriver& driver, std::unique_ptr<platform::SerialPort> inner)
         : driver_(driver), inner_(std::move(inner)) {}
 
-    bool GetLineSettings(platform::LineSettings& settings) override { return inner_->GetLineSettings(settings); }
+    bool GetLineSettings(platform::LineSettings& settings) override {
+      return inner_->GetLineSettings(settings);
+    }
     bool SetLineSettings(const platform::LineSettings& settings) override {
       return inner_->SetLineSettings(settings);
     }

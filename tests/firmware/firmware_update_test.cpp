@@ -65,9 +65,9 @@ Bytes ReadBlockFrame(std::uint32_t address) {
 // The frames of one pass that reaches the box's boot loader at once, reads the stored record at `record_at`
 // and programs the image with the record for `address`, up to and with the checksum.
 std::vector<SentFrame> ProgrammingFrames(std::uint32_t record_at, const BtAddressBytes& address) {
-  std::vector<SentFrame> frames = {{kLinkCheck, k115k},      {kHandshake, k115k},  {kSetBaud, k115k},
-                                   {ReadBlockFrame(record_at), k1M}, {kStatusRead, k1M}, {kStatusClear, k1M},
-                                   {kStatusRead, k1M}};
+  std::vector<SentFrame> frames = {
+      {kLinkCheck, k115k}, {kHandshake, k115k}, {kSetBaud, k115k}, {ReadBlockFrame(record_at), k1M},
+      {kStatusRead, k1M},  {kStatusClear, k1M}, {kStatusRead, k1M}};
   for (std::uint32_t i = 0; i < 16; ++i) {
     frames.push_back({EraseFrame(0xD8, i * 0x10000), k1M});
   }
@@ -102,17 +102,19 @@ TEST(FirmwareUpdate, ProgramsTheImageFrameByFrameAndRestartsTheBoxIntoIt) {
     ASSERT_EQ(sent[i], programming[i]) << "frame " << i;
   }
   // The spot checks the frame layout is known by.
-  EXPECT_EQ(programming[7 + 17].bytes, (Bytes{0x01, 0xE0, 0xFC, 0xFF, 0xF4, 0x06, 0x00, 0x0F, 0x20, 0x00, 0x10,
-                                              0x0F, 0x00}));
+  EXPECT_EQ(programming[7 + 17].bytes,
+            (Bytes{0x01, 0xE0, 0xFC, 0xFF, 0xF4, 0x06, 0x00, 0x0F, 0x20, 0x00, 0x10, 0x0F, 0x00}));
   EXPECT_THAT(Bytes(programming[37].bytes.begin(), programming[37].bytes.begin() + 12),
               ElementsAre(0x01, 0xE0, 0xFC, 0xFF, 0xF4, 0x05, 0x10, 0x07, 0x00, 0x10, 0x00, 0x00));
   EXPECT_EQ(programming[37 + 251].bytes.size(), 4108u);
   EXPECT_THAT(Bytes(programming[37 + 251].bytes.begin() + 8, programming[37 + 251].bytes.begin() + 12),
               ElementsAre(0x00, 0xC0, 0x0F, 0x00));
 
-  const std::vector<SentFrame> restart(sent.begin() + static_cast<std::ptrdiff_t>(programming.size()), sent.end());
-  EXPECT_EQ(WithoutRepeats(restart), (std::vector<SentFrame>{
-                                         {kReboot5A, k1M}, {kRebootA5, k1M}, {kReboot5A, k115k}, {kRebootA5, k115k}}));
+  const std::vector<SentFrame> restart(sent.begin() + static_cast<std::ptrdiff_t>(programming.size()),
+                                       sent.end());
+  EXPECT_EQ(
+      WithoutRepeats(restart),
+      (std::vector<SentFrame>{{kReboot5A, k1M}, {kRebootA5, k1M}, {kReboot5A, k115k}, {kRebootA5, k115k}}));
 
   // Nothing of block 253 ever leaves the program.
   const auto block_253 = Image().Block(253);
@@ -121,10 +123,11 @@ TEST(FirmwareUpdate, ProgramsTheImageFrameByFrameAndRestartsTheBoxIntoIt) {
               frame.bytes.end());
   }
 
-  EXPECT_THAT(f.Lines(), ElementsAre(" Start the programming: ", " Check Device ...", " Get correct response at 0",
-                                     "\t Device BT address : 53C", " Erase flash ..........", " Done",
-                                     " Write flash ..........", " Done", " Verify flash ..........", " Done",
-                                     " BT address (53c). ", " Reboot MCU ", " ", " Success ", " "));
+  EXPECT_THAT(f.Lines(),
+              ElementsAre(" Start the programming: ", " Check Device ...", " Get correct response at 0",
+                          "\t Device BT address : 53C", " Erase flash ..........", " Done",
+                          " Write flash ..........", " Done", " Verify flash ..........", " Done",
+                          " BT address (53c). ", " Reboot MCU ", " ", " Success ", " "));
   EXPECT_TRUE(f.FlashHoldsUpdate(Image(), f.box_address));
   EXPECT_FALSE(f.sim.driver.IsOpen("COM5"));
   f.sim.clock.Sleep(std::chrono::milliseconds(100));
@@ -152,8 +155,9 @@ TEST(ReadStoredBtAddress, FindsTheRecordWhereverTheReplyHeaderStandsWithinTheSea
     const bool found = stray <= 49;
     EXPECT_EQ(ReadStoredBtAddress(f.session), found) << stray;
     if (found) {
-      EXPECT_THAT(f.LinesSince(mark), ElementsAre(" Check Device ...", " Get correct response at " + std::to_string(stray),
-                                         "\t Device BT address : 53C"));
+      EXPECT_THAT(f.LinesSince(mark),
+                  ElementsAre(" Check Device ...", " Get correct response at " + std::to_string(stray),
+                              "\t Device BT address : 53C"));
       EXPECT_EQ(f.session.BtAddress, f.box_address);
       EXPECT_EQ(f.session.BtAddressFromDevice, 1);
     } else {
@@ -184,17 +188,39 @@ TEST(ReadStoredBtAddress, JudgesRepliesAndRecordsOfEveryKind) {
       {"firmware older than 0x300",
        {.firmware_version = 0x2FF, .bt_record = sim::BtRecordPlace::Legacy},
        {},
-       true, found, LegacyBtInfoAddress, box_address},
+       true,
+       found,
+       LegacyBtInfoAddress,
+       box_address},
       {"firmware 0x300", {.firmware_version = 0x300}, {}, true, found, BtInfoAddress, box_address},
       {"4109 bytes", {.read_block_reply_length = 4109}, {}, false, {" Check Device ..."}},
       {"one byte", {}, {.cut_reply_to = 1}, false, {" Check Device ..."}},
-      {"no reply", {}, {.cut_reply_to = 0}, false, {" Check Device ..."}, BtInfoAddress,
-       DeviceSession::kInitialBtAddress, SerialLink::kNoReply, 2},
-      {"garbled reply", {}, {.garble = true}, false, {" Check Device ...", " Device has NO stored BT address. "}},
-      {"no record", {.bt_record = sim::BtRecordPlace::None}, {}, false,
+      {"no reply",
+       {},
+       {.cut_reply_to = 0},
+       false,
+       {" Check Device ..."},
+       BtInfoAddress,
+       DeviceSession::kInitialBtAddress,
+       SerialLink::kNoReply,
+       2},
+      {"garbled reply",
+       {},
+       {.garble = true},
+       false,
+       {" Check Device ...", " Device has NO stored BT address. "}},
+      {"no record",
+       {.bt_record = sim::BtRecordPlace::None},
+       {},
+       false,
        {" Check Device ...", " Get correct response at 0", " Device has NO stored BT address. "}},
-      {"address byte 0 is 0", {.bt_address = {0x00, 0x07, 0x02, 0x0B, 0x04, 0x06}}, {}, false,
-       {" Check Device ...", " Get correct response at 0"}, BtInfoAddress, {0x00, 0x01, 0x02, 0x0B, 0x04, 0x06}},
+      {"address byte 0 is 0",
+       {.bt_address = {0x00, 0x07, 0x02, 0x0B, 0x04, 0x06}},
+       {},
+       false,
+       {" Check Device ...", " Get correct response at 0"},
+       BtInfoAddress,
+       {0x00, 0x01, 0x02, 0x0B, 0x04, 0x06}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -276,8 +302,8 @@ TEST(FirmwareUpdate, FindsARecordBehindStrayBytes) {
   EXPECT_TRUE(f.FlashHoldsUpdate(Image(), f.box_address));
 }
 
-// Without a usable stored address the first five passes fail at the read; the sixth assigns bytes 0 and 1 from
-// the tick count and keeps bytes 2 to 5.
+// Without a usable stored address the first five passes fail at the read; the sixth assigns bytes 0 and 1
+// from the tick count and keeps bytes 2 to 5.
 TEST(FirmwareUpdate, AssignsAnAddressAfterFivePassesWithoutAUsableRecord) {
   struct Case {
     const char* what;
@@ -286,7 +312,10 @@ TEST(FirmwareUpdate, AssignsAnAddressAfterFivePassesWithoutAUsableRecord) {
     std::array<std::uint8_t, 4> kept;
   };
   const std::vector<Case> cases = {
-      {"no record", {.bt_record = sim::BtRecordPlace::None}, " Device has NO stored BT address. ", {0x00, 0x0B, 0x04, 0x06}},
+      {"no record",
+       {.bt_record = sim::BtRecordPlace::None},
+       " Device has NO stored BT address. ",
+       {0x00, 0x0B, 0x04, 0x06}},
       {"address byte 0 is 0",
        {.bt_address = {0x00, 0x07, 0x5E, 0x1A, 0x2B, 0x3C}},
        " Get correct response at 0",
@@ -305,10 +334,10 @@ TEST(FirmwareUpdate, AssignsAnAddressAfterFivePassesWithoutAUsableRecord) {
     EXPECT_TRUE(std::equal(c.kept.begin(), c.kept.end(), assigned.begin() + 2));
     const auto sixth_pass = std::find(f.Lines().begin(), f.Lines().end(), RetryLinesUpTo(5).back());
     EXPECT_THAT(std::vector<std::string>(sixth_pass + 1, f.Lines().end()),
-                ElementsAreArray(std::vector<std::string>{" Fail to get BT address. ", " Erase flash ..........", " Done",
-                                  " Write flash ..........", " Done", " Verify flash ..........", " Done",
-                                  AssignedAddressLine(assigned), " Reboot MCU ", " ",
-                                  " Success ", " "}));
+                ElementsAreArray(std::vector<std::string>{
+                    " Fail to get BT address. ", " Erase flash ..........", " Done",
+                    " Write flash ..........", " Done", " Verify flash ..........", " Done",
+                    AssignedAddressLine(assigned), " Reboot MCU ", " ", " Success ", " "}));
     EXPECT_TRUE(f.FlashHoldsUpdate(Image(), assigned));
   }
 }
@@ -350,7 +379,8 @@ TEST(FirmwareUpdate, AChecksumThatDiffersTwiceIsLoggedTwice) {
     std::uint32_t image_crc;
     bool flip_a_bit;
   };
-  const Case cases[] = {{"flash lost a bit", CarriedImageCrc, true}, {"image with a wrong checksum", 0x12345678, false}};
+  const Case cases[] = {{"flash lost a bit", CarriedImageCrc, true},
+                        {"image with a wrong checksum", 0x12345678, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     UpdateFixture f;
@@ -369,15 +399,15 @@ TEST(FirmwareUpdate, AChecksumThatDiffersTwiceIsLoggedTwice) {
     const std::uint32_t held = Crc32Jamcrc(f.sim.BoxNow().Flash().Contents().first(CrcRangeEnd + 1));
     char exp[32];
     char got[32];
-    std::snprintf(exp, sizeof exp, " Exp: %02x %02x %02x %02x", image.ImageCrc & 0xFF, (image.ImageCrc >> 8) & 0xFF,
-                  (image.ImageCrc >> 16) & 0xFF, image.ImageCrc >> 24);
-    std::snprintf(got, sizeof got, " Got: %02x %02x %02x %02x", held & 0xFF, (held >> 8) & 0xFF, (held >> 16) & 0xFF,
-                  held >> 24);
+    std::snprintf(exp, sizeof exp, " Exp: %02x %02x %02x %02x", image.ImageCrc & 0xFF,
+                  (image.ImageCrc >> 8) & 0xFF, (image.ImageCrc >> 16) & 0xFF, image.ImageCrc >> 24);
+    std::snprintf(got, sizeof got, " Got: %02x %02x %02x %02x", held & 0xFF, (held >> 8) & 0xFF,
+                  (held >> 16) & 0xFF, held >> 24);
     const auto verify = std::find(f.Lines().begin(), f.Lines().end(), " Verify flash ..........");
     EXPECT_THAT(std::vector<std::string>(verify, f.Lines().end()),
                 ElementsAre(" Verify flash ..........", " !!!!! CRC error !!!!! ", exp, got,
-                            " !!!!! CRC second check error !!!!! ", exp, got, " Fail to program device ", kGaveUp[0],
-                            kGaveUp[1]));
+                            " !!!!! CRC second check error !!!!! ", exp, got, " Fail to program device ",
+                            kGaveUp[0], kGaveUp[1]));
     EXPECT_EQ(f.session.link.LinkStatus, flash_status::kChecksumMismatch);
   }
 }
@@ -391,8 +421,8 @@ TEST(ProgramFlash, ACutChecksumReplyIsAMismatchEvenWhenLeftoversWouldMatch) {
   for (int i = 0; i < 4; ++i) {
     block0_reply[7 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(CarriedImageCrc >> (8 * i));
   }
-  f.sim.box.Faults().rules.push_back(
-      {.match = {.kind = FrameKind::FlashWriteBlock, .address = 0}, .fault = {.replace_reply = block0_reply}});
+  f.sim.box.Faults().rules.push_back({.match = {.kind = FrameKind::FlashWriteBlock, .address = 0},
+                                      .fault = {.replace_reply = block0_reply}});
   f.Fault(FrameKind::FlashCrc, {.cut_reply_to = 10});
   f.session.BtAddress = f.box_address;
 

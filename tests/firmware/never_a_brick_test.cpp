@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <tuple>
 
 #include "app/message_log.h"
 #include "firmware/cutting_driver.h"
@@ -70,7 +71,8 @@ std::size_t WritesOfAnUpdate() {
   if (outcome != ShiftBitDlg::kDoneText) {
     return ::testing::AssertionFailure() << "the fresh update ended with \"" << outcome << "\"";
   }
-  if (auto held = test_support::FlashHoldsUpdate(bench.sim.BoxNow().Flash().Contents(), image, kBox.bt_address);
+  if (auto held =
+          test_support::FlashHoldsUpdate(bench.sim.BoxNow().Flash().Contents(), image, kBox.bt_address);
       !held) {
     return held;
   }
@@ -81,22 +83,40 @@ std::size_t WritesOfAnUpdate() {
   return ::testing::AssertionSuccess();
 }
 
-TEST(NeverABrick, EveryCutPointRecovers) {
+// Every cut point of a whole update in the plain build; under the sanitizers, which make it several times
+// slower, every TOLVARINE_CUT_STRIDE-th (the build sets it), the two ways of cutting taking different points.
+constexpr std::size_t kStride = TOLVARINE_CUT_STRIDE;
+constexpr std::size_t kShares = 8;
+
+// One share of the cut points per test, so that they run side by side: k = 1 + offset + stride * (share + 8
+// j).
+class NeverABrick : public ::testing::TestWithParam<std::tuple<Cut, std::size_t>> {};
+
+TEST_P(NeverABrick, AFreshUpdateRecoversFromACutAfterAnyWrite) {
+  const auto [cut, share] = GetParam();
   const std::size_t writes = WritesOfAnUpdate();
-  const auto start = std::chrono::steady_clock::now();
+  const std::size_t offset = cut == Cut::PortVanishes ? kStride / 2 : 0;
   std::size_t ran = 0;
   std::size_t recovered = 0;
-  for (Cut cut : {Cut::BoxHangs, Cut::PortVanishes}) {
-    for (std::size_t k = 1; k <= writes; ++k) {
-      ++ran;
-      const auto result = RecoversFromCutAfter(k, cut);
-      EXPECT_TRUE(result) << "cut after write " << k << (cut == Cut::BoxHangs ? " (box hangs)" : " (port vanishes)");
-      recovered += result ? 1 : 0;
-    }
+  for (std::size_t k = 1 + offset + kStride * share; k <= writes; k += kStride * kShares) {
+    ++ran;
+    const auto result = RecoversFromCutAfter(k, cut);
+    EXPECT_TRUE(result) << "cut after write " << k << " of " << writes;
+    recovered += result ? 1 : 0;
   }
-  std::printf("writes per update %zu, cut points %zu, recovered %zu, %.1f s\n", writes, ran, recovered,
-              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  EXPECT_GT(ran, 0u);
+  std::printf("cut points %zu, recovered %zu\n", ran, recovered);
 }
+
+INSTANTIATE_TEST_SUITE_P(CutPoints, NeverABrick,
+                         ::testing::Combine(::testing::Values(Cut::BoxHangs, Cut::PortVanishes),
+                                            ::testing::Range<std::size_t>(0, kShares)),
+                         [](const ::testing::TestParamInfo<NeverABrick::ParamType>& param_info) {
+                           return std::string(std::get<0>(param_info.param) == Cut::BoxHangs
+                                                  ? "BoxHangs"
+                                                  : "PortVanishes") +
+                                  "_Share" + std::to_string(std::get<1>(param_info.param));
+                         });
 
 }  // namespace
 }  // namespace tolvarine

@@ -17,9 +17,9 @@ namespace tolvarine {
 namespace {
 
 using test_support::UpdateFixture;
-using ui::HeadlessDialog;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ui::HeadlessDialog;
 
 const FirmwareImage& Image() {
   return CarriedFirmwareImage();
@@ -57,7 +57,8 @@ std::string UpdateWithOk(UpdateFixture& f) {
   return test_support::UpdateWithOk(f.session, Image());
 }
 
-TEST(UpdateFirmwareCommand, ASuccessfulUpdateMakesTheImagesVersionTheDevicesAndASecondUpdateReadsTheNewPlace) {
+TEST(UpdateFirmwareCommand,
+     ASuccessfulUpdateMakesTheImagesVersionTheDevicesAndASecondUpdateReadsTheNewPlace) {
   // Old firmware keeps its record at 0x7D000; after the update the box runs 7.04, which keeps it at 0xFD000.
   UpdateFixture f({.firmware_version = 0x250, .bt_record = sim::BtRecordPlace::Legacy});
   EXPECT_EQ(UpdateWithOk(f), ShiftBitDlg::kDoneText);

@@ -1,17 +1,17 @@
 #pragma once
 
 #include <algorithm>
-#include <span>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "firmware/bt_info_record.h"
-#include "firmware/firmware_image.h"
-#include "sim/factory_flash.h"
 #include "firmware/firmware_ids.h"
+#include "firmware/firmware_image.h"
 #include "firmware/update_command.h"
+#include "sim/factory_flash.h"
 #include "support/session_fixture.h"
 #include "ui/headless_dialog.h"
 #include "ui/headless_host.h"
@@ -29,7 +29,8 @@ struct SentFrame {
 
 // The box's flash holds what a good update leaves: blocks 0 to 252 of the image, the record for `address` at
 // 0xFD000 and the rest erased.
-inline ::testing::AssertionResult FlashHoldsUpdate(std::span<const std::uint8_t> flash, const FirmwareImage& image,
+inline ::testing::AssertionResult FlashHoldsUpdate(std::span<const std::uint8_t> flash,
+                                                   const FirmwareImage& image,
                                                    const BtAddressBytes& address) {
   for (int k = 0; k < ProgramBlockCount; ++k) {
     const auto block = image.Block(k);
