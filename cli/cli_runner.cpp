@@ -31,7 +31,9 @@ constexpr const char* kDescription =
     "the box was found.\n"
     "\n"
     "Standard output carries the message log: each message on a line of its own, exactly as the main\n"
-    "window's list shows it, as it comes. What dialogs show, hints and errors go to standard error.";
+    "window's list shows it, as it comes, and what a command's dialog shows that you asked to see (the\n"
+    "settings, the capture's text, the update's result). Questions, hints, progress and errors go to\n"
+    "standard error.";
 
 constexpr const char* kFooter =
     "Exit codes:\n"
@@ -70,7 +72,8 @@ int RunOnTheBox(Command& command, const std::optional<std::string>& port,
   const CheckDeviceResult check = OnCheckDevice(session, buttons, image);
   int code = kExitFailed;
   if (check.found) {
-    CommandContext context{.session = session, .host = host, .image = image, .check = check, .err = err};
+    CommandContext context{
+        .session = session, .host = host, .image = image, .check = check, .out = out, .err = err};
     code = command.Run(context);
   }
   log.Detach(&view);

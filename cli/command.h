@@ -30,8 +30,10 @@ struct CommandContext {
   ui::HeadlessHost& host;
   const FirmwareImage& image;
   CheckDeviceResult check;  // the Check Device run that came first
-  // For what the command shows that is not a log line: dialog texts, advice, its own errors. The log lines go
-  // to standard output by themselves.
+  // Standard output: the log lines go there by themselves as they are added; a command adds what its dialogs
+  // show that the user asked to see (the settings as read, the capture's text, the update's result).
+  std::ostream& out;
+  // Standard error: hints, questions, progress and the command's own errors.
   std::ostream& err;
 };
 

@@ -17,9 +17,10 @@ ctest --test-dir build --output-on-failure --parallel "$jobs"
 
 echo "== address and undefined-behaviour sanitizers"
 bash scripts/build.sh build-asan -DTOLVARINE_SANITIZE=address,undefined -DTOLVARINE_BUILD_BENCH=OFF
+# The soak test streams minutes of real time; the plain pass has run it.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
+  ctest --test-dir build-asan --output-on-failure --parallel "$jobs" -LE soak
 
 echo "== thread sanitizer (threaded tests)"
 bash scripts/build.sh build-tsan -DTOLVARINE_SANITIZE=thread -DTOLVARINE_BUILD_BENCH=OFF -DTOLVARINE_BUILD_GUI=OFF
-TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure --parallel "$jobs" -L threaded
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure --parallel "$jobs" -L threaded -LE soak

@@ -1,4 +1,4 @@
-// settings: Setting, with the settings dialog played from the command line: it is shown on standard error,
+// settings: Setting, with the settings dialog played from the command line: it is shown on standard output,
 // the requested changes are made through its controls, and OK writes them to the box.
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -42,7 +42,7 @@ class SettingsCommand final : public Command {
         ->type_name("FIELD=VALUE");
     subcommand.add_flag("--defaults", defaults_, "Press \"Set to Default\" first, before any --set");
     subcommand.footer(
-        "The dialog's settings are shown on standard error, one per line. Without --set or --defaults they "
+        "The dialog's settings are shown on standard output, one per line. Without --set or --defaults they "
         "are\n"
         "only shown, and the dialog is cancelled (exit code 0).\n"
         "VALUE is 0 or 1 for a check box, and a position or an item's text for a list. FIELD is one of:\n" +
@@ -61,12 +61,12 @@ class SettingsCommand final : public Command {
   int Run(CommandContext& context) override {
     const bool changes_asked = request_.EndsWithOk();
     SettingsScript script(std::move(request_),
-                          [&context](const std::string& line) { context.err << line << '\n'; });
+                          [&context](const std::string& line) { context.out << line << '\n'; });
     bool dialog_opened = false;
     context.host.Expect(kThresholdTemplate, [&](ui::HeadlessDialog& dialog) {
       dialog_opened = true;
       script(dialog);
-      context.err.flush();
+      context.out.flush();
     });
     MessageLog& log = context.session.log;
     const int mark = log.LineCount();

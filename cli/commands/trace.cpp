@@ -1,4 +1,5 @@
-// trace: Debug Trace. The capture dialog is shown on standard error when it opens; the capture then runs for
+// trace: Debug Trace. The capture dialog's text is shown on standard output when it opens; the capture then
+// runs for
 // --seconds, or until Enter or Ctrl-C at a terminal, and stops as OK would.
 #include <poll.h>
 #include <signal.h>
@@ -91,7 +92,7 @@ class TraceCommand final : public Command {
   int Run(CommandContext& context) override {
     bool capturing = false;
     context.host.Expect(kAecDlgTemplate, [&](ui::HeadlessDialog& dialog) {
-      context.err << dialog.Describe() << std::flush;
+      context.out << dialog.Describe() << std::flush;
       capturing = dialog.Text(kTraceMessageText) == AecDlg::kStartedText;
       if (capturing) {
         WaitForStop(context.session.clock);

@@ -55,7 +55,7 @@ class UpdateCommand final : public Command {
     });
     context.host.Expect(kShiftBitDlgTemplate, [&](ui::HeadlessDialog& dialog) {
       result_text = dialog.Text(kResultText);
-      context.err << result_text << std::endl;
+      context.out << result_text << std::endl;
       static_cast<void>(dialog.PressOk());
     });
 

@@ -166,8 +166,9 @@ TEST_F(CliRunSettings, SettingsRunAfterTheCheckAndWriteWhatWasAsked) {
   EXPECT_EQ(lines[0], " Search Device ...");
   EXPECT_THAT(std::vector(lines.end() - 4, lines.end()),
               ElementsAre(" Set Caller ID to FALSE", " ", " Set parameters successfully", " "));
-  // The dialog as the user would have seen it goes to standard error, never into the log.
-  EXPECT_THAT(err_.str(), HasSubstr("[x] Caller ID"));
+  // The settings as the dialog showed them, before the writes.
+  EXPECT_THAT(out_.str(), HasSubstr("[x] Caller ID"));
+  EXPECT_LT(out_.str().find("[x] Caller ID"), out_.str().find(" Set Caller ID to FALSE"));
 }
 
 TEST_F(CliRunSettings, SettingsOnlyShownWhenNothingIsAsked) {
@@ -186,7 +187,7 @@ TEST_F(CliRun, CommandsDoNotRunWhenTheCheckFindsNoBox) {
   EXPECT_EQ(Run({"settings", "--port", "COM7", "--set", "callerid=0"}), kExitFailed);
   EXPECT_THAT(OutLines().back(), " ");
   EXPECT_THAT(OutLines(), ::testing::Not(::testing::Contains(::testing::HasSubstr("Set"))));
-  EXPECT_THAT(err_.str(), ::testing::Not(HasSubstr("Caller ID")));
+  EXPECT_THAT(out_.str(), ::testing::Not(HasSubstr("Caller ID")));
 }
 
 // Standard input as a script has it, so that nothing waits for an answer at a terminal.
@@ -234,7 +235,8 @@ TEST_F(CliRunUpdate, UpdateWithYesProgramsTheBoxAndShowsTheResult) {
   sim_.clock.Sleep(std::chrono::seconds(1));  // the box restarts into its new firmware
   EXPECT_EQ(sim_.BoxNow().RunningVersion(), 0x704);
   EXPECT_THAT(err_.str(), HasSubstr("Update firmware will clear all paired Bluetooth devices"));
-  EXPECT_THAT(err_.str(), HasSubstr("Firmware update done. Please re-pair device."));
+  EXPECT_THAT(out_.str(), HasSubstr("Firmware update done. Please re-pair device."));
+  EXPECT_LT(out_.str().find(" Success "), out_.str().find("Firmware update done."));
 }
 
 TEST_F(CliRunUpdate, UpdateWithoutYesIsCancelledBeforeTheBoxIsTouched) {
@@ -250,7 +252,7 @@ class CliRunFailingUpdate : public CliRunUpdate {
 
 TEST_F(CliRunFailingUpdate, UpdateThatGivesUpFails) {
   EXPECT_EQ(Run({"update", "--yes"}), kExitFailed);
-  EXPECT_THAT(err_.str(), HasSubstr("Update failed. Please unplug the device and try again."));
+  EXPECT_THAT(out_.str(), HasSubstr("Update failed. Please unplug the device and try again."));
 }
 
 class CliRunOldFirmware : public CliRun {

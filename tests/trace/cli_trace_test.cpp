@@ -64,7 +64,8 @@ class CliTrace : public ::testing::Test {
     bool started = false;
     for (std::string line; std::getline(in, line);) {
       started = started || line == " Click on \"Debug Trace\"";
-      if (started) {
+      // The capture dialog's text comes between the log lines; the trace's log lines all begin with a blank.
+      if (started && line.starts_with(' ')) {
         lines.push_back(line);
       }
     }
@@ -87,7 +88,7 @@ TEST_F(CliTrace, CapturesForTheGivenSecondsThenStopsAsOkWould) {
   EXPECT_TRUE(tolvarine::testing::PlaceInDebugText(Bytes(file.begin() + 48, file.end()), 1000).has_value());
   EXPECT_THAT(TraceLines(), ElementsAre(" Click on \"Debug Trace\"", " Debug port opened.",
                                         " Log " + std::to_string(count) + " bytes of Trace", " "));
-  EXPECT_THAT(err_.str(), HasSubstr(AecDlg::kStartedText));
+  EXPECT_THAT(out_.str(), HasSubstr(AecDlg::kStartedText));
   // Two seconds of the box's time, at about 2000 bytes a second.
   EXPECT_GT(count, 2000u);
   EXPECT_TRUE(sim_.driver.AllClosed());
@@ -112,7 +113,7 @@ TEST_F(CliTrace, EnterAtATerminalStopsTheCapture) {
 TEST_F(CliTrace, TraceFileThatCannotBeCreatedFails) {
   std::filesystem::create_directory(TraceFile::kName);
   EXPECT_EQ(Run({"trace", "--seconds", "2"}), kExitFailed);
-  EXPECT_THAT(err_.str(), HasSubstr(AecDlg::kCannotOpenText));
+  EXPECT_THAT(out_.str(), HasSubstr(AecDlg::kCannotOpenText));
   EXPECT_THAT(TraceLines(),
               ElementsAre(" Click on \"Debug Trace\"", " Debug port opened.", " Log 0 bytes of Trace", " "));
 }
