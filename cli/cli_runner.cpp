@@ -12,7 +12,7 @@
 #include "cli/command.h"
 #include "cli/exit_codes.h"
 #include "cli/hint_reporting_driver.h"
-#include "cli/single_port_registry.h"
+#include "platform/single_port_registry.h"
 #include "cli/stream_log_view.h"
 #include "firmware/firmware_image.h"
 #include "link/device_session.h"
@@ -54,7 +54,7 @@ int RunOnTheBox(Command& command, const std::optional<std::string>& port,
                 std::ostream& err) {
   std::unique_ptr<platform::PortRegistry> single_port;
   if (port) {
-    single_port = std::make_unique<SinglePortRegistry>(*port);
+    single_port = std::make_unique<platform::SinglePortRegistry>(*port);
   }
   HintReportingDriver driver(platform.driver, err, port_path);
   MessageLog log;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -22,6 +23,13 @@ using test_support::CuttingDriver;
 using test_support::UpdateWithOk;
 
 enum class Cut { BoxHangs, PortVanishes };
+
+const char* NameOf(Cut cut) {
+  return cut == Cut::BoxHangs ? "BoxHangs" : "PortVanishes";
+}
+void PrintTo(Cut cut, std::ostream* out) {
+  *out << NameOf(cut);
+}
 
 const sim::BoxConfig kBox{.firmware_version = 0x703};
 
