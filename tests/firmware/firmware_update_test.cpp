@@ -89,8 +89,6 @@ std::vector<SentFrame> WithoutRepeats(std::vector<SentFrame> frames) {
   return frames;
 }
 
-const std::vector<std::string> kSuccessTail = {" Reboot MCU ", " ", " Success ", " "};
-
 TEST(FirmwareUpdate, ProgramsTheImageFrameByFrameAndRestartsTheBoxIntoIt) {
   UpdateFixture f({.firmware_version = 0x703});
   EXPECT_EQ(RunFirmwareUpdate(f.session, Image()), 0);
@@ -133,12 +131,6 @@ TEST(FirmwareUpdate, ProgramsTheImageFrameByFrameAndRestartsTheBoxIntoIt) {
   f.sim.clock.Sleep(std::chrono::milliseconds(100));
   EXPECT_EQ(f.sim.BoxNow().RunningVersion(), 0x704);
 }
-
-}  // namespace
-}  // namespace tolvarine
-
-namespace tolvarine {
-namespace {
 
 // Brings the box into its boot loader at 1,000,000 baud, as the update has it before reading; answers the
 // log's line count then.
@@ -238,12 +230,6 @@ TEST(ReadStoredBtAddress, JudgesRepliesAndRecordsOfEveryKind) {
     EXPECT_EQ(reads[0].FlashAddress(), c.read_at);
   }
 }
-
-}  // namespace
-}  // namespace tolvarine
-
-namespace tolvarine {
-namespace {
 
 std::vector<std::string> RetryLines(const std::vector<std::string>& lines) {
   std::vector<std::string> retries;
@@ -430,12 +416,6 @@ TEST(ProgramFlash, ACutChecksumReplyIsAMismatchEvenWhenLeftoversWouldMatch) {
   EXPECT_EQ(f.session.link.LinkStatus, flash_status::kChecksumMismatch);
   EXPECT_THAT(f.LinesSince(mark), ::testing::Contains(" !!!!! CRC second check error !!!!! "));
 }
-
-}  // namespace
-}  // namespace tolvarine
-
-namespace tolvarine {
-namespace {
 
 const Bytes kKick = {0x01, 0xE0, 0xFC, 0x05, 0xFE, 0x95, 0x27, 0x95, 0x27};
 
