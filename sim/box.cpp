@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "link/version_reply.h"
 #include "sim/app_firmware_layout.h"
 #include "sim/hci_reply.h"
 
@@ -16,32 +17,6 @@ NorFlash InitialFlash(const BoxConfig& config) {
     return NorFlash(*config.flash);
   }
   return NorFlash(MakeBoxFlash(config.firmware_version, config.bt_record, config.bt_address));
-}
-
-int HexDigitValue(std::uint8_t c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return 0;
-}
-
-// The firmware knows its own version; here it is read back from its "/v" text: the three hexadecimal digits
-// 13 characters after the start of "TL Version".
-int VersionOfReply(std::span<const std::uint8_t> reply) {
-  constexpr std::string_view kMarker = "TL Version";
-  for (std::size_t p = 0; p + 16 <= reply.size(); ++p) {
-    if (std::equal(kMarker.begin(), kMarker.end(), reply.begin() + static_cast<std::ptrdiff_t>(p))) {
-      return HexDigitValue(reply[p + 13]) * 256 + HexDigitValue(reply[p + 14]) * 16 +
-             HexDigitValue(reply[p + 15]);
-    }
-  }
-  return 0;
 }
 
 }  // namespace
@@ -239,7 +214,8 @@ void Box::FinishBoot(BootTarget target) {
     mode_ = BoxMode::Application;
     app_reply_ =
         config_.version_reply.value_or(std::vector<std::uint8_t>(stored_reply->begin(), stored_reply->end()));
-    app_version_ = VersionOfReply(app_reply_);
+    // The firmware knows its own version; the simulation reads it back from its "/v" text.
+    app_version_ = DecodeVersionReply(app_reply_).value_or(0);
   } else {
     mode_ = BoxMode::BootLoader;
     app_reply_.clear();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "link/device_session.h"
+#include "link/port_not_ready.h"
 #include "settings/parameter_block.h"
 #include "settings/parameter_exchange.h"
 #include "settings/threshold.h"
@@ -212,11 +213,7 @@ void OnSetting(DeviceSession& session, ui::DialogHost& host) {
     return;
   }
   if (!session.link.OpenDevicePort()) {
-    log.Print(" ");
-    log.Print(" Can't initial serial port. ");
-    log.Print(" Please check hardware connection and");
-    log.Print(" try again.");
-    log.Print(" ");
+    ReportPortNotReady(log);
     return;
   }
 

@@ -4,6 +4,7 @@
 
 #include "link/boot_loader.h"
 #include "link/device_session.h"
+#include "link/port_not_ready.h"
 #include "trace/aec_dlg.h"
 
 namespace tolvarine {
@@ -27,11 +28,7 @@ void OnDebugTrace(DeviceSession& session, ui::DialogHost& host) {
   MessageLog& log = session.log;
   log.Print(" Click on \"Debug Trace\"");
   if (!session.link.OpenDevicePort()) {
-    log.Print(" ");
-    log.Print(" Can't initial serial port. ");
-    log.Print(" Please check hardware connection and");
-    log.Print(" try again.");
-    log.Print(" ");
+    ReportPortNotReady(log);
     return;
   }
 
