@@ -70,14 +70,13 @@ class CliUpdate : public ::testing::Test {
 TEST_F(CliUpdate, YesUpdatesAfterTheCheckAndPrintsTheResultAfterTheLog) {
   EXPECT_EQ(Run({"update", "--yes"}), kExitSuccess);
   const std::vector<std::string> lines = OutLines();
-  ASSERT_GE(lines.size(), 4u);
+  ASSERT_GE(lines.size(), 5u);
   EXPECT_EQ(lines.front(), " Search Device ...");
-  EXPECT_THAT(std::vector<std::string>(lines.end() - 4, lines.end()),
-              ElementsAre(" Reboot MCU ", " ", " Success ", " "));
-  const std::string err = err_.str();
+  EXPECT_THAT(std::vector<std::string>(lines.end() - 5, lines.end()),
+              ElementsAre(" Reboot MCU ", " ", " Success ", " ", ShiftBitDlg::kDoneText));
   EXPECT_THAT(
-      err, HasSubstr("Update firmware will clear all paired Bluetooth devices information and parameters."));
-  EXPECT_TRUE(err.ends_with(std::string(ShiftBitDlg::kDoneText) + "\n"));
+      err_.str(),
+      HasSubstr("Update firmware will clear all paired Bluetooth devices information and parameters."));
   EXPECT_TRUE(test_support::FlashHoldsUpdate(sim_.BoxNow().Flash().Contents(), CarriedFirmwareImage(),
                                              sim::BoxConfig{}.bt_address));
   EXPECT_TRUE(sim_.driver.AllClosed());
@@ -95,8 +94,9 @@ TEST_F(CliUpdate, AFailedUpdateExitsWithOne) {
   sim_.box.Faults().rules.push_back(
       {.match = {.kind = sim::FrameKind::FlashStatusRead}, .fault = {.ignore = true}});
   EXPECT_EQ(Run({"update", "--yes"}), kExitFailed);
-  EXPECT_EQ(OutLines().back(), " Please re-install the device and try again.");
-  EXPECT_TRUE(err_.str().ends_with(std::string(ShiftBitDlg::kFailedText) + "\n"));
+  const std::vector<std::string> lines = OutLines();
+  EXPECT_THAT(std::vector<std::string>(lines.end() - 2, lines.end()),
+              ElementsAre(" Please re-install the device and try again.", ShiftBitDlg::kFailedText));
 }
 
 TEST(CliUpdateProgress, RewritesItsLineWithRateAndTimeLeft) {

@@ -26,6 +26,9 @@ struct FrameCase {
   int expected_reply;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
+
 class EveryFrame : public testing::TestWithParam<FrameCase> {};
 
 TEST_P(EveryFrame, IsBuiltByteForByteWithItsReplyLength) {

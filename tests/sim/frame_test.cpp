@@ -15,11 +15,6 @@ using namespace std::chrono_literals;
 
 TEST(FrameFaults, ChangeTheReplyOfTheMatchingFrame) {
   const Bytes normal{'X', 'S', 0x07, 0x01, 0xEE, 9, 0x01, 0x00, 0x00, 0x00};
-  struct Case {
-    const char* name;
-    FrameFault fault;
-    Bytes reply;
-  };
   Bytes garbled = normal;
   for (auto& b : garbled) {
     b = static_cast<std::uint8_t>(~b);
@@ -28,25 +23,25 @@ TEST(FrameFaults, ChangeTheReplyOfTheMatchingFrame) {
   stray.insert(stray.end(), normal.begin(), normal.end());
   Bytes longer = normal;
   longer.insert(longer.end(), 3, 0x3F);
-  for (const Case& c : {
-           Case{"none", {}, normal},
-           Case{"ignored", {.ignore = true}, {}},
-           Case{"no reply", {.cut_reply_to = 0}, {}},
-           Case{"short", {.cut_reply_to = 5}, Bytes(normal.begin(), normal.begin() + 5)},
-           Case{"long", {.extra_bytes = 3}, longer},
-           Case{"stray", {.stray_leading_bytes = 2}, stray},
-           Case{"garbled", {.garble = true}, garbled},
-           Case{"replaced", {.replace_reply = Bytes{'X', 'S', 0x06}}, Bytes{'X', 'S', 0x06}},
-       }) {
+
+  const auto expect_reply = [&normal](const char* name, const FrameFault& fault, const Bytes& reply) {
     BoxConfig config;
     config.settings.SetValue(9, 1);
-    config.faults.rules.push_back({{.kind = FrameKind::GetParameter, .parameter_id = 9}, c.fault});
+    config.faults.rules.push_back({{.kind = FrameKind::GetParameter, .parameter_id = 9}, fault});
     config.faults.rules.push_back({{.kind = FrameKind::GetParameter}, {.ignore = true}});  // any other id
     SimulatedSetup setup(std::move(config));
     HostEnd host(setup);
-    EXPECT_EQ(host.Exchange(testing::GetParameter(1, 9), normal.size() + 3), c.reply) << c.name;
-    EXPECT_TRUE(host.Exchange(testing::GetParameter(2, 8), 10).empty()) << c.name;
-  }
+    EXPECT_EQ(host.Exchange(testing::GetParameter(1, 9), normal.size() + 3), reply) << name;
+    EXPECT_TRUE(host.Exchange(testing::GetParameter(2, 8), 10).empty()) << name;
+  };
+  expect_reply("none", {}, normal);
+  expect_reply("ignored", {.ignore = true}, {});
+  expect_reply("no reply", {.cut_reply_to = 0}, {});
+  expect_reply("short", {.cut_reply_to = 5}, Bytes(normal.begin(), normal.begin() + 5));
+  expect_reply("long", {.extra_bytes = 3}, longer);
+  expect_reply("stray", {.stray_leading_bytes = 2}, stray);
+  expect_reply("garbled", {.garble = true}, garbled);
+  expect_reply("replaced", {.replace_reply = Bytes{'X', 'S', 0x06}}, Bytes{'X', 'S', 0x06});
 }
 
 TEST(FrameFaults, IgnoredFramesTakeNoEffectButUnansweredOnesDo) {
