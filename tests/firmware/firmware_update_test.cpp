@@ -497,3 +497,21 @@ TEST(EnterBootMode, RestartsABoxThatDoesNotAnswerTheLinkCheckOnceThenGivesUp) {
 
 }  // namespace
 }  // namespace tolvarine
+
+namespace tolvarine {
+namespace {
+
+// The block-read reply is one byte longer than what is read of it. A slow erase lets the reply reader swallow
+// the stray byte by chance; with a flash that answers at once it would shift every later reply by one and
+// fail the checksum of a healthy box, unless it is dropped right after the block read.
+TEST(FirmwareUpdate, NoByteOfTheBlockReadReplyReachesTheProgramming) {
+  sim::BoxTiming fast_flash;
+  fast_flash.block_erase = fast_flash.sector_erase = fast_flash.block_write = sim::SimTime{0};
+  UpdateFixture f({.read_block_reply_length = 4111, .timing = fast_flash});
+  EXPECT_EQ(RunFirmwareUpdate(f.session, Image()), 0);
+  EXPECT_THAT(f.Lines(), ::testing::Not(::testing::Contains(" !!!!! CRC error !!!!! ")));
+  EXPECT_TRUE(f.FlashHoldsUpdate(Image(), f.box_address));
+}
+
+}  // namespace
+}  // namespace tolvarine
