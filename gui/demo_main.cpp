@@ -18,11 +18,12 @@
 namespace tolvarine::gui {
 namespace {
 
-// The simulated box on its pseudo-terminal, served on a thread of its own in real time, and the machine as the
-// program sees it: real serial ports, with the box's terminal as the only present port.
+// The simulated box on its pseudo-terminal, served on a thread of its own in real time, and the machine as
+// the program sees it: real serial ports, with the box's terminal as the only present port.
 class DemoMachine {
  public:
-  explicit DemoMachine(sim::BoxConfig box) : box_host_(std::move(box)), registry_(box_host_.PortPath(), "sim") {
+  explicit DemoMachine(sim::BoxConfig box)
+      : box_host_(std::move(box)), registry_(box_host_.PortPath(), "sim") {
     if (box_host_.Valid()) {
       serving_ = std::thread([this] { box_host_.Run(); });
     }
@@ -72,9 +73,8 @@ int main(int argc, char* argv[]) {
   std::cerr << "tolvarine-demo: the simulated box is on " << machine.PortPath() << std::endl;
 
   tolvarine::ui::QtDialogHost host;
-  tolvarine::CVelmoraApp velmora(host, [&machine](tolvarine::CVelmoraDlg& main_window) {
-    return machine.MakeCommands(main_window);
-  });
+  tolvarine::CVelmoraApp velmora(
+      host, [&machine](tolvarine::CVelmoraDlg& main_window) { return machine.MakeCommands(main_window); });
   velmora.InitInstance();
   return 0;
 }

@@ -27,7 +27,9 @@ struct FrameCase {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FrameCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class EveryFrame : public testing::TestWithParam<FrameCase> {};
 
