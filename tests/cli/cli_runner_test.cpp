@@ -1,9 +1,7 @@
 #include "cli/cli_runner.h"
 
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <optional>
 #include <sstream>
@@ -12,6 +10,7 @@
 
 #include "cli/exit_codes.h"
 #include "sim/sim_bench.h"
+#include "support/cli_fixture.h"
 
 namespace tolvarine::cli {
 namespace {
@@ -22,32 +21,9 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 // tolvarine-cli on a simulated machine: a box on COM5, which the port list names.
-class CliRun : public ::testing::Test {
+class CliRun : public test_support::CliOnSimulatedBox {
  protected:
-  explicit CliRun(sim::BoxConfig config = {}) : sim_(std::move(config)) {}
-
-  int Run(std::vector<std::string> args) {
-    args.insert(args.begin(), "tolvarine-cli");
-    std::vector<const char*> argv;
-    for (const std::string& arg : args) {
-      argv.push_back(arg.c_str());
-    }
-    CliPlatform platform{.driver = sim_.driver, .registry = sim_.registry, .clock = sim_.clock};
-    return RunCli(static_cast<int>(argv.size()), argv.data(), platform, out_, err_);
-  }
-
-  [[nodiscard]] std::vector<std::string> OutLines() const {
-    std::vector<std::string> lines;
-    std::istringstream in(out_.str());
-    for (std::string line; std::getline(in, line);) {
-      lines.push_back(line);
-    }
-    return lines;
-  }
-
-  sim::SimulatedSetup sim_;
-  std::ostringstream out_;
-  std::ostringstream err_;
+  explicit CliRun(sim::BoxConfig config = {}) : CliOnSimulatedBox(std::move(config)) {}
 };
 
 const std::vector<std::string> kFoundOnCom5 = {" Search Device ...", "      Check COM5",
@@ -190,25 +166,6 @@ TEST_F(CliRun, CommandsDoNotRunWhenTheCheckFindsNoBox) {
   EXPECT_THAT(out_.str(), ::testing::Not(HasSubstr("Caller ID")));
 }
 
-// Standard input as a script has it, so that nothing waits for an answer at a terminal.
-class StandardInputFromNull {
- public:
-  StandardInputFromNull() : saved_(::dup(STDIN_FILENO)) {
-    const int null = ::open("/dev/null", O_RDONLY);
-    ::dup2(null, STDIN_FILENO);
-    ::close(null);
-  }
-  ~StandardInputFromNull() {
-    ::dup2(saved_, STDIN_FILENO);
-    ::close(saved_);
-  }
-  StandardInputFromNull(const StandardInputFromNull&) = delete;
-  StandardInputFromNull& operator=(const StandardInputFromNull&) = delete;
-
- private:
-  int saved_;
-};
-
 class CliRunUpdate : public CliRun {
  protected:
   static sim::BoxConfig Config(std::optional<std::size_t> deaf_after) {
@@ -227,7 +184,7 @@ class CliRunUpdate : public CliRun {
     return false;
   }
 
-  StandardInputFromNull input_;
+  test_support::StandardInputFromNull input_;
 };
 
 TEST_F(CliRunUpdate, UpdateWithYesProgramsTheBoxAndShowsTheResult) {

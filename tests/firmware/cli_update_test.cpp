@@ -1,8 +1,6 @@
 // tolvarine-cli update on the simulated box (virtual time).
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -14,6 +12,7 @@
 #include "firmware/shift_bit_dlg.h"
 #include "firmware/update_fixture.h"
 #include "sim/sim_bench.h"
+#include "support/cli_fixture.h"
 
 namespace tolvarine::cli {
 namespace {
@@ -21,50 +20,14 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-// Standard input comes from /dev/null while it lives: no terminal to ask, whoever runs the test.
-class StdinFromDevNull {
- public:
-  StdinFromDevNull() : saved_(::dup(STDIN_FILENO)) {
-    const int null = ::open("/dev/null", O_RDONLY);
-    ::dup2(null, STDIN_FILENO);
-    ::close(null);
-  }
-  ~StdinFromDevNull() {
-    ::dup2(saved_, STDIN_FILENO);
-    ::close(saved_);
-  }
-  StdinFromDevNull(const StdinFromDevNull&) = delete;
-  StdinFromDevNull& operator=(const StdinFromDevNull&) = delete;
-
- private:
-  int saved_;
-};
-
-class CliUpdate : public ::testing::Test {
+class CliUpdate : public test_support::CliOnSimulatedBox {
  protected:
+  CliUpdate() : CliOnSimulatedBox(sim::BoxConfig{.firmware_version = 0x703}) {}
+
   int Run(std::vector<std::string> args) {
-    const StdinFromDevNull no_terminal;
-    args.insert(args.begin(), "tolvarine-cli");
-    std::vector<const char*> argv;
-    for (const std::string& arg : args) {
-      argv.push_back(arg.c_str());
-    }
-    CliPlatform platform{.driver = sim_.driver, .registry = sim_.registry, .clock = sim_.clock};
-    return RunCli(static_cast<int>(argv.size()), argv.data(), platform, out_, err_);
+    const test_support::StandardInputFromNull no_terminal;
+    return CliOnSimulatedBox::Run(std::move(args));
   }
-
-  [[nodiscard]] std::vector<std::string> OutLines() const {
-    std::vector<std::string> lines;
-    std::istringstream in(out_.str());
-    for (std::string line; std::getline(in, line);) {
-      lines.push_back(line);
-    }
-    return lines;
-  }
-
-  sim::SimulatedSetup sim_{sim::BoxConfig{.firmware_version = 0x703}};
-  std::ostringstream out_;
-  std::ostringstream err_;
 };
 
 TEST_F(CliUpdate, YesUpdatesAfterTheCheckAndPrintsTheResultAfterTheLog) {

@@ -1,5 +1,4 @@
 // tolvarine-cli trace on a simulated box, on virtual time.
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -13,6 +12,7 @@
 #include "cli/cli_runner.h"
 #include "cli/exit_codes.h"
 #include "sim/sim_bench.h"
+#include "support/cli_fixture.h"
 #include "trace/aec_dlg.h"
 #include "trace/trace_bench.h"
 
@@ -26,37 +26,8 @@ using tolvarine::testing::Banner;
 using tolvarine::testing::Bytes;
 using tolvarine::testing::ReadTraceFile;
 
-// Standard input as a script has it: not a terminal, so no Enter can stop the capture.
-class StandardInputFromNull {
- public:
-  StandardInputFromNull() : saved_(::dup(STDIN_FILENO)) {
-    const int null = ::open("/dev/null", O_RDONLY);
-    ::dup2(null, STDIN_FILENO);
-    ::close(null);
-  }
-  ~StandardInputFromNull() {
-    ::dup2(saved_, STDIN_FILENO);
-    ::close(saved_);
-  }
-  StandardInputFromNull(const StandardInputFromNull&) = delete;
-  StandardInputFromNull& operator=(const StandardInputFromNull&) = delete;
-
- private:
-  int saved_;
-};
-
-class CliTrace : public ::testing::Test {
+class CliTrace : public test_support::CliOnSimulatedBox {
  protected:
-  int Run(std::vector<std::string> args) {
-    args.insert(args.begin(), "tolvarine-cli");
-    std::vector<const char*> argv;
-    for (const std::string& arg : args) {
-      argv.push_back(arg.c_str());
-    }
-    CliPlatform platform{.driver = sim_.driver, .registry = sim_.registry, .clock = sim_.clock};
-    return RunCli(static_cast<int>(argv.size()), argv.data(), platform, out_, err_);
-  }
-
   // The log lines the trace command added after Check Device's.
   [[nodiscard]] std::vector<std::string> TraceLines() const {
     std::vector<std::string> lines;
@@ -73,10 +44,7 @@ class CliTrace : public ::testing::Test {
   }
 
   tolvarine::testing::ScratchDirectory scratch_;
-  StandardInputFromNull input_;
-  sim::SimulatedSetup sim_;
-  std::ostringstream out_;
-  std::ostringstream err_;
+  test_support::StandardInputFromNull input_;
 };
 
 TEST_F(CliTrace, CapturesForTheGivenSecondsThenStopsAsOkWould) {
