@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/posix/posix_serial_driver.h"
+#include "bench/link_on_pty.h"
 
 namespace {
 
@@ -22,12 +22,6 @@ using tolvarine::platform::IoResult;
 using tolvarine::platform::SerialPort;
 using SteadyClock = std::chrono::steady_clock;
 using Micro = std::chrono::duration<double, std::micro>;
-
-constexpr tolvarine::platform::Timeouts kLinkTimeouts{.read_interval_ms = 1,
-                                                      .read_total_multiplier_ms = 1,
-                                                      .read_total_constant_ms = 1,
-                                                      .write_total_multiplier_ms = 3,
-                                                      .write_total_constant_ms = 3};
 
 void SleepUntil(SteadyClock::time_point when) {
   const auto since_epoch = when.time_since_epoch();
@@ -111,29 +105,16 @@ void MeasureGapRule(SerialPort& port, int master, std::chrono::microseconds spac
 }  // namespace
 
 int main() {
-  int master = -1;
-  int slave = -1;
-  char name[64] = {};
-  if (openpty(&master, &slave, name, nullptr, nullptr) != 0) {
-    std::perror("openpty");
+  const std::unique_ptr<tolvarine::bench::LinkOnPty> link = tolvarine::bench::LinkOnPty::Open();
+  if (!link) {
     return 1;
   }
-  close(slave);
-  tolvarine::platform::posix::PosixSerialDriver driver;
-  tolvarine::platform::OpenResult opened = driver.Open(name);
-  if (!opened.port) {
-    std::fprintf(stderr, "cannot open %s: %s\n", name, opened.hint.c_str());
-    return 1;
-  }
-  SerialPort& port = *opened.port;
-  port.SetLineSettings({.baud_rate = 115200, .byte_size = 8});
-  port.SetTimeouts(kLinkTimeouts);
+  SerialPort& port = link->Port();
+  const int master = link->Master();
 
   MeasureEmptyReads(port);
   std::printf("Ten bytes from the box, read ten at a time (1 ms gap rule; 1 read = merged, 10 = split):\n");
   MeasureGapRule(port, master, std::chrono::microseconds(500));
   MeasureGapRule(port, master, std::chrono::microseconds(1300));
-  opened.port.reset();
-  close(master);
   return 0;
 }

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/posix/posix_serial_driver.h"
+#include "bench/link_on_pty.h"
 #include "trace/capture_block.h"
 #include "trace/trace_file.h"
 #include "trace/trace_reader.h"
@@ -31,11 +31,6 @@ using tolvarine::platform::SerialPort;
 using SteadyClock = std::chrono::steady_clock;
 using Millis = std::chrono::duration<double, std::milli>;
 
-constexpr tolvarine::platform::Timeouts kLinkTimeouts{.read_interval_ms = 1,
-                                                      .read_total_multiplier_ms = 1,
-                                                      .read_total_constant_ms = 1,
-                                                      .write_total_multiplier_ms = 3,
-                                                      .write_total_constant_ms = 3};
 constexpr int kTrials = 200;
 
 // The box's side: its debug output at the line's pace, 64 bytes every 5.6 ms, while `running`.
@@ -89,23 +84,12 @@ void Measure(const char* title, SerialPort& port) {
 }  // namespace
 
 int main() {
-  int master = -1;
-  int slave = -1;
-  char name[64] = {};
-  if (openpty(&master, &slave, name, nullptr, nullptr) != 0) {
-    std::perror("openpty");
+  const std::unique_ptr<tolvarine::bench::LinkOnPty> link = tolvarine::bench::LinkOnPty::Open();
+  if (!link) {
     return 1;
   }
-  close(slave);
-  tolvarine::platform::posix::PosixSerialDriver driver;
-  tolvarine::platform::OpenResult opened = driver.Open(name);
-  if (!opened.port) {
-    std::fprintf(stderr, "cannot open %s: %s\n", name, opened.hint.c_str());
-    return 1;
-  }
-  SerialPort& port = *opened.port;
-  port.SetLineSettings({.baud_rate = 115200, .byte_size = 8});
-  port.SetTimeouts(kLinkTimeouts);
+  SerialPort& port = link->Port();
+  const int master = link->Master();
 
   // The trace file goes where it always goes, the current directory: here a scratch one.
   const std::filesystem::path home = std::filesystem::current_path();
@@ -127,8 +111,6 @@ int main() {
   running = false;
   box.join();
 
-  opened.port.reset();
-  close(master);
   std::filesystem::current_path(home);
   std::filesystem::remove_all(scratch);
   return 0;
