@@ -14,7 +14,7 @@
 #include "settings/threshold.h"
 #include "ui/qt/qt_dialog_host.h"
 #include "ui/qt/qt_dialog_window.h"
-#include "ui/qt_application.h"
+#include "support/qt_application.h"
 
 namespace tolvarine {
 namespace {

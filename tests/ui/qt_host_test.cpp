@@ -17,7 +17,7 @@
 #include "ui/qt/dialog_font.h"
 #include "ui/qt/qt_dialog_host.h"
 #include "ui/qt/qt_dialog_window.h"
-#include "ui/qt_application.h"
+#include "support/qt_application.h"
 
 namespace tolvarine::ui {
 namespace {
