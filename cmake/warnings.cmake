@@ -4,5 +4,11 @@ set(TOLVARINE_CXX_WARNINGS
     -Woverloaded-virtual -Wformat=2
     # Designated initializers leave fields at their defaults on purpose.
     -Wno-missing-field-initializers)
+if(TOLVARINE_SANITIZE)
+  # The sanitizers' instrumentation misleads GCC's flow analysis into "may be used uninitialized" about values
+  # that are set (std::optional members moved at -O2); the plain build keeps the warning, the sanitizers find
+  # real uses of uninitialised memory themselves.
+  list(APPEND TOLVARINE_CXX_WARNINGS -Wno-maybe-uninitialized)
+endif()
 add_library(tolvarine_warnings INTERFACE)
 target_compile_options(tolvarine_warnings INTERFACE "$<$<COMPILE_LANGUAGE:CXX>:${TOLVARINE_CXX_WARNINGS}>")
