@@ -12,7 +12,7 @@ class MessageLog;
 class SerialLink;
 
 // Frames out, replies in: writes a frame by its code and collects the reply with a patience that depends on
-// the command. Keeps what the Parts of the program share between exchanges: the start of the last reply, the
+// the command. Keeps what the commands share between exchanges: the start of the last reply, the
 // last command and the parameter sequence counter.
 class CommandChannel {
  public:
