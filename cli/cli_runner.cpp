@@ -127,8 +127,7 @@ int RunCli(int argc, const char* const* argv, CliPlatform& platform, std::ostrea
     port_path = platform.driver.DevicePath(*port);
     if (!port_path) {
       err << "tolvarine-cli " << chosen->name << ": --port " << *port
-          << ": not a port name this system can open (at most " << platform::kMaxDevicePathLength
-          << " characters as a device path)" << std::endl;
+          << ": not a port name this system can open" << std::endl;
       return kExitUsage;
     }
   }

@@ -22,8 +22,7 @@ namespace {
 // the program sees it: real serial ports, with the box's terminal as the only present port.
 class DemoMachine {
  public:
-  explicit DemoMachine(sim::BoxConfig box)
-      : box_host_(std::move(box)), registry_(box_host_.PortPath(), "sim") {
+  explicit DemoMachine(sim::BoxConfig box) : box_host_(std::move(box)), registry_(box_host_.PortPath()) {
     if (box_host_.Valid()) {
       serving_ = std::thread([this] { box_host_.Run(); });
     }

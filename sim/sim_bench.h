@@ -4,6 +4,7 @@
 
 #include "sim/box.h"
 #include "sim/box_config.h"
+#include "sim/port_naming.h"
 #include "sim/sim_registry.h"
 #include "sim/virtual_clock.h"
 #include "sim/virtual_serial_driver.h"
@@ -12,10 +13,15 @@ namespace tolvarine::sim {
 
 // A simulated machine with one box, ready for the link layer: the box on `port_name`, the registry listing
 // that port, everything on one virtual clock. Hand driver, registry and clock to the code under test; add
-// more ports to the driver and the registry as a test needs.
+// more ports to the driver and the registry as a test needs. Ports are named as on the host system unless
+// the test asks for another naming.
 struct SimulatedSetup {
-  explicit SimulatedSetup(BoxConfig config = {}, std::string box_port = "COM5")
-      : port_name(std::move(box_port)), box(driver.AttachBox(port_name, std::move(config))) {
+  explicit SimulatedSetup(BoxConfig config = {}, std::string box_port = "COM5",
+                          const PortNaming& naming = HostPortNaming())
+      : port_name(std::move(box_port)),
+        driver(clock, naming.device_path),
+        registry(naming.scan_names()),
+        box(driver.AttachBox(port_name, std::move(config))) {
     registry.AddPort(port_name);
   }
 
@@ -27,7 +33,7 @@ struct SimulatedSetup {
 
   std::string port_name;
   VirtualClock clock;
-  VirtualSerialDriver driver{clock};
+  VirtualSerialDriver driver;
   SimPortRegistry registry;
   Box& box;
 };

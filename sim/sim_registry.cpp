@@ -2,30 +2,34 @@
 
 #include <utility>
 
-#include "platform/windows/device_path.h"
+#include "sim/port_naming.h"
 
 namespace tolvarine::sim {
 
-SimPortRegistry::SimPortRegistry() : fallback_(platform::windows::ScanNames()) {}
+SimPortRegistry::SimPortRegistry() : fallback_(HostPortNaming().scan_names()) {}
 
-void SimPortRegistry::AddPort(const std::string& port_name, const std::string& value_name) {
-  AddValue({value_name, port_name});
-}
-
-void SimPortRegistry::AddValue(platform::RegistryValue value) {
-  listing_.values.emplace_back(std::move(value));
+void SimPortRegistry::AddValue(std::string data) {
+  values_.emplace_back(std::move(data));
 }
 
 void SimPortRegistry::AddUnreadableValue() {
-  listing_.values.emplace_back(std::nullopt);
+  values_.emplace_back(std::nullopt);
 }
 
-platform::RegistryListing SimPortRegistry::ListPorts() {
+platform::PortListing SimPortRegistry::ListPorts() {
   ++list_count_;
-  if (listing_.status != platform::RegistryListing::Status::Ok) {
-    return {listing_.status, {}};
+  platform::PortListing listing{.status = status_};
+  if (status_ != platform::PortListing::Status::Ok) {
+    return listing;
   }
-  return listing_;
+  for (const std::optional<std::string>& data : values_) {
+    if (data) {
+      listing.port_names.emplace_back(data->substr(0, data->find('\0')));
+    } else {
+      listing.port_names.emplace_back(std::nullopt);
+    }
+  }
+  return listing;
 }
 
 }  // namespace tolvarine::sim

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,26 +10,31 @@
 
 namespace tolvarine::sim {
 
-// The simulated machine's list of present serial ports: any values, unreadable ones included, or a key that
-// is missing or cannot be queried; and the names the search falls back to (COM1 to COM255 by default).
+// The simulated machine's list of present serial ports: entries stored as raw data the way a system registry
+// keeps them (empty, long, or with bytes after a terminating NUL), unreadable entries, or a list that is
+// missing or cannot be queried; and the names the search falls back to (the host's scan names by default).
 class SimPortRegistry final : public platform::PortRegistry {
  public:
   SimPortRegistry();
+  explicit SimPortRegistry(std::vector<std::string> fallback_scan_names)
+      : fallback_(std::move(fallback_scan_names)) {}
 
-  // A value whose data is the port name, as the serial driver enters it.
-  void AddPort(const std::string& port_name, const std::string& value_name = "\\Device\\Serial0");
-  void AddValue(platform::RegistryValue value);
+  // An entry whose data is the port name, as the serial driver enters it.
+  void AddPort(const std::string& port_name) { AddValue(port_name); }
+  // An entry with this raw data; the listing hands out what precedes the first NUL.
+  void AddValue(std::string data);
   void AddUnreadableValue();
-  void SetStatus(platform::RegistryListing::Status status) { listing_.status = status; }
+  void SetStatus(platform::PortListing::Status status) { status_ = status; }
   void SetFallbackScanNames(std::vector<std::string> names) { fallback_ = std::move(names); }
 
-  platform::RegistryListing ListPorts() override;
+  platform::PortListing ListPorts() override;
   std::vector<std::string> FallbackScanNames() override { return fallback_; }
 
   [[nodiscard]] std::size_t ListCount() const { return list_count_; }
 
  private:
-  platform::RegistryListing listing_;
+  platform::PortListing::Status status_ = platform::PortListing::Status::Ok;
+  std::vector<std::optional<std::string>> values_;
   std::vector<std::string> fallback_;
   std::size_t list_count_ = 0;
 };

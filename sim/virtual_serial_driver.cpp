@@ -4,13 +4,13 @@
 #include <mutex>
 #include <utility>
 
-#include "platform/windows/device_path.h"
+#include "sim/port_naming.h"
 #include "sim/virtual_serial_port.h"
 
 namespace tolvarine::sim {
 
 VirtualSerialDriver::VirtualSerialDriver(VirtualClock& clock, PathRule path_rule)
-    : clock_(clock), path_rule_(path_rule ? std::move(path_rule) : PathRule(platform::windows::DevicePath)) {}
+    : clock_(clock), path_rule_(path_rule ? std::move(path_rule) : HostPortNaming().device_path) {}
 
 PortEndpoint& VirtualSerialDriver::Add(const std::string& port_name) {
   auto& slot = ports_[port_name];

@@ -19,7 +19,7 @@ namespace tolvarine::sim {
 
 // The simulated machine's serial ports: each port name leads to a box, to a device that never answers, or to
 // nothing (NotFound). Ports open exclusively, so a second opening finds the port Busy. Port names turn into
-// device paths by an exchangeable rule, the Windows naming by default (COM12 opens as \\.\COM12).
+// device paths by an exchangeable rule, the host system's naming by default.
 class VirtualSerialDriver final : public platform::SerialDriver {
  public:
   using PathRule = std::function<std::optional<std::string>(std::string_view)>;

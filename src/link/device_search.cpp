@@ -8,11 +8,6 @@
 namespace tolvarine {
 namespace {
 
-// Registry data is raw bytes: the port name ends at the first NUL, or with the data when it has none.
-std::string PortNameFromData(const std::string& data) {
-  return data.substr(0, data.find('\0'));
-}
-
 bool Probe(DeviceSession& session) {
   return session.channel.ExchangeFrame(DeviceCommand::LinkCheck) == CommandChannel::Exchange::Accepted;
 }
@@ -70,27 +65,23 @@ bool FindDevice(DeviceSession& session) {
   log.Print(" Search Device ...");
   session.link.ClosePort();
 
-  const platform::RegistryListing listing = session.registry.ListPorts();
+  const platform::PortListing listing = session.registry.ListPorts();
   const char* note = nullptr;
   switch (listing.status) {
-    case platform::RegistryListing::Status::KeyMissing:
+    case platform::PortListing::Status::KeyMissing:
       note = " Can't find comm port registry key";
       break;
-    case platform::RegistryListing::Status::QueryFailed:
+    case platform::PortListing::Status::QueryFailed:
       note = " Can't query comm port information";
       break;
-    case platform::RegistryListing::Status::Ok:
-      if (listing.values.empty()) {
+    case platform::PortListing::Status::Ok:
+      if (listing.port_names.empty()) {
         note = " No COM port available.";
         break;
       }
-      for (const std::optional<platform::RegistryValue>& value : listing.values) {
-        if (!value) {
-          continue;
-        }
-        const std::string name = PortNameFromData(value->data);
-        if (CheckPort(session, name, /*verbose=*/true)) {
-          return Found(session, name);
+      for (const std::optional<std::string>& name : listing.port_names) {
+        if (name && CheckPort(session, *name, /*verbose=*/true)) {
+          return Found(session, *name);
         }
       }
       log.Print(" Can't find device.");

@@ -6,18 +6,13 @@
 
 namespace tolvarine::platform {
 
-// One value of the list of present serial ports: its name names the driver's device (not used by the search),
-// its data is the port name. The data is raw bytes as stored: it may be empty, long, or lack a terminator.
-struct RegistryValue {
-  std::string name;
-  std::string data;
-};
-
-struct RegistryListing {
+// The present serial ports as the platform lists them. Each name is ready to use: the registry implementation
+// has already cut it from whatever raw form the system stores it in.
+struct PortListing {
   enum class Status { Ok, KeyMissing, QueryFailed };
   Status status = Status::Ok;
-  // In index order; nullopt where a value could not be read.
-  std::vector<std::optional<RegistryValue>> values;
+  // In the platform's order; nullopt where an entry could not be read (the search skips it).
+  std::vector<std::optional<std::string>> port_names;
 };
 
 // The platform's list of present serial ports and the names the search falls back to scanning.
@@ -25,7 +20,7 @@ class PortRegistry {
  public:
   virtual ~PortRegistry() = default;
 
-  virtual RegistryListing ListPorts() = 0;
+  virtual PortListing ListPorts() = 0;
   // Candidate port names for the exhaustive scan, in the order they are tried.
   virtual std::vector<std::string> FallbackScanNames() = 0;
 };

@@ -91,7 +91,7 @@ enum class OpenError : std::uint8_t {
   Busy,            // held by another program
   AccessDenied,    // no permission
   NotASerialPort,  // exists but is not a serial device
-  NameTooLong,     // the device path would not fit
+  NameTooLong,     // the port name gives no device path the system accepts
   Failed,          // any other failure
 };
 
@@ -106,12 +106,9 @@ class SerialDriver {
  public:
   virtual ~SerialDriver() = default;
 
-  // The device path that opens a port name, or nullopt when the name cannot be opened (its path would be
-  // longer than kMaxDevicePathLength).
+  // The device path that opens a port name, or nullopt when the platform's naming rules refuse the name.
   [[nodiscard]] virtual std::optional<std::string> DevicePath(std::string_view port_name) const = 0;
   virtual OpenResult Open(const std::string& device_path) = 0;
 };
-
-inline constexpr std::size_t kMaxDevicePathLength = 19;
 
 }  // namespace tolvarine::platform

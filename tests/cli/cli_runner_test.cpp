@@ -20,10 +20,11 @@ using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-// tolvarine-cli on a simulated machine: a box on COM5, which the port list names.
+// tolvarine-cli on a simulated machine with comm-port names: a box on COM5, which the port list names.
 class CliRun : public test_support::CliOnSimulatedBox {
  protected:
-  explicit CliRun(sim::BoxConfig config = {}) : CliOnSimulatedBox(std::move(config)) {}
+  explicit CliRun(sim::BoxConfig config = {})
+      : CliOnSimulatedBox(std::move(config), sim::WindowsPortNaming()) {}
 };
 
 const std::vector<std::string> kFoundOnCom5 = {" Search Device ...", "      Check COM5",

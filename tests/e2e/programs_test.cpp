@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
@@ -15,6 +16,7 @@
 
 #include <array>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -100,6 +102,24 @@ TEST(CliAgainstSim, CheckFindsTheBoxAndReadsItsVersion) {
     EXPECT_THAT(Lines(result.out), ElementsAreArray(expected)) << c.firmware;
     EXPECT_EQ(result.err, "");
   }
+}
+
+// The stable names udev makes under /dev/serial/by-id are long links to the terminal; the port is named by
+// the link, and the link is what the log shows.
+TEST(CliAgainstSim, ALongStablePathToThePortIsTakenAsItIs) {
+  Sim sim;
+  ASSERT_FALSE(sim.Port().empty());
+  std::string directory = (std::filesystem::temp_directory_path() / "tolvarine-by-id-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(directory.data()), nullptr);
+  const std::string link = directory + "/usb-Tolvarine_Box_TV0012345-if00-port0";
+  ASSERT_EQ(::symlink(sim.Port().c_str(), link.c_str()), 0);
+
+  const ProgramResult result = Cli({"check", "--port", link});
+  std::filesystem::remove_all(directory);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_THAT(Lines(result.out), Contains("      Check " + link));
+  EXPECT_THAT(Lines(result.out), Contains(" Found device on " + link));
+  EXPECT_EQ(result.err, "");
 }
 
 // How the first opener holds the port.

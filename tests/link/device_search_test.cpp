@@ -16,11 +16,12 @@ using testing::ElementsAre;
 using testing::ElementsAreArray;
 using LogLines = std::vector<std::string>;
 
-// A machine whose registry lists `ports` in order; the box sits on `box_port` (which need not be listed).
+// A machine with comm-port names whose registry lists `ports` in order; the box sits on `box_port` (which
+// need not be listed).
 struct SearchFixture : SessionFixture {
   SearchFixture(std::string box_port, const LogLines& ports, sim::BoxConfig config = {})
-      : SessionFixture(std::move(config), std::move(box_port)) {
-    sim.registry = sim::SimPortRegistry();
+      : SessionFixture(std::move(config), std::move(box_port), sim::WindowsPortNaming()) {
+    sim.registry = sim::SimPortRegistry(sim::WindowsPortNaming().scan_names());
     for (const std::string& port : ports) {
       sim.registry.AddPort(port);
     }
@@ -53,10 +54,10 @@ TEST(FindDevice, ScansSilentlyWhenTheRegistryListsNothing) {
 
 TEST(FindDevice, NotesWhyTheRegistryCouldNotBeUsed) {
   struct Case {
-    platform::RegistryListing::Status status;
+    platform::PortListing::Status status;
     const char* note;
-  } cases[] = {{platform::RegistryListing::Status::KeyMissing, " Can't find comm port registry key"},
-               {platform::RegistryListing::Status::QueryFailed, " Can't query comm port information"}};
+  } cases[] = {{platform::PortListing::Status::KeyMissing, " Can't find comm port registry key"},
+               {platform::PortListing::Status::QueryFailed, " Can't query comm port information"}};
   for (const Case& c : cases) {
     SearchFixture f("COM2", {"COM2"});
     f.sim.registry.SetStatus(c.status);
@@ -117,9 +118,9 @@ TEST(FindDevice, NothingFoundLeavesThePortNameAsItWas) {
 TEST(FindDevice, RegistryDataOfAnyShapeIsRefusedOrTrimmedNeverOverflowing) {
   SearchFixture f("COM5", {});
   f.sim.registry.AddUnreadableValue();
-  f.sim.registry.AddValue({.name = "empty", .data = ""});
-  f.sim.registry.AddValue({.name = "long", .data = std::string(300, 'C')});
-  f.sim.registry.AddValue({.name = "terminated", .data = std::string("COM5\0junk after the name", 24)});
+  f.sim.registry.AddValue("");
+  f.sim.registry.AddValue(std::string(300, 'C'));
+  f.sim.registry.AddValue(std::string("COM5\0junk after the name", 24));
 
   EXPECT_TRUE(FindDevice(f.session));
   EXPECT_THAT(f.Lines(),

@@ -32,7 +32,7 @@ TEST(WindowsDevicePath, PrefixesNamesLongerThanThreeCharactersAndRefusesWhatDoes
 }
 
 TEST(SerialLink, OpensThePortByItsDevicePathAndKeepsAnOpenPortWhateverTheName) {
-  SessionFixture f;
+  SessionFixture f({}, "COM5", sim::WindowsPortNaming());
   SerialLink& link = f.session.link;
   ASSERT_TRUE(link.OpenPort("COM5"));
   EXPECT_EQ(f.sim.driver.OpenAttempts(), std::vector<std::string>{R"(\\.\COM5)"});
@@ -45,7 +45,7 @@ TEST(SerialLink, OpensThePortByItsDevicePathAndKeepsAnOpenPortWhateverTheName) {
 }
 
 TEST(SerialLink, AFailedOpenLeavesNoPortAndStatusOneWithoutALogLine) {
-  SessionFixture f;
+  SessionFixture f({}, "COM5", sim::WindowsPortNaming());
   f.sim.driver.AddBusyPort("COM7");
   SerialLink& link = f.session.link;
 

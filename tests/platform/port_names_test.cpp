@@ -7,7 +7,7 @@
 namespace tolvarine::platform::linux_sysfs {
 namespace {
 
-TEST(DevicePath, NamesAnEntryUnderDevOrAnAbsolutePathOfAtMost19Characters) {
+TEST(DevicePath, NamesAnEntryUnderDevOrAnAbsolutePathOfAnyLength) {
   struct Case {
     const char* name;
     std::optional<std::string> path;
@@ -17,10 +17,10 @@ TEST(DevicePath, NamesAnEntryUnderDevOrAnAbsolutePathOfAtMost19Characters) {
                                          {"pts/3", "/dev/pts/3"},
                                          {"/dev/pts/17", "/dev/pts/17"},
                                          {"abcdefghijklmn", "/dev/abcdefghijklmn"},
-                                         {"abcdefghijklmno", std::nullopt},
-                                         {"/tmp/a/serial12345", "/tmp/a/serial12345"},
-                                         {"/tmp/a/serial123456", "/tmp/a/serial123456"},
-                                         {"/tmp/a/serial1234567", std::nullopt},
+                                         {"abcdefghijklmno", "/dev/abcdefghijklmno"},
+                                         {"/tmp/a/serial1234567", "/tmp/a/serial1234567"},
+                                         {"/dev/serial/by-id/usb-Tolvarine_Box_TV0012345-if00-port0",
+                                          "/dev/serial/by-id/usb-Tolvarine_Box_TV0012345-if00-port0"},
                                          {"", std::nullopt}}) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(DevicePath(c.name), c.path);

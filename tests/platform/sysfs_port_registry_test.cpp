@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,31 +57,20 @@ TEST_F(FakeSysfs, ListsTerminalsWithADeviceAndAUartInNaturalOrder) {
   AddTerminal("tty0");                        // a virtual console
   AddTerminal("ptmx");
 
-  const RegistryListing listing = SysfsPortRegistry(root_).ListPorts();
-  ASSERT_EQ(listing.status, RegistryListing::Status::Ok);
-  std::vector<RegistryValue> values;
-  for (const auto& value : listing.values) {
-    ASSERT_TRUE(value);
-    values.push_back(*value);
-  }
-  ASSERT_EQ(values.size(), 4U);
-  EXPECT_EQ(values[0].data, "ttyACM0");
-  EXPECT_EQ(values[0].name, "cdc_acm/1-1:1.0");
-  EXPECT_EQ(values[1].data, "ttyS0");
-  EXPECT_EQ(values[1].name, "serial8250");
-  EXPECT_EQ(values[2].data, "ttyUSB2");
-  EXPECT_EQ(values[2].name, "cp210x/ttyUSB2");
-  EXPECT_EQ(values[3].data, "ttyUSB10");
+  const PortListing listing = SysfsPortRegistry(root_).ListPorts();
+  ASSERT_EQ(listing.status, PortListing::Status::Ok);
+  EXPECT_EQ(listing.port_names,
+            (std::vector<std::optional<std::string>>{"ttyACM0", "ttyS0", "ttyUSB2", "ttyUSB10"}));
 }
 
 TEST_F(FakeSysfs, AMissingOrEmptyClassIsReportedAsSuch) {
-  EXPECT_EQ(SysfsPortRegistry(root_).ListPorts().status, RegistryListing::Status::KeyMissing);
-  EXPECT_EQ(SysfsPortRegistry(root_ / "nowhere").ListPorts().status, RegistryListing::Status::KeyMissing);
+  EXPECT_EQ(SysfsPortRegistry(root_).ListPorts().status, PortListing::Status::KeyMissing);
+  EXPECT_EQ(SysfsPortRegistry(root_ / "nowhere").ListPorts().status, PortListing::Status::KeyMissing);
 
   AddTerminal("tty1");
-  const RegistryListing listing = SysfsPortRegistry(root_).ListPorts();
-  EXPECT_EQ(listing.status, RegistryListing::Status::Ok);
-  EXPECT_TRUE(listing.values.empty());
+  const PortListing listing = SysfsPortRegistry(root_).ListPorts();
+  EXPECT_EQ(listing.status, PortListing::Status::Ok);
+  EXPECT_TRUE(listing.port_names.empty());
 }
 
 }  // namespace

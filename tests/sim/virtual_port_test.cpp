@@ -148,7 +148,7 @@ TEST(VirtualPort, AnotherLineFormatIsNoiseToTheBox) {
 }
 
 TEST(VirtualDriver, OpensByDevicePathExclusively) {
-  SimulatedSetup setup(BoxConfig{}, "COM12");
+  SimulatedSetup setup(BoxConfig{}, "COM12", WindowsPortNaming());
   setup.driver.AddSilentPort("P1");
   setup.driver.AddBusyPort("COM4");
   setup.driver.AddSilentPort("COM1234567890123456");
@@ -196,22 +196,30 @@ TEST(VirtualDriver, UnpluggingDisconnectsAndReplugRestartsTheBox) {
   EXPECT_EQ(host.Exchange(testing::kLinkCheck, 8).size(), 8u);
 }
 
-TEST(SimRegistry, ListsValuesOrFailsAsConfigured) {
-  SimPortRegistry registry;
+TEST(SimRegistry, ListsTrimmedNamesOrFailsAsConfigured) {
+  SimPortRegistry registry(WindowsPortNaming().scan_names());
   registry.AddPort("COM3");
   registry.AddUnreadableValue();
-  registry.AddValue({"\\Device\\Serial2", std::string("COM10\0junk", 10)});
+  registry.AddValue(std::string("COM10\0junk", 10));
+  registry.AddValue("COM11");
   auto listing = registry.ListPorts();
-  EXPECT_EQ(listing.status, platform::RegistryListing::Status::Ok);
-  ASSERT_EQ(listing.values.size(), 3u);
-  EXPECT_EQ(listing.values[0]->data, "COM3");
-  EXPECT_FALSE(listing.values[1]);
-  EXPECT_EQ(listing.values[2]->data.size(), 10u);
+  EXPECT_EQ(listing.status, platform::PortListing::Status::Ok);
+  ASSERT_EQ(listing.port_names.size(), 4u);
+  EXPECT_EQ(listing.port_names[0], "COM3");
+  EXPECT_FALSE(listing.port_names[1]);
+  EXPECT_EQ(listing.port_names[2], "COM10");
+  EXPECT_EQ(listing.port_names[3], "COM11");
 
-  registry.SetStatus(platform::RegistryListing::Status::KeyMissing);
-  EXPECT_TRUE(registry.ListPorts().values.empty());
+  registry.SetStatus(platform::PortListing::Status::KeyMissing);
+  EXPECT_TRUE(registry.ListPorts().port_names.empty());
   EXPECT_EQ(registry.FallbackScanNames().size(), 255u);
   EXPECT_EQ(registry.FallbackScanNames().front(), "COM1");
+}
+
+TEST(SimRegistry, ScansTheHostSystemsNamesByDefault) {
+  EXPECT_EQ(SimPortRegistry().FallbackScanNames(), HostPortNaming().scan_names());
+  VirtualClock clock;
+  EXPECT_EQ(VirtualSerialDriver(clock).DevicePath("ttyUSB0"), HostPortNaming().device_path("ttyUSB0"));
 }
 
 }  // namespace

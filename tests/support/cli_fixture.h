@@ -18,7 +18,9 @@ namespace tolvarine::test_support {
 // standard output and standard error is kept.
 class CliOnSimulatedBox : public ::testing::Test {
  protected:
-  explicit CliOnSimulatedBox(sim::BoxConfig config = {}) : sim_(std::move(config)) {}
+  explicit CliOnSimulatedBox(sim::BoxConfig config = {},
+                             const sim::PortNaming& naming = sim::HostPortNaming())
+      : sim_(std::move(config), "COM5", naming) {}
 
   // Runs the program with these arguments (without the program's name) and answers its exit code.
   int Run(std::vector<std::string> args) {

@@ -13,8 +13,9 @@ namespace tolvarine::test_support {
 
 // A box on a simulated port, and the program's session with it, all on virtual time.
 struct SessionFixture {
-  explicit SessionFixture(sim::BoxConfig config = {}, std::string port = "COM5")
-      : sim(std::move(config), std::move(port)) {}
+  explicit SessionFixture(sim::BoxConfig config = {}, std::string port = "COM5",
+                          const sim::PortNaming& naming = sim::HostPortNaming())
+      : sim(std::move(config), std::move(port), naming) {}
 
   [[nodiscard]] const std::vector<std::string>& Lines() const { return log.Lines(); }
   // The log lines added since `mark` (a LineCount taken earlier).

@@ -1,18 +1,12 @@
 #include "platform/linux/port_names.h"
 
-#include "platform/serial_port.h"
-
 namespace tolvarine::platform::linux_sysfs {
 
 std::optional<std::string> DevicePath(std::string_view port_name) {
   if (port_name.empty()) {
     return std::nullopt;
   }
-  std::string path = port_name.front() == '/' ? std::string(port_name) : "/dev/" + std::string(port_name);
-  if (path.size() > kMaxDevicePathLength) {
-    return std::nullopt;
-  }
-  return path;
+  return port_name.front() == '/' ? std::string(port_name) : "/dev/" + std::string(port_name);
 }
 
 std::vector<std::string> ScanNames() {

@@ -8,8 +8,8 @@
 namespace tolvarine::platform::linux_sysfs {
 
 // A port name is an entry under /dev ("ttyUSB0" gives /dev/ttyUSB0, "pts/3" gives /dev/pts/3) or an
-// absolute path, used as it is. The path holds at most 19 characters (kMaxDevicePathLength); an empty
-// name or a longer path gives nullopt.
+// absolute path of any length, used as it is (the stable /dev/serial/by-id/... names udev makes are long).
+// An empty name gives nullopt.
 std::optional<std::string> DevicePath(std::string_view port_name);
 
 // The names the search scans when the list of present ports does not lead to the box: for n from 1 to

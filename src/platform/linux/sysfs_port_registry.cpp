@@ -76,29 +76,16 @@ UartType ReadUartType(const fs::path& entry) {
   return text == "0" ? UartType::Absent : UartType::Present;
 }
 
-std::string DeviceName(const fs::path& entry) {
-  std::error_code error;
-  const fs::path device = fs::canonical(entry / "device", error);
-  if (error) {
-    return entry.filename().string();
-  }
-  const fs::path driver = fs::canonical(device / "driver", error);
-  if (error) {
-    return device.filename().string();
-  }
-  return driver.filename().string() + "/" + device.filename().string();
-}
-
 }  // namespace
 
 SysfsPortRegistry::SysfsPortRegistry(fs::path sysfs_root) : sysfs_root_(std::move(sysfs_root)) {}
 
-RegistryListing SysfsPortRegistry::ListPorts() {
+PortListing SysfsPortRegistry::ListPorts() {
   const fs::path tty_class = sysfs_root_ / "class" / "tty";
-  RegistryListing listing;
+  PortListing listing;
   std::error_code error;
   if (!fs::is_directory(tty_class, error)) {
-    listing.status = RegistryListing::Status::KeyMissing;
+    listing.status = PortListing::Status::KeyMissing;
     return listing;
   }
   std::vector<std::string> names;
@@ -106,7 +93,7 @@ RegistryListing SysfsPortRegistry::ListPorts() {
     names.push_back(it->path().filename().string());
   }
   if (error) {
-    listing.status = RegistryListing::Status::QueryFailed;
+    listing.status = PortListing::Status::QueryFailed;
     return listing;
   }
   std::sort(names.begin(), names.end(), NaturalLess);
@@ -120,10 +107,10 @@ RegistryListing SysfsPortRegistry::ListPorts() {
       case UartType::Absent:
         break;
       case UartType::Unreadable:
-        listing.values.emplace_back(std::nullopt);
+        listing.port_names.emplace_back(std::nullopt);
         break;
       case UartType::Present:
-        listing.values.emplace_back(RegistryValue{.name = DeviceName(entry), .data = name});
+        listing.port_names.emplace_back(name);
         break;
     }
   }

@@ -8,16 +8,14 @@ namespace tolvarine::platform::linux_sysfs {
 
 // The present serial ports as the kernel lists them under <sysfs root>/class/tty: every terminal with a
 // device behind it, except UART slots whose "type" is 0 (no UART fitted). USB converters have no "type"
-// file and are listed. Each value is named after its device and driver ("ftdi_sio/ttyUSB0",
-// "cdc_acm/1-1:1.0") and holds the port name ("ttyUSB0"); values come in natural order of the port name,
-// so ttyUSB2 comes before ttyUSB10.
+// file and are listed. Port names ("ttyUSB0") come in natural order, so ttyUSB2 comes before ttyUSB10.
 class SysfsPortRegistry final : public PortRegistry {
  public:
   explicit SysfsPortRegistry(std::filesystem::path sysfs_root = "/sys");
 
-  // KeyMissing when there is no class/tty directory, QueryFailed when it cannot be listed; a value whose
+  // KeyMissing when there is no class/tty directory, QueryFailed when it cannot be listed; a port whose
   // "type" file exists but cannot be read is nullopt.
-  RegistryListing ListPorts() override;
+  PortListing ListPorts() override;
   std::vector<std::string> FallbackScanNames() override;
 
  private:

@@ -1,7 +1,5 @@
 #include "platform/windows/device_path.h"
 
-#include "platform/serial_port.h"
-
 namespace tolvarine::platform::windows {
 
 std::optional<std::string> DevicePath(std::string_view port_name) {

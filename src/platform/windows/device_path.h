@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tolvarine::platform::windows {
+
+// The longest device path a comm port can be opened by.
+inline constexpr std::size_t kMaxDevicePathLength = 19;
 
 // Comm-port naming on Windows: names longer than three characters need the \\.\ prefix (COM10 and up); the
 // path holds at most 19 characters, so names longer than 15 are refused.
