@@ -16,10 +16,10 @@
 #include <cstdio>
 #include <thread>
 
-#include "app/message_log.h"
 #include "firmware/firmware_image.h"
 #include "firmware/firmware_update.h"
 #include "link/device_session.h"
+#include "log/message_log.h"
 #include "platform/posix/posix_serial_driver.h"
 #include "platform/posix/system_clock.h"
 #include "sim/box_config.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/command_buttons.h"
+#include "device/command_buttons.h"
 
 namespace tolvarine::cli {
 

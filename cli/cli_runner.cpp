@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "app/message_log.h"
 #include "cli/button_state.h"
 #include "cli/command.h"
 #include "cli/exit_codes.h"
 #include "cli/hint_reporting_driver.h"
 #include "cli/stream_log_view.h"
+#include "device/device_check.h"
 #include "firmware/firmware_image.h"
 #include "link/device_session.h"
+#include "log/message_log.h"
 #include "platform/single_port_registry.h"
 #include "res/version_info.h"
-#include "settings/device_check.h"
 #include "ui/headless_dialog.h"
 #include "ui/headless_host.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/device_check.h"
+#include "device/device_check.h"
 
 namespace CLI {
 class App;

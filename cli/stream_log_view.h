@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/message_log.h"
+#include "log/message_log.h"
 
 namespace tolvarine::cli {
 
@@ -14,7 +14,6 @@ class StreamLogView final : public MessageLogView {
   explicit StreamLogView(std::ostream& out) : out_(out) {}
 
   void AddLine(const std::string& line) override { out_ << line << '\n'; }
-  void SetTopIndex(int /*index*/) override {}
   void RepaintNow() override { out_.flush(); }
 
  private:

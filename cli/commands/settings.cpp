@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "app/message_log.h"
 #include "cli/commands/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/settings_script.h"
 #include "link/device_session.h"
+#include "log/message_log.h"
 #include "settings/parameter_block.h"
 #include "settings/setting_command.h"
 #include "settings/settings_ids.h"
-#include "settings/settings_script.h"
 #include "ui/headless_dialog.h"
 #include "ui/headless_host.h"
 

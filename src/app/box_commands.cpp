@@ -1,7 +1,7 @@
 #include "app/box_commands.h"
 
+#include "device/device_check.h"
 #include "firmware/update_command.h"
-#include "settings/device_check.h"
 #include "settings/setting_command.h"
 #include "trace/debug_trace_command.h"
 

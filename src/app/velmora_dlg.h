@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/command_buttons.h"
 #include "app/list_log_view.h"
 #include "app/main_window_commands.h"
-#include "app/message_log.h"
+#include "device/command_buttons.h"
+#include "log/message_log.h"
 #include "ui/control.h"
 #include "ui/dialog.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <span>
 
-#include "app/message_log.h"
 #include "link/serial_link.h"
+#include "log/message_log.h"
 
 namespace tolvarine {
 

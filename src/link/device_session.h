@@ -5,9 +5,9 @@
 #include <functional>
 #include <optional>
 
-#include "app/message_log.h"
 #include "link/command_channel.h"
 #include "link/serial_link.h"
+#include "log/message_log.h"
 #include "platform/clock.h"
 #include "platform/port_registry.h"
 #include "platform/serial_port.h"

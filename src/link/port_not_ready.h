@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/message_log.h"
+#include "log/message_log.h"
 
 namespace tolvarine {
 

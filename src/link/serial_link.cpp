@@ -1,6 +1,6 @@
 #include "link/serial_link.h"
 
-#include "app/message_log.h"
+#include "log/message_log.h"
 
 namespace tolvarine {
 

@@ -17,9 +17,9 @@
 
 #include "app/velmora_dlg.h"
 #include "res/resource_ids.h"
+#include "support/qt_application.h"
 #include "ui/qt/qt_dialog_host.h"
 #include "ui/qt/qt_dialog_window.h"
-#include "support/qt_application.h"
 
 namespace tolvarine {
 namespace {

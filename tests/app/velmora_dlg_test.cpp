@@ -156,6 +156,24 @@ TEST(MainWindow, ButtonsRunTheirCommandsAndShowTogether) {
   EXPECT_THAT(commands.calls, ElementsAre("check", "update", "setting", "trace", "check"));
 }
 
+TEST(MainWindow, ScrollsTheNewest23LinesIntoViewOnceThereAreMoreThan25) {
+  HeadlessHost host;
+  CVelmoraDlg dlg(host);
+  host.Expect(kMainDialogTemplate, [&](HeadlessDialog& d) {
+    for (int i = 1; i <= 25; ++i) {
+      dlg.Log().Print("line %d", i);
+      EXPECT_EQ(d.TopIndex(kMessageList), 0);
+    }
+    dlg.Log().Print("line 26");
+    EXPECT_EQ(d.TopIndex(kMessageList), 3);
+    dlg.Log().Print("line 27");
+    EXPECT_EQ(d.TopIndex(kMessageList), 4);
+    ASSERT_TRUE(d.PressEscape());
+  });
+  dlg.DoModal();
+  EXPECT_THAT(host.Problems(), IsEmpty());
+}
+
 TEST(MainWindow, EveryLogLineLandsInTheListScrolledAndDrawnAtOnce) {
   HeadlessHost host;
   CVelmoraDlg dlg(host);

@@ -9,11 +9,11 @@
 #include <string>
 #include <tuple>
 
-#include "app/message_log.h"
 #include "firmware/cutting_driver.h"
 #include "firmware/shift_bit_dlg.h"
 #include "firmware/update_fixture.h"
 #include "link/device_session.h"
+#include "log/message_log.h"
 #include "sim/sim_bench.h"
 
 namespace tolvarine {

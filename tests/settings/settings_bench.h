@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/message_log.h"
 #include "link/device_session.h"
+#include "log/message_log.h"
 #include "settings/parameter_id.h"
 #include "sim/sim_bench.h"
 

@@ -12,9 +12,9 @@
 #include "settings/settings_ids.h"
 #include "settings/settings_templates.h"
 #include "settings/threshold.h"
+#include "support/qt_application.h"
 #include "ui/qt/qt_dialog_host.h"
 #include "ui/qt/qt_dialog_window.h"
-#include "support/qt_application.h"
 
 namespace tolvarine {
 namespace {

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/message_log.h"
 #include "link/device_session.h"
+#include "log/message_log.h"
 #include "sim/sim_bench.h"
 
 namespace tolvarine::test_support {

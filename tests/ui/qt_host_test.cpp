@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "support/qt_application.h"
 #include "ui/dialog.h"
 #include "ui/qt/dialog_font.h"
 #include "ui/qt/qt_dialog_host.h"
 #include "ui/qt/qt_dialog_window.h"
-#include "support/qt_application.h"
 
 namespace tolvarine::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "settings/device_check.h"
+#include "device/device_check.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_buttons.h"
+#include "device/command_buttons.h"
 #include "firmware/firmware_image.h"
 #include "support/session_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "app/message_log.h"
+#include "log/message_log.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,6 @@ namespace {
 struct RecordingView : MessageLogView {
   std::vector<std::string> events;
   void AddLine(const std::string& line) override { events.push_back("add:" + line); }
-  void SetTopIndex(int index) override { events.push_back("top:" + std::to_string(index)); }
   void RepaintNow() override { events.push_back("repaint"); }
 };
 
@@ -31,27 +30,15 @@ TEST(MessageLog, CutsLongLinesTo255Characters) {
   EXPECT_EQ(log.Lines().back(), std::string(255, 'x'));
 }
 
-TEST(MessageLog, ScrollsTheNewest23LinesIntoViewOnceThereAreMoreThan25) {
-  MessageLog log;
-  for (int i = 1; i <= 25; ++i) {
-    log.Print("line %d", i);
-    EXPECT_EQ(log.TopIndex(), 0);
-  }
-  log.Print("line 26");
-  EXPECT_EQ(log.TopIndex(), 3);
-  log.Print("line 27");
-  EXPECT_EQ(log.TopIndex(), 4);
-}
-
-TEST(MessageLog, ShowsEachLineThenScrollsThenRepaints) {
+TEST(MessageLog, ShowsEachLineThenRepaints) {
   MessageLog log;
   RecordingView view;
   log.Attach(&view);
   log.Print("one");
-  EXPECT_EQ(view.events, (std::vector<std::string>{"add:one", "top:0", "repaint"}));
+  EXPECT_EQ(view.events, (std::vector<std::string>{"add:one", "repaint"}));
   log.Detach(&view);
   log.Print("two");
-  EXPECT_EQ(view.events.size(), 3u);
+  EXPECT_EQ(view.events.size(), 2u);
 }
 
 }  // namespace

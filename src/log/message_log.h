@@ -12,7 +12,6 @@ class MessageLogView {
   virtual ~MessageLogView() = default;
 
   virtual void AddLine(const std::string& line) = 0;
-  virtual void SetTopIndex(int index) = 0;
   // Called after every line: commands hold the user-interface thread, so the view must draw now or never.
   virtual void RepaintNow() = 0;
 };
@@ -21,16 +20,12 @@ class MessageLogView {
 class MessageLog {
  public:
   static constexpr std::size_t kMaxLineLength = 255;
-  // Once there are more lines than fit, the newest kVisibleLines of them are scrolled into view.
-  static constexpr int kScrollThreshold = 25;
-  static constexpr int kVisibleLines = 23;
 
   // printf-style; the result is cut to kMaxLineLength characters and added as one line, line breaks and all.
   void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   [[nodiscard]] const std::vector<std::string>& Lines() const { return lines_; }
   [[nodiscard]] int LineCount() const { return static_cast<int>(lines_.size()); }
-  [[nodiscard]] int TopIndex() const { return top_index_; }
 
   // Views are not owned and must outlive the log or be detached.
   void Attach(MessageLogView* view);
@@ -40,7 +35,6 @@ class MessageLog {
   void Append(std::string line);
 
   std::vector<std::string> lines_;
-  int top_index_ = 0;
   std::vector<MessageLogView*> views_;
 };
 

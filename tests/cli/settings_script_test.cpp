@@ -1,4 +1,4 @@
-#include "settings/settings_script.h"
+#include "cli/settings_script.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/message_log.h"
+#include "log/message_log.h"
 
 #include <algorithm>
 #include <array>
@@ -24,14 +24,7 @@ void MessageLog::Append(std::string line) {
   for (MessageLogView* view : views_) {
     view->AddLine(lines_.back());
   }
-  // Asking a list to put the line after its last at the top is out of range and leaves it scrolled as it was,
-  // so the list only moves once it holds more lines than fit.
-  const int count = LineCount();
-  if (count > kScrollThreshold) {
-    top_index_ = count - kVisibleLines;
-  }
   for (MessageLogView* view : views_) {
-    view->SetTopIndex(top_index_);
     view->RepaintNow();
   }
 }

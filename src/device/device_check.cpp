@@ -1,10 +1,10 @@
-#include "settings/device_check.h"
+#include "device/device_check.h"
 
 #include <algorithm>
 #include <chrono>
 #include <span>
 
-#include "app/command_buttons.h"
+#include "device/command_buttons.h"
 #include "firmware/firmware_image.h"
 #include "link/boot_loader.h"
 #include "link/device_search.h"

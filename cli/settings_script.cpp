@@ -1,4 +1,4 @@
-#include "settings/settings_script.h"
+#include "cli/settings_script.h"
 
 #include <algorithm>
 #include <array>
