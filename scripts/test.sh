@@ -11,6 +11,9 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/tolvarine-runtime.XX
 chmod 0700 "$XDG_RUNTIME_DIR"
 jobs=$(nproc)
 
+echo "== lint"
+bash scripts/lint.sh build
+
 echo "== plain build"
 bash scripts/build.sh build
 ctest --test-dir build --output-on-failure --parallel "$jobs"
