@@ -5,6 +5,6 @@ cd "$(dirname "$0")/.."
 dir=$1
 shift
 if [ ! -f "$dir/build.ninja" ]; then
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVARINE_WERROR=ON "$@" >/dev/null
 fi
 cmake --build "$dir" --parallel "$(nproc)"
