@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: a plain build, then the whole suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the threaded tests under ThreadSanitizer. Prints the
-# time each step took at the end.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the threaded tests under ThreadSanitizer; checks the
+# Debian package made from the plain build. Prints the time each step took at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -34,6 +34,8 @@ soak_pid=$!
 soak_start=$SECONDS
 trap 'kill -- "-$soak_pid" 2>/dev/null || true' EXIT
 yielding=(nice -n 10)
+
+step "package" bash -c 'bash scripts/check_package.sh "$(bash scripts/package.sh plain | tail -n 1)"'
 
 step "asan+ubsan build" "${yielding[@]}" bash scripts/build.sh asan
 step "asan+ubsan tests" "${yielding[@]}" ctest --preset asan --parallel "$jobs"
