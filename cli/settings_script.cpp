@@ -117,8 +117,15 @@ SettingsRequestParse ParseSettingsRequest(std::span<const std::string> assignmen
     }
     const std::optional<std::int32_t> value = ValueFor(*field, text);
     if (!value) {
-      return {.error = "'" + std::string(text) + "' is no value for " + std::string(name) + "; it takes " +
-                       Choices(*field)};
+      // Appended piece by piece: prepending to a temporary string makes GCC 12 at -O3 see an overlapping
+      // copy that cannot happen (-Wrestrict).
+      std::string error = "'";
+      error.append(text)
+          .append("' is no value for ")
+          .append(name)
+          .append("; it takes ")
+          .append(Choices(*field));
+      return {.error = std::move(error)};
     }
     request.changes.push_back({field, *value});
   }

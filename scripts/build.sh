@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# build.sh DIR [cmake options...]: configures (once) and builds the project in DIR.
+# build.sh PRESET [cmake options...]: configures the preset's build tree and builds what its build preset
+# names. The presets (CMakePresets.json): plain (build/), asan (build-asan/), tsan (build-tsan/), release
+# (build-release/) and windows (build-windows/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-dir=$1
+preset=$1
 shift
-if [ ! -f "$dir/build.ninja" ]; then
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-fi
-cmake --build "$dir" --parallel "$(nproc)"
+cmake --preset "$preset" "$@" >/dev/null
+cmake --build --preset "$preset" --parallel "$(nproc)"

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libgl-dev fonts-liberation2
   libcli11-dev
   clang-format clang-tidy
+  help2man scdoc dpkg-dev file bash-completion
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: a plain build, then the whole suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the threaded tests under ThreadSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the threaded tests under ThreadSanitizer; checks the
+# Debian package made from the plain build. Prints the time each step took at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -11,19 +12,47 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/tolvarine-runtime.XX
 chmod 0700 "$XDG_RUNTIME_DIR"
 jobs=$(nproc)
 
-echo "== lint"
-bash scripts/lint.sh build
+timings=()
+# step NAME COMMAND...: runs the command and notes how long it took.
+step() {
+  local name=$1 start=$SECONDS
+  shift
+  echo "== $name"
+  "$@"
+  timings+=("$(printf '%-28s %5d s' "$name" $((SECONDS - start)))")
+}
 
-echo "== plain build"
-bash scripts/build.sh build
-ctest --test-dir build --output-on-failure --parallel "$jobs"
+step "plain build" bash scripts/build.sh plain
+step "lint" bash scripts/lint.sh build
+step "plain tests" ctest --preset plain --parallel "$jobs"
 
-echo "== address and undefined-behaviour sanitizers"
-bash scripts/build.sh build-asan -DTOLVARINE_SANITIZE=address,undefined -DTOLVARINE_BUILD_BENCH=OFF
-# The soak test streams minutes of real time; the plain pass has run it.
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure --parallel "$jobs" -LE soak
+# The soak test streams minutes of real time on one thread and asks little of the processor, so it runs
+# beside the sanitizer passes instead of before them. Those yield to it (nice): their load must not starve
+# its reader, or it would report bytes lost that the program did not lose.
+soak_log=build/soak-test.log
+setsid ctest --preset soak >"$soak_log" 2>&1 &
+soak_pid=$!
+soak_start=$SECONDS
+trap 'kill -- "-$soak_pid" 2>/dev/null || true' EXIT
+yielding=(nice -n 10)
 
-echo "== thread sanitizer (threaded tests)"
-bash scripts/build.sh build-tsan -DTOLVARINE_SANITIZE=thread -DTOLVARINE_BUILD_BENCH=OFF -DTOLVARINE_BUILD_GUI=OFF
-TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure --parallel "$jobs" -L threaded -LE soak
+step "package" bash -c 'bash scripts/check_package.sh "$(bash scripts/package.sh plain | tail -n 1)"'
+
+step "asan+ubsan build" "${yielding[@]}" bash scripts/build.sh asan
+step "asan+ubsan tests" "${yielding[@]}" ctest --preset asan --parallel "$jobs"
+
+# Only the threaded tests' programs are built for this pass (the tsan build preset).
+step "tsan build" "${yielding[@]}" bash scripts/build.sh tsan
+step "tsan tests" "${yielding[@]}" ctest --preset tsan --parallel "$jobs"
+
+# The Windows pass (cross build with the windows preset, tests under wine) goes here, after the Linux passes.
+
+echo "== soak test (since $((SECONDS - soak_start)) s)"
+soak_status=0
+wait "$soak_pid" || soak_status=$?
+cat "$soak_log"
+timings+=("$(printf '%-28s %5d s' "soak test, beside the rest" $((SECONDS - soak_start)))")
+
+echo "== time per step"
+printf '%s\n' "${timings[@]}"
+exit "$soak_status"

@@ -70,7 +70,8 @@ void FillPatternBlock(std::span<std::uint8_t> block, int k) {
       block[i + b] = static_cast<std::uint8_t>(word >> (8 * b));
     }
   }
-  char tag[16];
+  // Room for any int: the compiler cannot always see that k stays below 1000.
+  char tag[sizeof "BLOCK-2147483648"];
   std::snprintf(tag, sizeof tag, "BLOCK%03d", k);
   std::copy_n(tag, 8, block.begin());
 }
