@@ -17,6 +17,8 @@ class PosixSerialPort final : public SerialPort {
  public:
   // How long Flush waits for the output queue to empty before it gives up.
   static constexpr std::chrono::milliseconds kFlushLimit{1000};
+  // How long a purge lets written output leave before it discards the rest: the link's write time-out.
+  static constexpr std::chrono::milliseconds kPurgeDrainLimit{500};
 
   // Takes both descriptors. Without a cancel descriptor (its creation failed) every read fails with
   // IoError::NoWaitEvent, as nothing could wake it.
@@ -36,6 +38,8 @@ class PosixSerialPort final : public SerialPort {
   void CancelRead() override;
 
  private:
+  // Waits, at most `limit`, until the driver holds no more output; true when it emptied.
+  bool DrainOutput(std::chrono::milliseconds limit);
   // Consumes a pending CancelRead; true when there was one.
   bool TakeCancel();
 
