@@ -44,10 +44,15 @@ constexpr short kHangUp = POLLHUP | POLLERR;
 
 }  // namespace
 
-PosixSerialPort::PosixSerialPort(UniqueFd fd, UniqueFd cancel_fd)
-    : fd_(std::move(fd)), cancel_fd_(std::move(cancel_fd)) {}
+PosixSerialPort::PosixSerialPort(UniqueFd fd, UniqueFd cancel_fd,
+                                 std::optional<SerialFlags> serial_flags_before)
+    : fd_(std::move(fd)), cancel_fd_(std::move(cancel_fd)), serial_flags_before_(serial_flags_before) {}
 
 PosixSerialPort::~PosixSerialPort() {
+  // The latency setting outlives the descriptor; the next program gets the port as this one found it.
+  if (serial_flags_before_) {
+    RestoreSerialFlags(fd_.Get(), *serial_flags_before_);
+  }
   // Exclusive mode belongs to the terminal, not to this descriptor: lift it for the next opener.
   ::ioctl(fd_.Get(), TIOCNXCL);
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 
+#include "platform/posix/low_latency.h"
 #include "platform/posix/unique_fd.h"
 #include "platform/serial_port.h"
 
@@ -21,8 +22,9 @@ class PosixSerialPort final : public SerialPort {
   static constexpr std::chrono::milliseconds kPurgeDrainLimit{500};
 
   // Takes both descriptors. Without a cancel descriptor (its creation failed) every read fails with
-  // IoError::NoWaitEvent, as nothing could wake it.
-  PosixSerialPort(UniqueFd fd, UniqueFd cancel_fd);
+  // IoError::NoWaitEvent, as nothing could wake it. `serial_flags_before`: the driver's flags to put back
+  // on close, when opening changed them.
+  PosixSerialPort(UniqueFd fd, UniqueFd cancel_fd, std::optional<SerialFlags> serial_flags_before = {});
   ~PosixSerialPort() override;
   PosixSerialPort(const PosixSerialPort&) = delete;
   PosixSerialPort& operator=(const PosixSerialPort&) = delete;
@@ -45,6 +47,7 @@ class PosixSerialPort final : public SerialPort {
 
   UniqueFd fd_;
   UniqueFd cancel_fd_;
+  std::optional<SerialFlags> serial_flags_before_;
   Timeouts timeouts_;
 };
 
