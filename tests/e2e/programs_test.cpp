@@ -356,9 +356,10 @@ TEST(CliUpdateInterrupted, AfterTheEraseTheFirstCtrlCWarnsTheSecondStopsAndTheNe
     ASSERT_FALSE(sim.Port().empty());
     {
       UpdateInProgress update(sim.Port());
-      ASSERT_TRUE(update.WaitFor(" Erase flash .........."));
+      // Well into the erased flash: a Ctrl-C as " Erase flash" shows may still come before the first erase.
+      ASSERT_TRUE(update.WaitFor(" Write flash .........."));
       ASSERT_TRUE(update.Program().Signal(SIGINT));
-      ASSERT_TRUE(update.WaitFor(kStopWarning));
+      ASSERT_TRUE(update.WaitFor(kStopWarning)) << ::testing::PrintToString(update.Lines());
       ASSERT_TRUE(update.Program().Signal(second));
       EXPECT_EQ(update.Finish(), 130);
       EXPECT_THAT(update.Lines(), Contains(" Firmware update stopped"));
