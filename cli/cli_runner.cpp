@@ -14,6 +14,7 @@
 #include "cli/stream_log_view.h"
 #include "device/device_check.h"
 #include "firmware/firmware_image.h"
+#include "firmware/kept_bt_address.h"
 #include "link/device_session.h"
 #include "log/message_log.h"
 #include "platform/single_port_registry.h"
@@ -67,13 +68,20 @@ int RunOnTheBox(Command& command, const std::optional<std::string>& port,
     static_cast<void>(dialog.PressCancel());
   });
 
+  const KeptBtAddress kept_address(platform.state_directory != nullptr ? platform.state_directory->Path()
+                                                                       : std::nullopt);
   ButtonState buttons;
   const FirmwareImage& image = CarriedFirmwareImage();
   const CheckDeviceResult check = OnCheckDevice(session, buttons, image);
   int code = kExitFailed;
   if (check.found) {
-    CommandContext context{
-        .session = session, .host = host, .image = image, .check = check, .out = out, .err = err};
+    CommandContext context{.session = session,
+                           .host = host,
+                           .image = image,
+                           .check = check,
+                           .out = out,
+                           .err = err,
+                           .kept_address = kept_address};
     code = command.Run(context);
   }
   log.Detach(&view);

@@ -14,6 +14,7 @@ class App;
 
 namespace tolvarine {
 class DeviceSession;
+class KeptBtAddress;
 struct FirmwareImage;
 namespace ui {
 class HeadlessHost;
@@ -35,6 +36,8 @@ struct CommandContext {
   std::ostream& out;
   // Standard error: hints, questions, progress and the command's own errors.
   std::ostream& err;
+  // Where the box's address outlives an update that is cut off.
+  const KeptBtAddress& kept_address;
 };
 
 // One subcommand of tolvarine-cli. The runner gives every subcommand --port, runs Check Device as a click on

@@ -5,11 +5,14 @@
 #include "platform/linux/sysfs_port_registry.h"
 #include "platform/posix/posix_serial_driver.h"
 #include "platform/posix/system_clock.h"
+#include "platform/posix/xdg_state_directory.h"
 
 int main(int argc, char* argv[]) {
   tolvarine::platform::posix::PosixSerialDriver driver;
   tolvarine::platform::linux_sysfs::SysfsPortRegistry registry;
   tolvarine::platform::posix::SystemClock clock;
-  tolvarine::cli::CliPlatform platform{.driver = driver, .registry = registry, .clock = clock};
+  const tolvarine::platform::posix::XdgStateDirectory state_directory;
+  tolvarine::cli::CliPlatform platform{
+      .driver = driver, .registry = registry, .clock = clock, .state_directory = &state_directory};
   return tolvarine::cli::RunCli(argc, argv, platform, std::cout, std::cerr);
 }

@@ -8,9 +8,11 @@
 #include <string>
 
 #include "cli/commands/commands.h"
+#include "cli/commands/signalled_stop.h"
 #include "cli/commands/update_progress.h"
 #include "cli/exit_codes.h"
 #include "firmware/firmware_ids.h"
+#include "firmware/firmware_update.h"
 #include "firmware/shift_bit_dlg.h"
 #include "firmware/update_command.h"
 #include "link/device_session.h"
@@ -42,15 +44,23 @@ class UpdateCommand final : public Command {
         "The update clears the box's pairings and settings, so the warning dialog asks first:\n"
         "--yes answers it with OK; otherwise the question is put at the terminal, and without a\n"
         "terminal the update is cancelled (exit code 3). Exit code 0 when the box was programmed and\n"
-        "verified, 1 when the update failed.");
+        "verified, 1 when the update failed.\n"
+        "Ctrl-C before the erase cancels (exit code 3) and restarts the box into its firmware. From the\n"
+        "erase on, the first Ctrl-C only warns: stopping then leaves the box without firmware until the\n"
+        "next update. A second Ctrl-C, or SIGTERM, stops at once (exit code 130).");
   }
 
   int Run(CommandContext& context) override {
     bool confirmed = false;
+    // Only once the user has said yes: at the question, Ctrl-C still ends the program as anywhere else.
+    InterruptSignals signals;
     std::string result_text;
     context.host.Expect(kDialNumberTemplate, [&](ui::HeadlessDialog& dialog) {
       context.err << dialog.Describe() << std::endl;
       confirmed = yes_ || (IsTerminal(STDIN_FILENO) && UserSaysYes(context.err));
+      if (confirmed) {
+        signals.Catch();
+      }
       static_cast<void>(dialog.Click(confirmed ? kDialNumberOkButton : ui::IDCANCEL));
     });
     context.host.Expect(kShiftBitDlgTemplate, [&](ui::HeadlessDialog& dialog) {
@@ -63,11 +73,23 @@ class UpdateCommand final : public Command {
     if (IsTerminal(STDERR_FILENO)) {
       context.session.progress = [&progress](int done, int total) { progress.Report(done, total); };
     }
-    OnUpdateFirmware(context.session, context.host, context.image);
+    SignalledStop stop(signals, context.err);
+    OnUpdateFirmware(context.session, context.host, context.image,
+                     {.kept_address = &context.kept_address, .stop = &stop});
     context.session.progress = nullptr;
 
     if (!confirmed) {
       return kExitCancelled;
+    }
+    if (stop.StoppedAt() == UpdateStage::BoxIntact) {
+      context.err << "tolvarine-cli update: cancelled before the erase; the box keeps its firmware"
+                  << std::endl;
+      return kExitCancelled;
+    }
+    if (stop.StoppedAt() == UpdateStage::BoxWithoutFirmware) {
+      context.err << "tolvarine-cli update: stopped; the box has no firmware until the next update"
+                  << std::endl;
+      return kExitInterrupted;
     }
     return result_text == ShiftBitDlg::kDoneText ? kExitSuccess : kExitFailed;
   }

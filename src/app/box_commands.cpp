@@ -12,7 +12,7 @@ void BoxCommands::OnCheckDevice() {
 }
 
 void BoxCommands::OnUpdateFirmware() {
-  tolvarine::OnUpdateFirmware(session_, host_, image_);
+  tolvarine::OnUpdateFirmware(session_, host_, image_, {.kept_address = kept_address_});
 }
 
 void BoxCommands::OnSetting() {

@@ -6,6 +6,7 @@
 namespace tolvarine {
 
 class CommandButtons;
+class KeptBtAddress;
 class MessageLog;
 struct FirmwareImage;
 
@@ -17,9 +18,15 @@ class DialogHost;
 // by Check Device, the firmware version and the Bluetooth address carry over to the commands that follow.
 class BoxCommands : public MainWindowCommands {
  public:
+  // `kept_address`, where the box's address outlives a cut update, may be null: nothing is kept then.
   BoxCommands(platform::SerialDriver& driver, platform::PortRegistry& registry, platform::Clock& clock,
-              MessageLog& log, CommandButtons& buttons, ui::DialogHost& host, const FirmwareImage& image)
-      : session_(driver, registry, clock, log), buttons_(buttons), host_(host), image_(image) {}
+              MessageLog& log, CommandButtons& buttons, ui::DialogHost& host, const FirmwareImage& image,
+              const KeptBtAddress* kept_address = nullptr)
+      : session_(driver, registry, clock, log),
+        buttons_(buttons),
+        host_(host),
+        image_(image),
+        kept_address_(kept_address) {}
 
   void OnCheckDevice() override;
   void OnUpdateFirmware() override;
@@ -33,6 +40,7 @@ class BoxCommands : public MainWindowCommands {
   CommandButtons& buttons_;
   ui::DialogHost& host_;
   const FirmwareImage& image_;
+  const KeptBtAddress* kept_address_;
 };
 
 }  // namespace tolvarine

@@ -8,6 +8,8 @@
 #include "firmware/bt_info_record.h"
 #include "firmware/firmware_image.h"
 #include "firmware/flash_programming.h"
+#include "firmware/kept_bt_address.h"
+#include "firmware/update_stop.h"
 #include "link/boot_loader.h"
 #include "link/device_session.h"
 
@@ -83,33 +85,39 @@ void AssignBtAddress(DeviceSession& session) {
   session.BtAddress[1] = static_cast<std::uint8_t>((session.clock.TickCount() >> 8U) & 0x0FU);
 }
 
-bool RunPass(DeviceSession& session, const FirmwareImage& image, int failed_passes) {
-  if (!EnterBootMode(session)) {
-    return false;
+enum class StoredRecord { Usable, Missing, Unusable, Unread };
+
+// Reads and judges the record at one address; the log lines are those of ReadStoredBtAddress.
+StoredRecord ReadRecordAt(DeviceSession& session, std::uint32_t address) {
+  MessageLog& log = session.log;
+  if (ReadRecordBlock(session, address) != BlockRead::Complete) {
+    return StoredRecord::Unread;
   }
-  if (failed_passes < kPassesNeedingStoredAddress) {
-    if (!ReadStoredBtAddress(session)) {
-      return false;
-    }
-  } else {
-    AssignBtAddress(session);
+  const auto& reply = session.channel.ReplyBuffer;
+  const std::optional<std::size_t> header = FindBlockReadHeader(reply);
+  if (!header) {
+    log.Print(" Device has NO stored BT address. ");
+    return StoredRecord::Missing;
   }
-  if (ProgramFlash(session, image)) {
-    return true;
+  log.Print(" Get correct response at %d", static_cast<int>(*header));
+  const std::size_t record = *header + kRecordOffsetInReply;
+  if (reply[record + kBtInfoNameOffset] != kBtDeviceNamePrefix[0] ||
+      reply[record + kBtInfoNameOffset + 1] != kBtDeviceNamePrefix[1]) {
+    log.Print(" Device has NO stored BT address. ");
+    return StoredRecord::Missing;
   }
-  session.log.Print(" Fail to program device ");
-  return false;
+  std::copy_n(reply.begin() + static_cast<std::ptrdiff_t>(record), session.BtAddress.size(),
+              session.BtAddress.begin());
+  if (session.BtAddress[0] == 0) {
+    session.BtAddress[1] = 1;
+    return StoredRecord::Unusable;
+  }
+  return StoredRecord::Usable;
 }
 
-}  // namespace
-
-bool ReadStoredBtAddress(DeviceSession& session) {
-  MessageLog& log = session.log;
-  log.Print(" Check Device ...");
+StoredRecord ReadStoredRecord(DeviceSession& session) {
+  session.log.Print(" Check Device ...");
   session.BtAddressFromDevice = 0;
-  const std::uint32_t address =
-      session.DeviceVersion < kFirstVersionWithRecordAtTop ? LegacyBtInfoAddress : BtInfoAddress;
-
   if (session.link.PortHandle) {
     session.link.PortHandle->Flush();
   }
@@ -117,42 +125,109 @@ bool ReadStoredBtAddress(DeviceSession& session) {
   if (!session.link.PortHandle) {
     session.link.OpenDevicePort();
   }
-  if (ReadRecordBlock(session, address) != BlockRead::Complete) {
-    return false;
-  }
 
-  const auto& reply = session.channel.ReplyBuffer;
-  const std::optional<std::size_t> header = FindBlockReadHeader(reply);
-  if (!header) {
-    log.Print(" Device has NO stored BT address. ");
-    return false;
+  // A box whose version could not be read may be one an update left without firmware: its record sits
+  // where that update wrote it, at the current address, unless the box never had newer firmware.
+  const bool version_known = session.DeviceVersion != 0;
+  StoredRecord found = ReadRecordAt(
+      session, version_known && session.DeviceVersion < kFirstVersionWithRecordAtTop ? LegacyBtInfoAddress
+                                                                                     : BtInfoAddress);
+  if (found == StoredRecord::Missing && !version_known) {
+    found = ReadRecordAt(session, LegacyBtInfoAddress);
   }
-  log.Print(" Get correct response at %d", static_cast<int>(*header));
-  const std::size_t record = *header + kRecordOffsetInReply;
-  if (reply[record + kBtInfoNameOffset] != kBtDeviceNamePrefix[0] ||
-      reply[record + kBtInfoNameOffset + 1] != kBtDeviceNamePrefix[1]) {
-    log.Print(" Device has NO stored BT address. ");
-    return false;
-  }
-  std::copy_n(reply.begin() + static_cast<std::ptrdiff_t>(record), session.BtAddress.size(),
-              session.BtAddress.begin());
-  if (session.BtAddress[0] == 0) {
-    session.BtAddress[1] = 1;
-    return false;
+  if (found != StoredRecord::Usable) {
+    return found;
   }
   const std::string digits = BtAddressDigits(session.BtAddress);
-  log.Print("\t Device BT address : %c%c%c", digits[0], digits[1], digits[2]);
+  session.log.Print("\t Device BT address : %c%c%c", digits[0], digits[1], digits[2]);
+  session.BtAddressFromDevice = 1;
+  session.BtAddressReadThisRun = session.BtAddress;
+  return StoredRecord::Usable;
+}
+
+// A box without its record whose address was kept on this machine before an update erased it.
+bool TakeKeptAddress(DeviceSession& session, const UpdateServices& services) {
+  if (services.kept_address == nullptr) {
+    return false;
+  }
+  const std::optional<BtAddressBytes> kept = services.kept_address->Load();
+  if (!kept) {
+    return false;
+  }
+  session.BtAddress = *kept;
+  const std::string digits = BtAddressDigits(session.BtAddress);
+  session.log.Print(" Use BT address kept from an unfinished update : %c%c%c", digits[0], digits[1],
+                    digits[2]);
   session.BtAddressFromDevice = 1;
   session.BtAddressReadThisRun = session.BtAddress;
   return true;
 }
 
-int RunFirmwareUpdate(DeviceSession& session, const FirmwareImage& image) {
+bool RunPass(DeviceSession& session, const FirmwareImage& image, const UpdateServices& services,
+             StopCheck& stop, int failed_passes) {
+  if (!EnterBootMode(session) || stop.ShouldStop()) {
+    return false;
+  }
+  if (failed_passes < kPassesNeedingStoredAddress) {
+    const StoredRecord record = ReadStoredRecord(session);
+    if (record != StoredRecord::Usable &&
+        !(record == StoredRecord::Missing && TakeKeptAddress(session, services))) {
+      return false;
+    }
+  } else {
+    AssignBtAddress(session);
+  }
+  if (stop.ShouldStop()) {
+    return false;
+  }
+  // The erase takes the box's only copy of its address; until the record is back, this machine keeps one.
+  if (session.BtAddressFromDevice == 1 && services.kept_address != nullptr) {
+    services.kept_address->Keep(session.BtAddress);
+  }
+  if (ProgramFlash(session, image, &stop)) {
+    return true;
+  }
+  if (!stop.Stopped()) {
+    session.log.Print(" Fail to program device ");
+  }
+  return false;
+}
+
+// Ends an update the user stopped: a box with its firmware intact is restarted into it, and the port is
+// closed either way.
+int EndStopped(DeviceSession& session, const StopCheck& stop) {
+  if (stop.Stage() == UpdateStage::BoxIntact) {
+    if (session.link.PortHandle) {
+      RebootDevice(session);
+    }
+    session.link.ClosePort();
+    session.log.Print(" Firmware update cancelled");
+    return kUpdateCancelled;
+  }
+  session.link.ClosePort();
+  session.log.Print(" Firmware update stopped");
+  return kUpdateStopped;
+}
+
+}  // namespace
+
+bool ReadStoredBtAddress(DeviceSession& session) {
+  return ReadStoredRecord(session) == StoredRecord::Usable;
+}
+
+int RunFirmwareUpdate(DeviceSession& session, const FirmwareImage& image, const UpdateServices& services) {
   MessageLog& log = session.log;
   log.Print(" Start the programming: ");
+  StopCheck stop(services.stop);
   for (int failed_passes = 0;;) {
-    if (RunPass(session, image, failed_passes)) {
+    if (stop.ShouldStop()) {
+      return EndStopped(session, stop);
+    }
+    if (RunPass(session, image, services, stop, failed_passes)) {
       break;
+    }
+    if (stop.Stopped()) {
+      return EndStopped(session, stop);
     }
     session.link.ClosePort();
     ++failed_passes;
@@ -160,7 +235,7 @@ int RunFirmwareUpdate(DeviceSession& session, const FirmwareImage& image) {
     if (failed_passes >= kMaxPasses || session.link.LinkStatus == flash_status::kChecksumMismatch) {
       log.Print("         WARNING !!! FAILED !!!                       ");
       log.Print(" Please re-install the device and try again.");
-      return 1;
+      return kUpdateFailed;
     }
     log.Print(" Keep trying. Retry count = %d\n", failed_passes);
     session.clock.Sleep(kPause);
@@ -169,13 +244,18 @@ int RunFirmwareUpdate(DeviceSession& session, const FirmwareImage& image) {
   log.Print(
       session.BtAddressFromDevice == 1 ? " BT address (%x%02x). " : " Use assigned BT address (%x%02x). ",
       session.BtAddress[1], session.BtAddress[0]);
+  // The box holds its record again: nothing of its address is to be carried any further.
+  session.BtAddressReadThisRun.reset();
+  if (services.kept_address != nullptr) {
+    services.kept_address->Forget();
+  }
   log.Print(" Reboot MCU ");
   RebootDevice(session);
   session.link.ClosePort();
   log.Print(" ");
   log.Print(" Success ");
   log.Print(" ");
-  return 0;
+  return kUpdateDone;
 }
 
 }  // namespace tolvarine

@@ -4,6 +4,7 @@
 
 #include "firmware/bt_info_record.h"
 #include "firmware/firmware_image.h"
+#include "firmware/update_stop.h"
 #include "link/boot_loader.h"
 #include "link/device_session.h"
 
@@ -96,7 +97,7 @@ bool Fail(DeviceSession& session, std::int32_t status) {
   return false;
 }
 
-bool Erase(DeviceSession& session) {
+bool Erase(DeviceSession& session, StopCheck& stop) {
   constexpr int kBlockErases = 16;
   constexpr int kSectorErases = 14;
   session.log.Print(" Erase flash ..........");
@@ -108,6 +109,13 @@ bool Erase(DeviceSession& session) {
             ? FrameArgs{.erase_opcode = kEraseBlock64K, .address = static_cast<std::uint32_t>(i) * 0x10000U}
             : FrameArgs{.erase_opcode = kEraseSector4K,
                         .address = 0xF0000U + static_cast<std::uint32_t>(i - kBlockErases) * 0x1000U};
+    if (stop.ShouldStop()) {
+      return false;
+    }
+    if (i == 0) {
+      // Once the frame is out, the box may act on it.
+      stop.FirmwareErased();
+    }
     if (!SendWithRetry(session, DeviceCommand::FlashErase, erase)) {
       session.log.Print(" Fail to erase flash block: %d", i);
       return Fail(session, flash_status::kEraseFailed);
@@ -130,10 +138,13 @@ void ReportBlocksWritten(DeviceSession& session, int blocks) {
   }
 }
 
-bool WriteFlash(DeviceSession& session, const FirmwareImage& image) {
+bool WriteFlash(DeviceSession& session, const FirmwareImage& image, StopCheck& stop) {
   session.log.Print(" Write flash ..........");
   ReportBlocksWritten(session, 0);
   for (int block = 1; block < ProgramBlockCount; ++block) {
+    if (stop.ShouldStop()) {
+      return false;
+    }
     if (WriteBlock(session, image, block) != Exchange::Accepted) {
       session.log.Print(" Fail to write flash add:%x", block);
       return Fail(session, flash_status::kBlockWriteFailed);
@@ -141,6 +152,9 @@ bool WriteFlash(DeviceSession& session, const FirmwareImage& image) {
     ReportBlocksWritten(session, block);
   }
 
+  if (stop.ShouldStop()) {
+    return false;
+  }
   session.EnsurePortOpen();
   // Built from BtAddress now, as it stands when the frame goes out.
   const BtInfoRecordBytes record = BuildBtInfoRecord(session.BtAddress);
@@ -240,7 +254,9 @@ bool EnterBootMode(DeviceSession& session) {
   return SwitchToBootLoaderRate(session);
 }
 
-bool ProgramFlash(DeviceSession& session, const FirmwareImage& image) {
+bool ProgramFlash(DeviceSession& session, const FirmwareImage& image, StopCheck* stop) {
+  StopCheck never_stopped(nullptr);
+  StopCheck& check = stop != nullptr ? *stop : never_stopped;
   if (session.link.PortHandle) {
     session.link.PortHandle->Flush();
   }
@@ -259,7 +275,8 @@ bool ProgramFlash(DeviceSession& session, const FirmwareImage& image) {
   if (!SendWithRetry(session, DeviceCommand::FlashStatusRead)) {
     return Fail(session, flash_status::kStatusReadAgainFailed);
   }
-  return Erase(session) && WriteFlash(session, image) && Verify(session, image);
+  return Erase(session, check) && WriteFlash(session, image, check) && !check.ShouldStop() &&
+         Verify(session, image);
 }
 
 }  // namespace tolvarine

@@ -5,6 +5,7 @@
 namespace tolvarine {
 
 class DeviceSession;
+class StopCheck;
 struct FirmwareImage;
 
 // LinkStatus values of entering the boot loader and programming the flash.
@@ -30,7 +31,8 @@ bool EnterBootMode(DeviceSession& session);
 
 // Erases the flash, writes blocks 1 to 252, the Bluetooth information record and block 0 last, then checks
 // the box's checksum against the image's. Expects the boot loader at 1,000,000 baud and BtAddress set. False
-// with LinkStatus 11 to 20 on failure; the box is left as far as it got.
-bool ProgramFlash(DeviceSession& session, const FirmwareImage& image);
+// with LinkStatus 11 to 20 on failure; the box is left as far as it got. Between frames it asks `stop`
+// (none: never stopped), and returns false at once when told to stop.
+bool ProgramFlash(DeviceSession& session, const FirmwareImage& image, StopCheck* stop = nullptr);
 
 }  // namespace tolvarine

@@ -8,7 +8,8 @@
 
 namespace tolvarine {
 
-void OnUpdateFirmware(DeviceSession& session, ui::DialogHost& host, const FirmwareImage& image) {
+void OnUpdateFirmware(DeviceSession& session, ui::DialogHost& host, const FirmwareImage& image,
+                      const UpdateServices& services) {
   {
     DialNumber warning(host);
     if (warning.DoModal() != ui::IDOK) {
@@ -17,10 +18,14 @@ void OnUpdateFirmware(DeviceSession& session, ui::DialogHost& host, const Firmwa
     }
   }
   session.log.Print(" ");
-  const int result = RunFirmwareUpdate(session, image);
+  const int result = RunFirmwareUpdate(session, image, services);
+  if (result == kUpdateCancelled || result == kUpdateStopped) {
+    // The user stopped it and knows the outcome; no result dialog waits on top of that.
+    return;
+  }
 
   ShiftBitDlg outcome(host);
-  if (result == 0) {
+  if (result == kUpdateDone) {
     // The box runs the image now; Settings and a later update go by its version without a new check.
     session.DeviceVersion = image.ImageVersion;
     outcome.m_failed = 0;

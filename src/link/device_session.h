@@ -55,7 +55,8 @@ class DeviceSession {
   std::int32_t BtAddressFromDevice = 0;
   // The address last read from the box's own record during this run. An update cut off after the erase leaves
   // the box without its record; the retries of a later update then keep this address instead of making one
-  // up.
+  // up. It belongs to that box alone: forgotten when the search finds a box on another port and once the
+  // update has written the record back.
   std::optional<std::array<std::uint8_t, 6>> BtAddressReadThisRun;
 };
 

@@ -127,12 +127,12 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, std::chrono::mill
   return result;
 }
 
-BackgroundProgram::BackgroundProgram(const std::vector<std::string>& argv) {
+BackgroundProgram::BackgroundProgram(const std::vector<std::string>& argv, bool with_errors) {
   int out_pipe[2];
   if (::pipe2(out_pipe, O_CLOEXEC) != 0) {
     return;
   }
-  pid_ = Spawn(argv, out_pipe[1], -1, nullptr);
+  pid_ = Spawn(argv, out_pipe[1], with_errors ? out_pipe[1] : -1, nullptr);
   ::close(out_pipe[1]);
   out_ = out_pipe[0];
   if (pid_ > 0) {

@@ -27,11 +27,12 @@ inline constexpr int kChildSetupFailed = 77;
 ProgramResult RunProgram(const std::vector<std::string>& argv, std::chrono::milliseconds limit,
                          const ChildSetup& setup = nullptr);
 
-// A program started in the background, whose standard output is read line by line. Its destructor ends it
-// with SIGKILL if it is still running; only this process is ever signalled.
+// A program started in the background, whose standard output (with its standard error when `with_errors`)
+// is read line by line. Its destructor ends it with SIGKILL if it is still running; only this process is
+// ever signalled.
 class BackgroundProgram {
  public:
-  explicit BackgroundProgram(const std::vector<std::string>& argv);
+  explicit BackgroundProgram(const std::vector<std::string>& argv, bool with_errors = false);
   ~BackgroundProgram();
   BackgroundProgram(const BackgroundProgram&) = delete;
   BackgroundProgram& operator=(const BackgroundProgram&) = delete;

@@ -16,8 +16,10 @@
 
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "child_process.h"
 #include "platform/posix/posix_serial_driver.h"
 #include "platform/posix/unique_fd.h"
+#include "support/temporary_directory.h"
 
 namespace tolvarine::e2e {
 namespace {
@@ -269,6 +272,105 @@ TEST(SimProgram, UsageErrorsAndHelp) {
     EXPECT_EQ(result.exit_code, 2) << wrong;
     EXPECT_EQ(result.out, "") << wrong;
     EXPECT_NE(result.err, "") << wrong;
+  }
+}
+
+}  // namespace
+}  // namespace tolvarine::e2e
+
+namespace tolvarine::e2e {
+namespace {
+
+// The programs started here keep their state in a directory of the test's own, never in the user's home.
+class TemporaryStateHome : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    state_.emplace();
+    ::setenv("XDG_STATE_HOME", state_->Path().c_str(), 1);
+  }
+  void TearDown() override { state_.reset(); }
+
+ private:
+  std::optional<test_support::TemporaryDirectory> state_;
+};
+[[maybe_unused]] ::testing::Environment* const kStateHome =
+    ::testing::AddGlobalTestEnvironment(new TemporaryStateHome);
+
+// tolvarine-cli update in the background, its standard output and error read as one stream of lines.
+class UpdateInProgress {
+ public:
+  explicit UpdateInProgress(const std::string& port)
+      : program_({TOLVARINE_CLI_PATH, "update", "--yes", "--port", port}, /*with_errors=*/true) {}
+
+  // Reads up to and with the first line that starts with `start`; false when none comes in time.
+  bool WaitFor(const std::string& start) {
+    for (;;) {
+      const std::optional<std::string> line = program_.ReadLine(kRunLimit);
+      if (!line) {
+        return false;
+      }
+      lines_.push_back(*line);
+      if (line->starts_with(start)) {
+        return true;
+      }
+    }
+  }
+  // The rest of what it writes, and its exit code.
+  std::optional<int> Finish() {
+    while (const std::optional<std::string> line = program_.ReadLine(kRunLimit)) {
+      lines_.push_back(*line);
+    }
+    return program_.WaitForExit(kRunLimit);
+  }
+  BackgroundProgram& Program() { return program_; }
+  [[nodiscard]] const std::vector<std::string>& Lines() const { return lines_; }
+
+ private:
+  BackgroundProgram program_;
+  std::vector<std::string> lines_;
+};
+
+const std::string kStopWarning = "tolvarine-cli update: stopping now leaves the box without firmware";
+
+TEST(CliUpdateInterrupted, CtrlCBeforeTheEraseCancelsAndTheBoxKeepsItsFirmware) {
+  Sim sim({"--firmware-version", "150"});
+  ASSERT_FALSE(sim.Port().empty());
+  UpdateInProgress update(sim.Port());
+  ASSERT_TRUE(update.WaitFor(" Start the programming: "));
+  ASSERT_TRUE(update.Program().Signal(SIGINT));
+  EXPECT_EQ(update.Finish(), 3);
+  EXPECT_THAT(update.Lines(), Contains(" Firmware update cancelled"));
+  EXPECT_THAT(update.Lines(), ::testing::Not(Contains(" Erase flash ..........")));
+  EXPECT_EQ(update.Lines().back(),
+            "tolvarine-cli update: cancelled before the erase; the box keeps its firmware");
+
+  const ProgramResult check = Cli({"check", "--port", sim.Port()});
+  EXPECT_EQ(check.exit_code, 0);
+  EXPECT_THAT(Lines(check.out), Contains(" Device Firmware Version = 150"));
+}
+
+TEST(CliUpdateInterrupted, AfterTheEraseTheFirstCtrlCWarnsTheSecondStopsAndTheNextUpdateRepairs) {
+  for (const int second : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(second);
+    Sim sim({"--firmware-version", "150", "--bt-record", "legacy"});
+    ASSERT_FALSE(sim.Port().empty());
+    {
+      UpdateInProgress update(sim.Port());
+      // Well into the erased flash: a Ctrl-C as " Erase flash" shows may still come before the first erase.
+      ASSERT_TRUE(update.WaitFor(" Write flash .........."));
+      ASSERT_TRUE(update.Program().Signal(SIGINT));
+      ASSERT_TRUE(update.WaitFor(kStopWarning)) << ::testing::PrintToString(update.Lines());
+      ASSERT_TRUE(update.Program().Signal(second));
+      EXPECT_EQ(update.Finish(), 130);
+      EXPECT_THAT(update.Lines(), Contains(" Firmware update stopped"));
+      EXPECT_THAT(update.Lines(), ::testing::Not(Contains(HasSubstr("Keep trying"))));
+      EXPECT_THAT(update.Lines(), ::testing::Not(Contains(" Write COMM port error !!!!")));
+      EXPECT_EQ(update.Lines().back(),
+                "tolvarine-cli update: stopped; the box has no firmware until the next update");
+    }
+    const ProgramResult repair = Cli({"update", "--yes", "--port", sim.Port()});
+    EXPECT_EQ(repair.exit_code, 0) << repair.out << repair.err;
+    EXPECT_THAT(Lines(repair.out), Contains(" Success "));
   }
 }
 

@@ -1,5 +1,5 @@
-// Never a brick: whichever frame of an update the link is cut after, a fresh update in the same program run
-// leaves the box with the image and its own Bluetooth address.
+// Never a brick: whichever frame of an update the link is cut after, a fresh update, in the same program run
+// or in a new one, leaves the box with the image and its own Bluetooth address.
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,13 @@
 #include <tuple>
 
 #include "firmware/cutting_driver.h"
+#include "firmware/kept_bt_address.h"
 #include "firmware/shift_bit_dlg.h"
 #include "firmware/update_fixture.h"
 #include "link/device_session.h"
 #include "log/message_log.h"
 #include "sim/sim_bench.h"
+#include "support/temporary_directory.h"
 
 namespace tolvarine {
 namespace {
@@ -23,12 +25,21 @@ using test_support::CuttingDriver;
 using test_support::UpdateWithOk;
 
 enum class Cut { BoxHangs, PortVanishes };
+// Where the fresh update runs: in the program run that was cut, or in a new one that knows only the box and
+// what the program keeps on the machine between runs.
+enum class NextUpdate { SameRun, NewRun };
 
 const char* NameOf(Cut cut) {
   return cut == Cut::BoxHangs ? "BoxHangs" : "PortVanishes";
 }
 void PrintTo(Cut cut, std::ostream* out) {
   *out << NameOf(cut);
+}
+const char* NameOf(NextUpdate next) {
+  return next == NextUpdate::SameRun ? "SameRun" : "NewRun";
+}
+void PrintTo(NextUpdate next, std::ostream* out) {
+  *out << NameOf(next);
 }
 
 const sim::BoxConfig kBox{.firmware_version = 0x703};
@@ -50,8 +61,23 @@ struct CutBench {
 
   sim::SimulatedSetup sim{kBox};
   CuttingDriver cutting{sim.driver};
+  test_support::TemporaryDirectory state;
+  KeptBtAddress kept_address{state.Path()};
+  UpdateServices services{.kept_address = &kept_address};
   MessageLog log;
   DeviceSession session{cutting, sim.registry, sim.clock, log};
+};
+
+// A new program run on the same machine: Check Device has found the box on its port and read what version
+// it could.
+struct NewRun {
+  explicit NewRun(CutBench& bench) : session(bench.cutting, bench.sim.registry, bench.sim.clock, log) {
+    session.link.PortName = bench.sim.port_name;
+    QueryFirmwareVersion(session, CarriedFirmwareImage());
+    session.link.ClosePort();
+  }
+  MessageLog log;
+  DeviceSession session;
 };
 
 // How many writes a whole update makes when nothing goes wrong.
@@ -61,8 +87,10 @@ std::size_t WritesOfAnUpdate() {
   return bench.cutting.Writes();
 }
 
+enum class Outcome { Recovered, OtherAddress, Failed };
+
 // Cuts after write k, lets that update end as it may, power-cycles the box and updates again.
-::testing::AssertionResult RecoversFromCutAfter(std::size_t k, Cut cut) {
+Outcome RecoverFromCutAfter(std::size_t k, Cut cut, NextUpdate next, std::string& why) {
   const FirmwareImage& image = CarriedFirmwareImage();
   CutBench bench;
   bench.cutting.CutAfterWrite(k, [&bench, cut] {
@@ -72,23 +100,31 @@ std::size_t WritesOfAnUpdate() {
       bench.sim.box.Faults().stop_answering_after_frame = bench.sim.box.FrameLog().size();
     }
   });
-  UpdateWithOk(bench.session, image);
+  UpdateWithOk(bench.session, image, bench.services);
   bench.PowerCycle();
 
-  const std::string outcome = UpdateWithOk(bench.session, image);
+  std::optional<NewRun> new_run;
+  if (next == NextUpdate::NewRun) {
+    new_run.emplace(bench);
+  }
+  DeviceSession& session = new_run ? new_run->session : bench.session;
+  const std::string outcome = UpdateWithOk(session, image, bench.services);
   if (outcome != ShiftBitDlg::kDoneText) {
-    return ::testing::AssertionFailure() << "the fresh update ended with \"" << outcome << "\"";
+    why = "the fresh update ended with \"" + outcome + "\"";
+    return Outcome::Failed;
+  }
+  bench.sim.clock.Sleep(std::chrono::seconds(1));
+  if (bench.sim.BoxNow().RunningVersion() != image.ImageVersion) {
+    why = "the box does not run the image after its restart";
+    return Outcome::Failed;
   }
   if (auto held =
           test_support::FlashHoldsUpdate(bench.sim.BoxNow().Flash().Contents(), image, kBox.bt_address);
       !held) {
-    return held;
+    why = held.message();
+    return Outcome::OtherAddress;
   }
-  bench.sim.clock.Sleep(std::chrono::seconds(1));
-  if (bench.sim.BoxNow().RunningVersion() != image.ImageVersion) {
-    return ::testing::AssertionFailure() << "the box does not run the image after its restart";
-  }
-  return ::testing::AssertionSuccess();
+  return Outcome::Recovered;
 }
 
 // Every cut point of a whole update in the plain build; under the sanitizers, which make it several times
@@ -98,32 +134,36 @@ constexpr std::size_t kShares = 8;
 
 // One share of the cut points per test, so that they run side by side: k = 1 + offset + stride * (share + 8
 // j).
-class NeverABrick : public ::testing::TestWithParam<std::tuple<Cut, std::size_t>> {};
+class NeverABrick : public ::testing::TestWithParam<std::tuple<NextUpdate, Cut, std::size_t>> {};
 
 TEST_P(NeverABrick, AFreshUpdateRecoversFromACutAfterAnyWrite) {
-  const auto [cut, share] = GetParam();
+  const auto [next, cut, share] = GetParam();
   const std::size_t writes = WritesOfAnUpdate();
   const std::size_t offset = cut == Cut::PortVanishes ? kStride / 2 : 0;
   std::size_t ran = 0;
-  std::size_t recovered = 0;
+  std::size_t programmed = 0;
+  std::size_t own_address = 0;
   for (std::size_t k = 1 + offset + kStride * share; k <= writes; k += kStride * kShares) {
     ++ran;
-    const auto result = RecoversFromCutAfter(k, cut);
-    EXPECT_TRUE(result) << "cut after write " << k << " of " << writes;
-    recovered += result ? 1 : 0;
+    std::string why;
+    const Outcome outcome = RecoverFromCutAfter(k, cut, next, why);
+    EXPECT_EQ(outcome, Outcome::Recovered) << "cut after write " << k << " of " << writes << ": " << why;
+    programmed += outcome != Outcome::Failed ? 1 : 0;
+    own_address += outcome == Outcome::Recovered ? 1 : 0;
   }
   EXPECT_GT(ran, 0u);
-  std::printf("cut points %zu, recovered %zu\n", ran, recovered);
+  std::printf("%s: cut points %zu, programmed %zu, with the box's own address %zu\n", NameOf(next), ran,
+              programmed, own_address);
 }
 
 INSTANTIATE_TEST_SUITE_P(CutPoints, NeverABrick,
-                         ::testing::Combine(::testing::Values(Cut::BoxHangs, Cut::PortVanishes),
+                         ::testing::Combine(::testing::Values(NextUpdate::SameRun, NextUpdate::NewRun),
+                                            ::testing::Values(Cut::BoxHangs, Cut::PortVanishes),
                                             ::testing::Range<std::size_t>(0, kShares)),
                          [](const ::testing::TestParamInfo<NeverABrick::ParamType>& param_info) {
-                           return std::string(std::get<0>(param_info.param) == Cut::BoxHangs
-                                                  ? "BoxHangs"
-                                                  : "PortVanishes") +
-                                  "_Share" + std::to_string(std::get<1>(param_info.param));
+                           return std::string(NameOf(std::get<0>(param_info.param))) + "_" +
+                                  NameOf(std::get<1>(param_info.param)) + "_Share" +
+                                  std::to_string(std::get<2>(param_info.param));
                          });
 
 }  // namespace

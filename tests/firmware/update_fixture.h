@@ -51,7 +51,8 @@ inline ::testing::AssertionResult FlashHoldsUpdate(std::span<const std::uint8_t>
 }
 
 // Runs Update Firmware with OK on the warning; answers the result dialog's text.
-inline std::string UpdateWithOk(DeviceSession& session, const FirmwareImage& image) {
+inline std::string UpdateWithOk(DeviceSession& session, const FirmwareImage& image,
+                                const UpdateServices& services = {}) {
   ui::HeadlessHost host;
   std::string result_text;
   host.Expect(kDialNumberTemplate,
@@ -61,7 +62,7 @@ inline std::string UpdateWithOk(DeviceSession& session, const FirmwareImage& ima
     EXPECT_TRUE(dialog.PressEnter());
     EXPECT_EQ(dialog.Result(), ui::IDOK);
   });
-  OnUpdateFirmware(session, host, image);
+  OnUpdateFirmware(session, host, image, services);
   EXPECT_TRUE(host.Problems().empty());
   EXPECT_EQ(host.PendingScripts(), 0);
   return result_text;

@@ -8,6 +8,7 @@
 #include <numeric>
 #include <vector>
 
+#include "platform/posix/low_latency.h"
 #include "platform/posix/posix_serial_driver.h"
 #include "platform/pseudo_terminal.h"
 
@@ -192,6 +193,20 @@ TEST(PosixSerialDriver, DevicePathUsesTheLinuxNaming) {
   const PosixSerialDriver driver;
   EXPECT_EQ(driver.DevicePath("ttyUSB0"), "/dev/ttyUSB0");
   EXPECT_EQ(driver.DevicePath("/dev/pts/4"), "/dev/pts/4");
+}
+
+}  // namespace
+}  // namespace tolvarine::platform::posix
+
+namespace tolvarine::platform::posix {
+namespace {
+
+// A pseudo-terminal has no serial driver to ask for low latency: the request changes nothing, and the port
+// opens and works as ever (the tests above).
+TEST(LowLatency, ADriverWithoutTheRequestIsLeftAsItIs) {
+  PseudoTerminal pty;
+  ASSERT_TRUE(pty.Ok());
+  EXPECT_EQ(RequestLowLatency(pty.Master()), std::nullopt);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/linux/port_names.h"
 #include "platform/posix/kernel_termios.h"
 #include "platform/posix/line_termios.h"
+#include "platform/posix/low_latency.h"
 #include "platform/posix/open_failure.h"
 #include "platform/posix/posix_serial_port.h"
 #include "platform/posix/unique_fd.h"
@@ -76,7 +77,8 @@ OpenResult PosixSerialDriver::Open(const std::string& device_path) {
   }
   // Without it no read can be woken; the port still opens and its reads report that (IoError::NoWaitEvent).
   UniqueFd cancel_fd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
-  return {.port = std::make_unique<PosixSerialPort>(std::move(fd), std::move(cancel_fd)),
+  const std::optional<SerialFlags> flags_before = RequestLowLatency(fd.Get());
+  return {.port = std::make_unique<PosixSerialPort>(std::move(fd), std::move(cancel_fd), flags_before),
           .error = OpenError::None,
           .hint = {}};
 }

@@ -44,10 +44,15 @@ constexpr short kHangUp = POLLHUP | POLLERR;
 
 }  // namespace
 
-PosixSerialPort::PosixSerialPort(UniqueFd fd, UniqueFd cancel_fd)
-    : fd_(std::move(fd)), cancel_fd_(std::move(cancel_fd)) {}
+PosixSerialPort::PosixSerialPort(UniqueFd fd, UniqueFd cancel_fd,
+                                 std::optional<SerialFlags> serial_flags_before)
+    : fd_(std::move(fd)), cancel_fd_(std::move(cancel_fd)), serial_flags_before_(serial_flags_before) {}
 
 PosixSerialPort::~PosixSerialPort() {
+  // The latency setting outlives the descriptor; the next program gets the port as this one found it.
+  if (serial_flags_before_) {
+    RestoreSerialFlags(fd_.Get(), *serial_flags_before_);
+  }
   // Exclusive mode belongs to the terminal, not to this descriptor: lift it for the next opener.
   ::ioctl(fd_.Get(), TIOCNXCL);
 }
@@ -88,8 +93,14 @@ bool PosixSerialPort::Purge(std::uint32_t flags) {
   if ((flags & ~kPurgeAll) != 0) {
     return false;
   }
-  const bool output = (flags & (kPurgeTxAbort | kPurgeTxClear)) != 0;
+  bool output = (flags & (kPurgeTxAbort | kPurgeTxClear)) != 0;
   const bool input = (flags & (kPurgeRxAbort | kPurgeRxClear)) != 0;
+  // A frame written just before a purge (the last "/q", the restart pair) is the box's: flushing the output
+  // would take back what the line has not sent yet, and a pseudo-terminal loses even what it has handed on.
+  // Only output that cannot leave within the write time-out is discarded.
+  if (output && DrainOutput(kPurgeDrainLimit)) {
+    output = false;
+  }
   if (!output && !input) {
     return true;
   }
@@ -97,10 +108,15 @@ bool PosixSerialPort::Purge(std::uint32_t flags) {
   return ::tcflush(fd_.Get(), queue) == 0;
 }
 
-// tcdrain would wait without limit behind a converter that stopped sending; the driver's output count is
-// watched instead. What then still sits in the UART's own FIFO leaves within a few milliseconds.
 bool PosixSerialPort::Flush() {
-  const SteadyClock::time_point give_up = SteadyClock::now() + kFlushLimit;
+  return DrainOutput(kFlushLimit);
+}
+
+// tcdrain would wait without limit behind a converter that stopped sending; the driver's output count is
+// watched instead. What then still sits in the UART's own FIFO leaves within a few milliseconds, and closing
+// the terminal waits for it.
+bool PosixSerialPort::DrainOutput(std::chrono::milliseconds limit) {
+  const SteadyClock::time_point give_up = SteadyClock::now() + limit;
   for (;;) {
     int queued = 0;
     if (::ioctl(fd_.Get(), TIOCOUTQ, &queued) != 0) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 
+#include "platform/posix/low_latency.h"
 #include "platform/posix/unique_fd.h"
 #include "platform/serial_port.h"
 
@@ -17,10 +18,13 @@ class PosixSerialPort final : public SerialPort {
  public:
   // How long Flush waits for the output queue to empty before it gives up.
   static constexpr std::chrono::milliseconds kFlushLimit{1000};
+  // How long a purge lets written output leave before it discards the rest: the link's write time-out.
+  static constexpr std::chrono::milliseconds kPurgeDrainLimit{500};
 
   // Takes both descriptors. Without a cancel descriptor (its creation failed) every read fails with
-  // IoError::NoWaitEvent, as nothing could wake it.
-  PosixSerialPort(UniqueFd fd, UniqueFd cancel_fd);
+  // IoError::NoWaitEvent, as nothing could wake it. `serial_flags_before`: the driver's flags to put back
+  // on close, when opening changed them.
+  PosixSerialPort(UniqueFd fd, UniqueFd cancel_fd, std::optional<SerialFlags> serial_flags_before = {});
   ~PosixSerialPort() override;
   PosixSerialPort(const PosixSerialPort&) = delete;
   PosixSerialPort& operator=(const PosixSerialPort&) = delete;
@@ -36,11 +40,14 @@ class PosixSerialPort final : public SerialPort {
   void CancelRead() override;
 
  private:
+  // Waits, at most `limit`, until the driver holds no more output; true when it emptied.
+  bool DrainOutput(std::chrono::milliseconds limit);
   // Consumes a pending CancelRead; true when there was one.
   bool TakeCancel();
 
   UniqueFd fd_;
   UniqueFd cancel_fd_;
+  std::optional<SerialFlags> serial_flags_before_;
   Timeouts timeouts_;
 };
 
