@@ -1,6 +1,9 @@
 #include "gui/composition_root.h"
 
 #include "app/box_commands.h"
+#include "app/keep_alive.h"
+#include "app/keep_alive_clock.h"
+#include "app/keep_alive_serial.h"
 #include "app/velmora_dlg.h"
 #include "firmware/firmware_image.h"
 #include "platform/linux/sysfs_port_registry.h"
@@ -10,19 +13,26 @@
 namespace tolvarine::gui {
 namespace {
 
-// The machine's real serial ports, its list of present ports and its clock.
+// The machine's real serial ports, its list of present ports and its clock, with the waits of the commands
+// keeping the windows alive.
 struct DesktopPlatform {
-  platform::posix::PosixSerialDriver driver;
+  explicit DesktopPlatform(ui::DialogHost& host) : keep_alive([&host] { host.ProcessEventsWhileBusy(); }) {}
+
+  platform::posix::PosixSerialDriver port_driver;
   platform::linux_sysfs::SysfsPortRegistry registry;
-  platform::posix::SystemClock clock;
+  platform::posix::SystemClock system_clock;
+  KeepAlive keep_alive;
+  KeepAliveSerialDriver driver{port_driver, keep_alive};
+  KeepAliveClock clock{system_clock, keep_alive};
 };
 
 // The platform is a base so that it is built before the commands that hold references to it.
 class DesktopCommands final : private DesktopPlatform, public BoxCommands {
  public:
   explicit DesktopCommands(CVelmoraDlg& main_window)
-      : BoxCommands(driver, registry, clock, main_window.Log(), main_window, main_window.Host(),
-                    CarriedFirmwareImage()) {}
+      : DesktopPlatform(main_window.Host()),
+        BoxCommands(driver, registry, clock, main_window.Log(), main_window, main_window.Host(),
+                    CarriedFirmwareImage(), &main_window) {}
 };
 
 }  // namespace

@@ -7,6 +7,7 @@ namespace tolvarine {
 
 class CommandButtons;
 class MessageLog;
+class ProgressDisplay;
 struct FirmwareImage;
 
 namespace ui {
@@ -17,9 +18,15 @@ class DialogHost;
 // by Check Device, the firmware version and the Bluetooth address carry over to the commands that follow.
 class BoxCommands : public MainWindowCommands {
  public:
+  // `progress`, when given, shows how far the flash write of an update has come.
   BoxCommands(platform::SerialDriver& driver, platform::PortRegistry& registry, platform::Clock& clock,
-              MessageLog& log, CommandButtons& buttons, ui::DialogHost& host, const FirmwareImage& image)
-      : session_(driver, registry, clock, log), buttons_(buttons), host_(host), image_(image) {}
+              MessageLog& log, CommandButtons& buttons, ui::DialogHost& host, const FirmwareImage& image,
+              ProgressDisplay* progress = nullptr)
+      : session_(driver, registry, clock, log),
+        buttons_(buttons),
+        host_(host),
+        image_(image),
+        progress_(progress) {}
 
   void OnCheckDevice() override;
   void OnUpdateFirmware() override;
@@ -33,6 +40,7 @@ class BoxCommands : public MainWindowCommands {
   CommandButtons& buttons_;
   ui::DialogHost& host_;
   const FirmwareImage& image_;
+  ProgressDisplay* progress_;
 };
 
 }  // namespace tolvarine
