@@ -1,6 +1,9 @@
 #include "gui/composition_root.h"
 
 #include "app/box_commands.h"
+#include "app/keep_alive.h"
+#include "app/keep_alive_clock.h"
+#include "app/keep_alive_serial.h"
 #include "app/velmora_dlg.h"
 #include "firmware/firmware_image.h"
 #include "firmware/kept_bt_address.h"
@@ -12,11 +15,17 @@
 namespace tolvarine::gui {
 namespace {
 
-// The machine's real serial ports, its list of present ports, its clock, and the user's state directory.
+// The machine's real serial ports, its list of present ports, its clock and the user's state directory, with
+// the waits of the commands keeping the windows alive.
 struct DesktopPlatform {
-  platform::posix::PosixSerialDriver driver;
+  explicit DesktopPlatform(ui::DialogHost& host) : keep_alive([&host] { host.ProcessEventsWhileBusy(); }) {}
+
+  platform::posix::PosixSerialDriver port_driver;
   platform::linux_sysfs::SysfsPortRegistry registry;
-  platform::posix::SystemClock clock;
+  platform::posix::SystemClock system_clock;
+  KeepAlive keep_alive;
+  KeepAliveSerialDriver driver{port_driver, keep_alive};
+  KeepAliveClock clock{system_clock, keep_alive};
   KeptBtAddress kept_address{platform::posix::XdgStateDirectory().Path()};
 };
 
@@ -24,8 +33,9 @@ struct DesktopPlatform {
 class DesktopCommands final : private DesktopPlatform, public BoxCommands {
  public:
   explicit DesktopCommands(CVelmoraDlg& main_window)
-      : BoxCommands(driver, registry, clock, main_window.Log(), main_window, main_window.Host(),
-                    CarriedFirmwareImage(), &kept_address) {}
+      : DesktopPlatform(main_window.Host()),
+        BoxCommands(driver, registry, clock, main_window.Log(), main_window, main_window.Host(),
+                    CarriedFirmwareImage(), &kept_address, &main_window) {}
 };
 
 }  // namespace

@@ -1,10 +1,15 @@
 // tolvarine-demo: the desktop program against a simulated box served on a pseudo-terminal of its own, so that
-// everything can be tried without a box. Takes tolvarine-sim's options (--help lists them) to choose the box.
+// everything can be tried without a box. Takes tolvarine-sim's options to choose the box; --help lists them.
+#include <signal.h>
+
 #include <QApplication>
 #include <iostream>
 #include <thread>
 
 #include "app/box_commands.h"
+#include "app/keep_alive.h"
+#include "app/keep_alive_clock.h"
+#include "app/keep_alive_serial.h"
 #include "app/velmora_app.h"
 #include "app/velmora_dlg.h"
 #include "firmware/firmware_image.h"
@@ -18,11 +23,28 @@
 namespace tolvarine::gui {
 namespace {
 
+constexpr sim::SimProgramText kDemoText{
+    .name = "tolvarine-demo",
+    .description =
+        "tolvarine-demo: the desktop program against a simulated Tolvarine box on a pseudo-terminal of its "
+        "own,\n"
+        "served in real time, so that every command can be tried without a box. The options choose the box\n"
+        "and its faults, as tolvarine-sim's do; Qt's own options (such as -platform) are taken as well.",
+    .signal_help =
+        "Signals:\n"
+        "  SIGUSR1          the box vanishes (as when it is pulled out): its port hangs up and the\n"
+        "                   window stays, for what the program does without its box.\n",
+    .exit_codes = "Exit codes: 0 the window was closed, 1 the pseudo-terminal failed, 2 usage error."};
+
 // The simulated box on its pseudo-terminal, served on a thread of its own in real time, and the machine as
-// the program sees it: real serial ports, with the box's terminal as the only present port.
+// the program sees it: real serial ports, with the box's terminal as the only present port, and waits that
+// keep the windows alive.
 class DemoMachine {
  public:
-  explicit DemoMachine(sim::BoxConfig box) : box_host_(std::move(box)), registry_(box_host_.PortPath()) {
+  DemoMachine(const sim::SimCommandLine& line, ui::DialogHost& host)
+      : box_host_(line.box, HostOptions(line)),
+        registry_(box_host_.PortPath()),
+        keep_alive_([&host] { host.ProcessEventsWhileBusy(); }) {
     if (box_host_.Valid()) {
       serving_ = std::thread([this] { box_host_.Run(); });
     }
@@ -39,41 +61,79 @@ class DemoMachine {
   [[nodiscard]] bool Valid() const { return box_host_.Valid(); }
   [[nodiscard]] const std::string& Error() const { return box_host_.Error(); }
   [[nodiscard]] const std::string& PortPath() const { return box_host_.PortPath(); }
+  // Safe in a signal handler.
+  void PullOutBox() noexcept { box_host_.RequestVanish(); }
 
   std::unique_ptr<MainWindowCommands> MakeCommands(CVelmoraDlg& main_window) {
     return std::make_unique<BoxCommands>(driver_, registry_, clock_, main_window.Log(), main_window,
-                                         main_window.Host(), CarriedFirmwareImage());
+                                         main_window.Host(), CarriedFirmwareImage(), /*kept_address=*/nullptr,
+                                         &main_window);
   }
 
  private:
+  static sim::PtyHostOptions HostOptions(const sim::SimCommandLine& line) {
+    sim::PtyHostOptions options{.vanish_after_frames = line.vanish_after_frames,
+                                .send_ahead = std::chrono::milliseconds(line.send_ahead_ms),
+                                .trace = nullptr};
+    if (line.verbose) {
+      options.trace = [](const std::string& text) { std::cerr << "tolvarine-demo: " << text << std::endl; };
+    }
+    return options;
+  }
+
   sim::PtyBoxHost box_host_;
   std::thread serving_;
-  platform::posix::PosixSerialDriver driver_;
+  platform::posix::PosixSerialDriver port_driver_;
   platform::SinglePortRegistry registry_;
-  platform::posix::SystemClock clock_;
+  platform::posix::SystemClock system_clock_;
+  KeepAlive keep_alive_;
+  KeepAliveSerialDriver driver_{port_driver_, keep_alive_};
+  KeepAliveClock clock_{system_clock_, keep_alive_};
 };
+
+// The one machine of this process, for the signal handler; it can reach nothing else.
+DemoMachine* signalled_machine = nullptr;
+
+extern "C" void OnPullOutSignal(int /*signal*/) {
+  if (signalled_machine != nullptr) {
+    signalled_machine->PullOutBox();
+  }
+}
 
 }  // namespace
 }  // namespace tolvarine::gui
 
 int main(int argc, char* argv[]) {
+  using tolvarine::gui::kDemoText;
+  // Before the application object: the help needs no display.
+  if (tolvarine::sim::AsksForHelp(argc, argv)) {
+    return *tolvarine::sim::ParseSimCommandLine(argc, argv, std::cout, std::cerr, kDemoText).exit_code;
+  }
   QApplication application(argc, argv);
   QApplication::setDesktopFileName(QStringLiteral("tolvarine"));
   // Qt has taken its own options out of argv; the rest choose the simulated box.
-  tolvarine::sim::SimCommandLine line = tolvarine::sim::ParseSimCommandLine(argc, argv, std::cout, std::cerr);
+  const tolvarine::sim::SimCommandLine line =
+      tolvarine::sim::ParseSimCommandLine(argc, argv, std::cout, std::cerr, kDemoText);
   if (line.exit_code) {
     return *line.exit_code;
   }
-  tolvarine::gui::DemoMachine machine(std::move(line.box));
+  tolvarine::ui::QtDialogHost host;
+  tolvarine::gui::DemoMachine machine(line, host);
   if (!machine.Valid()) {
     std::cerr << "tolvarine-demo: " << machine.Error() << std::endl;
-    return 1;
+    return tolvarine::sim::kSimExitFailed;
   }
   std::cerr << "tolvarine-demo: the simulated box is on " << machine.PortPath() << std::endl;
+  tolvarine::gui::signalled_machine = &machine;
+  struct sigaction action {};
+  action.sa_handler = tolvarine::gui::OnPullOutSignal;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGUSR1, &action, nullptr);
 
-  tolvarine::ui::QtDialogHost host;
   tolvarine::CVelmoraApp velmora(
       host, [&machine](tolvarine::CVelmoraDlg& main_window) { return machine.MakeCommands(main_window); });
   velmora.InitInstance();
+  ::signal(SIGUSR1, SIG_IGN);
+  tolvarine::gui::signalled_machine = nullptr;
   return 0;
 }

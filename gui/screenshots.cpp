@@ -14,6 +14,7 @@
 #include "app/about_dlg.h"
 #include "app/velmora_dlg.h"
 #include "firmware/dial_number.h"
+#include "firmware/firmware_image.h"
 #include "firmware/shift_bit_dlg.h"
 #include "settings/dial_tone.h"
 #include "settings/threshold.h"
@@ -112,6 +113,21 @@ const Shot kShots[] = {
          dlg.Log().Print(" Click \"Update\" to update.");
          dlg.Log().Print(" Click \"Setting\" to set parameters.");
          dlg.Log().Print(" ");
+       });
+       dlg.DoModal();
+     }},
+    {"main_window_updating.png",
+     [](Camera& camera) {
+       CVelmoraDlg dlg(camera.Host());
+       camera.BeforePicture([&dlg] {
+         dlg.ShowCommandButtons(true);
+         for (const char* line :
+              {" Device Firmware Version = 703", " Available Firmware for update = 704", " ",
+               " Start the programming: ", " Check Device ...", " Get correct response at 0",
+               "\t Device BT address : 53C", " Erase flash ..........", " Done", " Write flash .........."}) {
+           dlg.Log().Print("%s", line);
+         }
+         dlg.ShowProgress(97, ProgramBlockCount);
        });
        dlg.DoModal();
      }},

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim/pty/sim_options.h"
@@ -21,11 +22,13 @@ constexpr const char* kDescription =
     "bytes sent at another rate are not heard, and its answers are lost on a port set to another rate. It\n"
     "answers at the line rate and takes its time for restarts and for erasing, writing and checking flash.";
 
-constexpr const char* kFooter =
+constexpr const char* kSignals =
     "Signals:\n"
     "  SIGINT, SIGTERM  end the simulation; the port closes.\n"
     "  SIGUSR1          the box vanishes (as when it is pulled out): the port hangs up and the program "
-    "ends.\n"
+    "ends.\n";
+
+constexpr const char* kFooter =
     "\n"
     "A fault rule (--fault) is comma-separated words saying which frames it hits and what goes wrong:\n"
     "  which: frame=KIND, param=ID (parameter frames), address=HEX (flash frames), first=N (the first\n"
@@ -37,7 +40,7 @@ constexpr const char* kFooter =
     "  KIND is one of:\n";
 
 constexpr const char* kExitCodes =
-    "\nExit codes: 0 ended by a signal or vanished as asked, 1 the pseudo-terminal failed, 2 usage error.";
+    "Exit codes: 0 ended by a signal or vanished as asked, 1 the pseudo-terminal failed, 2 usage error.";
 
 // The frame kinds' names, a few to a line.
 std::string KindLines() {
@@ -68,10 +71,10 @@ struct RawOptions {
 };
 
 // Turns the typed values into the box's configuration; false after reporting the first bad one.
-bool Convert(const RawOptions& raw, SimCommandLine& line, std::ostream& err) {
+bool Convert(const RawOptions& raw, SimCommandLine& line, const char* program, std::ostream& err) {
   std::string error;
   auto report = [&](const char* option) {
-    err << "tolvarine-sim: " << option << ' ' << error << "\n";
+    err << program << ": " << option << ' ' << error << "\n";
     return false;
   };
   const auto version = ParseFirmwareVersion(raw.firmware_version, error);
@@ -113,13 +116,35 @@ bool Convert(const RawOptions& raw, SimCommandLine& line, std::ostream& err) {
 
 }  // namespace
 
-SimCommandLine ParseSimCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+const SimProgramText& SimProgram() {
+  static const SimProgramText text{.name = "tolvarine-sim",
+                                   .description = kDescription,
+                                   .signal_help = kSignals,
+                                   .exit_codes = kExitCodes};
+  return text;
+}
+
+bool AsksForHelp(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (word == "--help" || word == "-h") {
+      return true;
+    }
+    if (word == "--") {
+      break;
+    }
+  }
+  return false;
+}
+
+SimCommandLine ParseSimCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                                   const SimProgramText& program) {
   SimCommandLine line;
   RawOptions raw;
   std::optional<std::size_t> stop_answering_after;
 
-  CLI::App app(kDescription, "tolvarine-sim");
-  app.footer(std::string(kFooter) + KindLines() + kExitCodes);
+  CLI::App app(program.description, program.name);
+  app.footer(std::string(program.signal_help) + kFooter + KindLines() + "\n" + program.exit_codes);
   app.get_formatter()->column_width(36);
 
   const std::string box = "The box";
@@ -200,7 +225,7 @@ SimCommandLine ParseSimCommandLine(int argc, const char* const* argv, std::ostre
     return line;
   }
   line.box.faults.stop_answering_after_frame = stop_answering_after;
-  if (!Convert(raw, line, err)) {
+  if (!Convert(raw, line, program.name, err)) {
     line.exit_code = kSimExitUsage;
   }
   return line;

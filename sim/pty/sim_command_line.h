@@ -23,6 +23,19 @@ struct SimCommandLine {
   bool verbose = false;
 };
 
-SimCommandLine ParseSimCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+// What --help says about the program that takes the box's options; tolvarine-sim's own by default.
+struct SimProgramText {
+  const char* name;
+  const char* description;
+  const char* signal_help;  // the "Signals:" block of the help's footer
+  const char* exit_codes;   // the help's last line
+};
+[[nodiscard]] const SimProgramText& SimProgram();
+
+SimCommandLine ParseSimCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                                   const SimProgramText& program = SimProgram());
+
+// Whether the command line asks for the help text, so that a program can give it before it needs a display.
+[[nodiscard]] bool AsksForHelp(int argc, const char* const* argv);
 
 }  // namespace tolvarine::sim

@@ -1,5 +1,6 @@
 #include "app/box_commands.h"
 
+#include "app/progress_display.h"
 #include "device/device_check.h"
 #include "firmware/update_command.h"
 #include "settings/setting_command.h"
@@ -12,7 +13,14 @@ void BoxCommands::OnCheckDevice() {
 }
 
 void BoxCommands::OnUpdateFirmware() {
+  if (progress_ != nullptr) {
+    session_.progress = [this](int done, int total) { progress_->ShowProgress(done, total); };
+  }
   tolvarine::OnUpdateFirmware(session_, host_, image_, {.kept_address = kept_address_});
+  session_.progress = nullptr;
+  if (progress_ != nullptr) {
+    progress_->HideProgress();
+  }
 }
 
 void BoxCommands::OnSetting() {

@@ -8,6 +8,7 @@ namespace tolvarine {
 class CommandButtons;
 class KeptBtAddress;
 class MessageLog;
+class ProgressDisplay;
 struct FirmwareImage;
 
 namespace ui {
@@ -19,14 +20,16 @@ class DialogHost;
 class BoxCommands : public MainWindowCommands {
  public:
   // `kept_address`, where the box's address outlives a cut update, may be null: nothing is kept then.
+  // `progress`, when given, shows how far the flash write of an update has come.
   BoxCommands(platform::SerialDriver& driver, platform::PortRegistry& registry, platform::Clock& clock,
               MessageLog& log, CommandButtons& buttons, ui::DialogHost& host, const FirmwareImage& image,
-              const KeptBtAddress* kept_address = nullptr)
+              const KeptBtAddress* kept_address = nullptr, ProgressDisplay* progress = nullptr)
       : session_(driver, registry, clock, log),
         buttons_(buttons),
         host_(host),
         image_(image),
-        kept_address_(kept_address) {}
+        kept_address_(kept_address),
+        progress_(progress) {}
 
   void OnCheckDevice() override;
   void OnUpdateFirmware() override;
@@ -41,6 +44,7 @@ class BoxCommands : public MainWindowCommands {
   ui::DialogHost& host_;
   const FirmwareImage& image_;
   const KeptBtAddress* kept_address_;
+  ProgressDisplay* progress_;
 };
 
 }  // namespace tolvarine

@@ -18,12 +18,31 @@ CVelmoraDlg::CVelmoraDlg(ui::DialogHost& host)
   MapClicked(kUpdateFirmwareButton, [this] { OnUpdateFirmware(); });
   MapClicked(kSettingButton, [this] { OnSetting(); });
   MapClicked(kDebugTraceButton, [this] { OnDebugTrace(); });
+  // Where the window manager's title-bar menu cannot carry the About entry, F1 is the way to it.
+  MapShortcut(ui::Shortcut::kHelp, [this] { ShowAboutBox(); });
+  MapShortcut(ui::Shortcut::kSelectAll, [this] { m_message_list.SelectAllLines(); });
+  MapShortcut(ui::Shortcut::kCopy, [this] { CopyMessages(); });
 }
 
 void CVelmoraDlg::ShowCommandButtons(bool show) {
   for (const int id : {kUpdateFirmwareButton, kSettingButton, kDebugTraceButton}) {
     Item(id).Show(show);
   }
+}
+
+void CVelmoraDlg::ShowProgress(int done, int total) {
+  ui::Control bar = Item(kFlashProgress);
+  if (done >= total) {
+    bar.Show(false);
+    return;
+  }
+  bar.SetProgress(done, total);
+  bar.Show(true);
+  bar.RepaintNow();
+}
+
+void CVelmoraDlg::HideProgress() {
+  Item(kFlashProgress).Show(false);
 }
 
 void CVelmoraDlg::DoDataExchange(ui::DataExchange& dx) {
@@ -38,6 +57,7 @@ bool CVelmoraDlg::OnInitDialog() {
     if (!about.empty()) {
       menu->AppendSeparator();
       menu->AppendItem(IDM_ABOUTBOX, about);
+      menu->AppendItem(IDM_COPY_MESSAGES, LoadResourceString(kCopyMessagesMenuString));
     }
   }
   SetIcon(m_icon);
@@ -47,35 +67,52 @@ bool CVelmoraDlg::OnInitDialog() {
 
 void CVelmoraDlg::OnSysCommand(int command) {
   if ((command & 0xFFF0) == IDM_ABOUTBOX) {
-    CAboutDlg about(Host());
-    about.DoModal();
+    ShowAboutBox();
+  } else if ((command & 0xFFF0) == IDM_COPY_MESSAGES) {
+    CopyMessages();
   } else {
     ui::Dialog::OnSysCommand(command);
   }
 }
 
-void CVelmoraDlg::OnCheckDevice() {
-  if (commands_ != nullptr) {
-    commands_->OnCheckDevice();
+void CVelmoraDlg::ShowAboutBox() {
+  CAboutDlg about(Host());
+  about.DoModal();
+}
+
+void CVelmoraDlg::CopyMessages() {
+  std::string text;
+  for (const std::string& line : message_log_.Lines()) {
+    text += line;
+    text += '\n';
   }
+  Host().SetClipboardText(text);
+}
+
+void CVelmoraDlg::OnCheckDevice() {
+  RunCommand(&MainWindowCommands::OnCheckDevice);
 }
 
 void CVelmoraDlg::OnUpdateFirmware() {
-  if (commands_ != nullptr) {
-    commands_->OnUpdateFirmware();
-  }
+  RunCommand(&MainWindowCommands::OnUpdateFirmware);
 }
 
 void CVelmoraDlg::OnSetting() {
-  if (commands_ != nullptr) {
-    commands_->OnSetting();
-  }
+  RunCommand(&MainWindowCommands::OnSetting);
 }
 
 void CVelmoraDlg::OnDebugTrace() {
-  if (commands_ != nullptr) {
-    commands_->OnDebugTrace();
+  RunCommand(&MainWindowCommands::OnDebugTrace);
+}
+
+void CVelmoraDlg::RunCommand(void (MainWindowCommands::*command)()) {
+  if (commands_ == nullptr) {
+    return;
   }
+  SetBusy(true);
+  (commands_->*command)();
+  HideProgress();
+  SetBusy(false);
 }
 
 }  // namespace tolvarine

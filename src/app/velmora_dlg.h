@@ -2,6 +2,7 @@
 
 #include "app/list_log_view.h"
 #include "app/main_window_commands.h"
+#include "app/progress_display.h"
 #include "device/command_buttons.h"
 #include "log/message_log.h"
 #include "ui/control.h"
@@ -9,13 +10,15 @@
 
 namespace tolvarine {
 
-// The window-menu command of the About entry.
+// The window-menu commands of the About entry and of the entry that copies the whole message log.
 inline constexpr int IDM_ABOUTBOX = 0x0010;
+inline constexpr int IDM_COPY_MESSAGES = 0x0020;
 
 // The main window: the message list and the command buttons. It lives as long as the program runs; closing it
 // (Close, Escape, the close box) ends the program. The commands behind the buttons come from outside; without
-// them the buttons do nothing.
-class CVelmoraDlg : public ui::Dialog, public CommandButtons {
+// them the buttons do nothing. While a command runs the window is busy: it keeps painting, but ignores its
+// buttons, keys and close box until the command returns, so no second command can start.
+class CVelmoraDlg : public ui::Dialog, public CommandButtons, public ProgressDisplay {
  public:
   explicit CVelmoraDlg(ui::DialogHost& host);
 
@@ -25,6 +28,9 @@ class CVelmoraDlg : public ui::Dialog, public CommandButtons {
   void SetCommands(MainWindowCommands* commands) { commands_ = commands; }
 
   void ShowCommandButtons(bool show) override;
+  // The bar under the list, shown from the first report until the last step or the end of the command.
+  void ShowProgress(int done, int total) override;
+  void HideProgress() override;
 
  protected:
   void DoDataExchange(ui::DataExchange& dx) override;
@@ -36,6 +42,10 @@ class CVelmoraDlg : public ui::Dialog, public CommandButtons {
   void OnUpdateFirmware();
   void OnSetting();
   void OnDebugTrace();
+  void RunCommand(void (MainWindowCommands::*command)());
+  void ShowAboutBox();
+  // Every line of the log, for the user to send on.
+  void CopyMessages();
 
   ui::Control m_message_list;
   int m_icon;

@@ -6,6 +6,7 @@ namespace tolvarine {
 inline constexpr int kAboutBoxTemplate = 100;
 inline constexpr int kAboutMenuString = 101;
 inline constexpr int kMainDialogTemplate = 102;
+inline constexpr int kCopyMessagesMenuString = 103;
 inline constexpr int kMainIcon = 128;
 
 // The main window's controls.
@@ -18,6 +19,8 @@ inline constexpr int kSetEecOffButton = 1006;
 inline constexpr int kOffHookButton = 1007;
 inline constexpr int kOnHookButton = 1008;
 inline constexpr int kResetDmaButton = 1009;
+// Under the list, shown only while a firmware update writes the flash.
+inline constexpr int kFlashProgress = 1010;
 inline constexpr int kSettingButton = 1014;
 
 }  // namespace tolvarine

@@ -63,6 +63,11 @@ const ui::DialogTemplate& MainDialogTemplate() {
            .text = "&Reset DMA",
            .rect = {177, 137, 58, 14},
            .style = {.hidden = true}},
+          // Between the list and the window's bottom edge, level with the foot of Close.
+          {.id = kFlashProgress,
+           .kind = ControlKind::kProgressBar,
+           .rect = {15, 239, 147, 9},
+           .style = {.hidden = true, .tab_stop = false}},
       }};
   return dialog_template;
 }

@@ -8,6 +8,8 @@ std::string LoadResourceString(int id) {
   switch (id) {
     case kAboutMenuString:
       return "&About Tolvarine Utility ...";
+    case kCopyMessagesMenuString:
+      return "Copy messages";
     default:
       return {};
   }

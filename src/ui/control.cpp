@@ -99,4 +99,16 @@ void Control::RepaintNow() {
   }
 }
 
+void Control::SelectAllLines() {
+  if (DialogWindow* window = Window()) {
+    window->SelectAllLines(id_);
+  }
+}
+
+void Control::SetProgress(int done, int total) {
+  if (DialogWindow* window = Window()) {
+    window->SetProgress(id_, done, total);
+  }
+}
+
 }  // namespace tolvarine::ui

@@ -35,10 +35,13 @@ class Control {
   [[nodiscard]] std::string GetItemText(int index) const;
   int SetCurSel(int index);
   [[nodiscard]] int GetCurSel() const;
+  void SelectAllLines();
   bool SetTopIndex(int index);
   [[nodiscard]] int GetTopIndex() const;
 
   void RepaintNow();
+  // Progress bars.
+  void SetProgress(int done, int total);
 
  private:
   [[nodiscard]] DialogWindow* Window() const;

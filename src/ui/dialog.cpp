@@ -17,6 +17,9 @@ int Dialog::DoModal() {
   }
   ended_ = false;
   result_ = 0;
+  if (busy_) {
+    window_->SetBusy(true);
+  }
   if (template_.style.system_menu) {
     system_menu_.emplace();
     if (template_.style.minimize_box) {
@@ -71,6 +74,13 @@ void Dialog::SetIcon(int icon_id) {
   }
 }
 
+void Dialog::SetBusy(bool busy) {
+  busy_ = busy;
+  if (window_ != nullptr) {
+    window_->SetBusy(busy);
+  }
+}
+
 void Dialog::GotoDlgCtrl(int id) {
   Item(id).SetFocus();
 }
@@ -112,6 +122,10 @@ void Dialog::MapSelectionChange(int id, std::function<void()> handler) {
   message_map_[{id, Notification::kSelectionChanged}] = std::move(handler);
 }
 
+void Dialog::MapShortcut(Shortcut shortcut, std::function<void()> handler) {
+  shortcuts_[shortcut] = std::move(handler);
+}
+
 int Dialog::FirstTabStop() const {
   for (const ControlTemplate& control : template_.controls) {
     if (TakesFocus(control.kind) && control.style.tab_stop && window_->IsVisible(control.id) &&
@@ -131,6 +145,9 @@ void Dialog::FillListsFromTemplate() {
 }
 
 void Dialog::OnControlEvent(int id, Notification notification) {
+  if (busy_) {
+    return;
+  }
   const auto entry = message_map_.find({id, notification});
   if (entry != message_map_.end()) {
     // A copy: the handler may change the map while it runs.
@@ -144,7 +161,7 @@ void Dialog::OnControlEvent(int id, Notification notification) {
 }
 
 void Dialog::OnEnterKey() {
-  if (window_ == nullptr) {
+  if (window_ == nullptr || busy_) {
     return;
   }
   const int focus = window_->Focus();
@@ -167,14 +184,22 @@ void Dialog::OnEscapeKey() {
 }
 
 void Dialog::OnCloseBox() {
-  if (system_menu_) {
+  if (system_menu_ && !busy_) {
     OnSysCommand(SC_CLOSE);
   }
 }
 
 void Dialog::OnSystemMenuCommand(int command) {
-  if (system_menu_ && system_menu_->Contains(command)) {
+  if (system_menu_ && !busy_ && system_menu_->Contains(command)) {
     OnSysCommand(command);
+  }
+}
+
+void Dialog::OnShortcut(Shortcut shortcut) {
+  const auto entry = shortcuts_.find(shortcut);
+  if (entry != shortcuts_.end() && !busy_) {
+    const std::function<void()> handler = entry->second;
+    handler();
   }
 }
 

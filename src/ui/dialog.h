@@ -47,6 +47,11 @@ class Dialog : private DialogEvents {
   void SetIcon(int icon_id);
   void GotoDlgCtrl(int id);
 
+  // A busy dialog ignores the user (clicks, keys, its close box and window menu) and tells the window to show
+  // it; a command that holds the user-interface thread makes its window busy until it returns.
+  void SetBusy(bool busy);
+  [[nodiscard]] bool IsBusy() const { return busy_; }
+
   [[nodiscard]] bool IsOpen() const { return window_ != nullptr; }
   [[nodiscard]] DialogHost& Host() const { return host_; }
   [[nodiscard]] const DialogTemplate& Template() const { return template_; }
@@ -65,6 +70,7 @@ class Dialog : private DialogEvents {
   // The message map. Without an entry a click on IDOK runs OnOK and one on IDCANCEL runs OnCancel.
   void MapClicked(int id, std::function<void()> handler);
   void MapSelectionChange(int id, std::function<void()> handler);
+  void MapShortcut(Shortcut shortcut, std::function<void()> handler);
 
  private:
   friend class Control;
@@ -78,6 +84,7 @@ class Dialog : private DialogEvents {
   void OnEscapeKey() override;
   void OnCloseBox() override;
   void OnSystemMenuCommand(int command) override;
+  void OnShortcut(Shortcut shortcut) override;
   [[nodiscard]] const SystemMenu* WindowMenu() const override;
 
   DialogHost& host_;
@@ -85,8 +92,10 @@ class Dialog : private DialogEvents {
   std::unique_ptr<DialogWindow> window_;
   std::optional<SystemMenu> system_menu_;
   std::map<std::pair<int, Notification>, std::function<void()>> message_map_;
+  std::map<Shortcut, std::function<void()>> shortcuts_;
   bool ended_ = false;
   int result_ = 0;
+  bool busy_ = false;
 };
 
 }  // namespace tolvarine::ui

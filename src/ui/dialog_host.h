@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "ui/dialog_template.h"
 #include "ui/dialog_window.h"
@@ -16,6 +17,14 @@ class DialogHost {
   // lists still empty. Null when the window cannot be made. `events` outlives the window.
   virtual std::unique_ptr<DialogWindow> CreateDialogWindow(const DialogTemplate& dialog_template,
                                                            DialogEvents& events) = 0;
+
+  // Lets the windows paint, move and answer the window manager while a command holds the user-interface
+  // thread; what the user does to a busy window is dropped, not kept for later. The waits of a command call
+  // this every few tens of milliseconds, on the user-interface thread only.
+  virtual void ProcessEventsWhileBusy() = 0;
+
+  // Puts text on the clipboard, lines separated by '\n'.
+  virtual void SetClipboardText(const std::string& text) = 0;
 };
 
 }  // namespace tolvarine::ui

@@ -28,7 +28,8 @@ enum class ControlKind {
   kDropDown,           // the same with an edit field the user can type into
   kListBox,
   kStaticText,
-  kIcon,  // the template's text names the icon resource ("128"); an icon takes its own size
+  kIcon,         // the template's text names the icon resource ("128"); an icon takes its own size
+  kProgressBar,  // how far a long operation has come, in steps done of all
 };
 
 struct ControlStyle {

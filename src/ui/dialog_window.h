@@ -14,6 +14,13 @@ enum class Notification {
   kSelectionChanged,  // the user picked a line of a list
 };
 
+// Keys with one meaning everywhere, which a window hands to its dialog whichever control has the focus.
+enum class Shortcut {
+  kHelp,       // F1
+  kSelectAll,  // Ctrl+A
+  kCopy,       // Ctrl+C
+};
+
 // What a dialog's window reports to its dialog, on the user-interface thread; the dialog turns it into
 // handler calls. Hosts call these for the user's clicks and keys, and may call them to act for the user.
 class DialogEvents {
@@ -26,6 +33,7 @@ class DialogEvents {
   // Ignored by a dialog without a window menu: it has no close box.
   virtual void OnCloseBox() = 0;
   virtual void OnSystemMenuCommand(int command) = 0;
+  virtual void OnShortcut(Shortcut shortcut) = 0;
   // The window menu to show, null when the dialog has none.
   [[nodiscard]] virtual const SystemMenu* WindowMenu() const = 0;
 };
@@ -65,12 +73,21 @@ class DialogWindow {
   // Selects a line and answers its index; an index outside the list clears the selection and answers -1.
   virtual int SetCurSel(int id, int index) = 0;
   [[nodiscard]] virtual int CurSel(int id) const = 0;
+  // Marks every line of a list box that allows no selection of its own, to show what a copy takes.
+  virtual void SelectAllLines(int id) = 0;
   // Scrolls the line to the top; false, and no change, for an index outside the list.
   virtual bool SetTopIndex(int id, int index) = 0;
   [[nodiscard]] virtual int TopIndex(int id) const = 0;
 
   // Draws the control now, while the user-interface thread is busy in a command.
   virtual void RepaintNow(int id) = 0;
+
+  // Progress bars: `done` steps of `total`.
+  virtual void SetProgress(int id, int done, int total) = 0;
+
+  // While busy the window shows the busy cursor and drops the user's input and the close box, but goes on
+  // painting, moving and answering the window manager.
+  virtual void SetBusy(bool busy) = 0;
 };
 
 }  // namespace tolvarine::ui

@@ -113,6 +113,14 @@ bool HeadlessDialog::ChooseFromSystemMenu(int command) {
   return true;
 }
 
+bool HeadlessDialog::Press(Shortcut shortcut) {
+  if (!Reachable()) {
+    return false;
+  }
+  events_.OnShortcut(shortcut);
+  return true;
+}
+
 bool HeadlessDialog::PressOk() {
   if (!Reachable()) {
     return false;
@@ -175,6 +183,10 @@ std::string HeadlessDialog::Describe() const {
         text += (definition.style.no_prefix ? control.text : StripAccessKeys(control.text)) + "\n";
         break;
       case ControlKind::kIcon:
+        break;
+      case ControlKind::kProgressBar:
+        text += "(" + std::to_string(control.progress_done) + " of " +
+                std::to_string(control.progress_total) + ")\n";
         break;
     }
   }
@@ -341,6 +353,32 @@ void HeadlessDialog::RepaintNow(int id) {
   }
 }
 
+void HeadlessDialog::SelectAllLines(int id) {
+  ControlState* control = Find(id);
+  if (control != nullptr && control->definition->kind == ControlKind::kListBox &&
+      control->definition->style.no_selection) {
+    control->all_lines_selected = true;
+  }
+}
+
+bool HeadlessDialog::AllLinesSelected(int id) const {
+  const ControlState* control = Find(id);
+  return control != nullptr && control->all_lines_selected;
+}
+
+void HeadlessDialog::SetProgress(int id, int done, int total) {
+  ControlState* control = Find(id);
+  if (control != nullptr && control->definition->kind == ControlKind::kProgressBar) {
+    control->progress_done = done;
+    control->progress_total = total;
+  }
+}
+
+HeadlessDialog::Progress HeadlessDialog::ProgressOf(int id) const {
+  const ControlState* control = Find(id);
+  return control != nullptr ? Progress{control->progress_done, control->progress_total} : Progress{};
+}
+
 // Helpers.
 
 HeadlessDialog::ControlState* HeadlessDialog::Find(int id) {
@@ -367,7 +405,7 @@ const HeadlessDialog::ControlState* HeadlessDialog::FindList(int id) const {
 }
 
 bool HeadlessDialog::Reachable() const {
-  return running_ && !ended_ && host_.Top() == this;
+  return running_ && !ended_ && !busy_ && host_.Top() == this;
 }
 
 HeadlessDialog::ControlState* HeadlessDialog::Usable(int id) {

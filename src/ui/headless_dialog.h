@@ -33,6 +33,7 @@ class HeadlessDialog final : public DialogWindow {
   // False when the dialog has no window menu, and so no close box.
   [[nodiscard]] bool ClickCloseBox();
   [[nodiscard]] bool ChooseFromSystemMenu(int command);
+  [[nodiscard]] bool Press(Shortcut shortcut);
 
   // The host acting for the user, as a program that ends a dialog after a while: the IDOK or IDCANCEL
   // command, which runs the same handlers as the dialog's OK or Cancel button.
@@ -46,6 +47,14 @@ class HeadlessDialog final : public DialogWindow {
   [[nodiscard]] std::vector<std::string> Items(int id) const;
   // How often the control was drawn at once.
   [[nodiscard]] int RepaintCount(int id) const;
+  struct Progress {
+    int done = 0;
+    int total = 0;
+    friend bool operator==(const Progress&, const Progress&) = default;
+  };
+  [[nodiscard]] Progress ProgressOf(int id) const;
+  // A busy window takes no input from the user: every action above answers false.
+  [[nodiscard]] bool IsBusy() const { return busy_; }
   [[nodiscard]] int IconId() const { return icon_id_; }
   [[nodiscard]] bool IsMinimized() const { return minimized_; }
   [[nodiscard]] bool HasCloseBox() const { return events_.WindowMenu() != nullptr; }
@@ -77,9 +86,14 @@ class HeadlessDialog final : public DialogWindow {
   [[nodiscard]] std::string ItemText(int id, int index) const override;
   int SetCurSel(int id, int index) override;
   [[nodiscard]] int CurSel(int id) const override;
+  void SelectAllLines(int id) override;
+  // Whether every line of the list is marked.
+  [[nodiscard]] bool AllLinesSelected(int id) const;
   bool SetTopIndex(int id, int index) override;
   [[nodiscard]] int TopIndex(int id) const override;
   void RepaintNow(int id) override;
+  void SetProgress(int id, int done, int total) override;
+  void SetBusy(bool busy) override { busy_ = busy; }
 
  private:
   struct ControlState {
@@ -92,6 +106,9 @@ class HeadlessDialog final : public DialogWindow {
     int selection = -1;
     int top_index = 0;
     int repaints = 0;
+    bool all_lines_selected = false;
+    int progress_done = 0;
+    int progress_total = 0;
   };
 
   [[nodiscard]] ControlState* Find(int id);
@@ -113,6 +130,7 @@ class HeadlessDialog final : public DialogWindow {
   int icon_id_ = 0;
   bool minimized_ = false;
   bool running_ = false;
+  bool busy_ = false;
   bool ended_ = false;
   int result_ = 0;
 };

@@ -24,6 +24,12 @@ std::unique_ptr<DialogWindow> HeadlessHost::CreateDialogWindow(const DialogTempl
   return std::make_unique<HeadlessDialog>(*this, dialog_template, events);
 }
 
+void HeadlessHost::ProcessEventsWhileBusy() {
+  if (while_busy_) {
+    while_busy_();
+  }
+}
+
 int HeadlessHost::PendingScripts() const {
   int pending = 0;
   for (const auto& [id, queue] : scripts_) {

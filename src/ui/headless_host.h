@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/dialog_host.h"
@@ -40,6 +41,12 @@ class HeadlessHost : public DialogHost {
 
   std::unique_ptr<DialogWindow> CreateDialogWindow(const DialogTemplate& dialog_template,
                                                    DialogEvents& events) override;
+  // Runs the hook set with WhileBusy, as the user acting while a command holds the windows.
+  void ProcessEventsWhileBusy() override;
+  // What the user does while a command runs: called from every ProcessEventsWhileBusy.
+  void WhileBusy(std::function<void()> hook) { while_busy_ = std::move(hook); }
+  void SetClipboardText(const std::string& text) override { clipboard_ = text; }
+  [[nodiscard]] const std::string& ClipboardText() const { return clipboard_; }
 
   [[nodiscard]] const std::vector<std::string>& Problems() const { return problems_; }
   // The template ids of the dialogs opened so far, in the order they opened.
@@ -59,6 +66,8 @@ class HeadlessHost : public DialogHost {
 
   std::map<int, std::deque<Script>> scripts_;
   Script default_script_;
+  std::function<void()> while_busy_;
+  std::string clipboard_;
   std::vector<std::string> problems_;
   std::vector<int> opened_;
   std::vector<HeadlessDialog*> open_;

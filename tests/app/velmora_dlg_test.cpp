@@ -95,21 +95,23 @@ TEST(MainWindow, EnterElsewhereThanOnAPushButtonEndsTheRunWithOk) {
   EXPECT_EQ(dlg.DoModal(), ui::IDOK);
 }
 
-TEST(MainWindow, TheWindowMenuEndsWithTheAboutEntryWhichOpensTheAboutBox) {
+TEST(MainWindow, TheWindowMenuEndsWithTheAboutAndCopyEntriesAndF1OpensTheAboutBoxToo) {
   HeadlessHost host;
   CVelmoraDlg dlg(host);
   host.Expect(kMainDialogTemplate, [&](HeadlessDialog& d) {
     const std::vector<ui::MenuItem> menu = d.SystemMenuItems();
-    ASSERT_GE(menu.size(), 2u);
-    EXPECT_TRUE(menu[menu.size() - 2].separator);
-    EXPECT_EQ(menu.back().text, "&About Tolvarine Utility ...");
-    EXPECT_EQ(menu.back().command, IDM_ABOUTBOX);
+    ASSERT_GE(menu.size(), 3u);
+    EXPECT_TRUE(menu[menu.size() - 3].separator);
+    EXPECT_EQ(menu[menu.size() - 2].text, "&About Tolvarine Utility ...");
+    EXPECT_EQ(menu[menu.size() - 2].command, IDM_ABOUTBOX);
+    EXPECT_EQ(menu.back().text, "Copy messages");
+    EXPECT_EQ(menu.back().command, IDM_COPY_MESSAGES);
     dlg.Log().Print(" a line");
     const std::string before = d.Describe();
     ASSERT_TRUE(d.ChooseFromSystemMenu(IDM_ABOUTBOX));
     EXPECT_FALSE(d.Ended());
     EXPECT_EQ(d.Describe(), before);
-    ASSERT_TRUE(d.ChooseFromSystemMenu(IDM_ABOUTBOX));
+    ASSERT_TRUE(d.Press(ui::Shortcut::kHelp));
     ASSERT_TRUE(d.PressEscape());
   });
   host.Expect(kAboutBoxTemplate, [](HeadlessDialog& d) {
@@ -121,6 +123,29 @@ TEST(MainWindow, TheWindowMenuEndsWithTheAboutEntryWhichOpensTheAboutBox) {
   host.Expect(kAboutBoxTemplate, [](HeadlessDialog& d) { ASSERT_TRUE(d.ClickCloseBox()); });
   EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
   EXPECT_THAT(host.Opened(), ElementsAre(kMainDialogTemplate, kAboutBoxTemplate, kAboutBoxTemplate));
+  EXPECT_THAT(host.Problems(), IsEmpty());
+}
+
+TEST(MainWindow, TheWholeLogIsSelectedAndCopiedFromTheKeyboardOrTheWindowMenu) {
+  HeadlessHost host;
+  CVelmoraDlg dlg(host);
+  host.Expect(kMainDialogTemplate, [&](HeadlessDialog& d) {
+    for (const char* line : {" Found device on COM5", " ", "\t Device BT address : 53C"}) {
+      dlg.Log().Print("%s", line);
+    }
+    const std::string whole_log = " Found device on COM5\n \n\t Device BT address : 53C\n";
+    ASSERT_TRUE(d.FocusOn(kCheckDeviceButton));  // wherever the focus is
+    ASSERT_TRUE(d.Press(ui::Shortcut::kSelectAll));
+    EXPECT_TRUE(d.AllLinesSelected(kMessageList));
+    EXPECT_EQ(d.CurSel(kMessageList), -1) << "still a list without a selection of its own";
+    ASSERT_TRUE(d.Press(ui::Shortcut::kCopy));
+    EXPECT_EQ(host.ClipboardText(), whole_log);
+    host.SetClipboardText("");
+    ASSERT_TRUE(d.ChooseFromSystemMenu(IDM_COPY_MESSAGES));
+    EXPECT_EQ(host.ClipboardText(), whole_log);
+    ASSERT_TRUE(d.Click(kCloseButton));
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
   EXPECT_THAT(host.Problems(), IsEmpty());
 }
 

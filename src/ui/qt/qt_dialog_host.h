@@ -22,6 +22,10 @@ class QtDialogHost final : public DialogHost {
   std::unique_ptr<DialogWindow> CreateDialogWindow(const DialogTemplate& dialog_template,
                                                    DialogEvents& events) override;
 
+  // Every pending event but the user's input to busy windows, which is dropped.
+  void ProcessEventsWhileBusy() override;
+  void SetClipboardText(const std::string& text) override;
+
   void SetOpenHook(OpenHook hook) { open_hook_ = std::move(hook); }
 
  private:

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -17,6 +18,7 @@
 #include "ui/access_keys.h"
 #include "ui/list_order.h"
 #include "ui/qt/dialog_font.h"
+#include "ui/qt/dialog_list_widget.h"
 #include "ui/qt/icon_resource.h"
 #include "ui/qt/list_line_delegate.h"
 #include "ui/qt/qt_dialog_host.h"
@@ -153,7 +155,7 @@ QWidget* QtDialogWindow::MakeWidget(const ControlTemplate& definition) {
       return combo;
     }
     case ControlKind::kListBox: {
-      auto* list = new QListWidget(parent);
+      auto* list = new DialogListWidget(parent);
       list->setSelectionMode(definition.style.no_selection ? QAbstractItemView::NoSelection
                                                            : QAbstractItemView::SingleSelection);
       list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -178,6 +180,12 @@ QWidget* QtDialogWindow::MakeWidget(const ControlTemplate& definition) {
       auto* label = new QLabel(parent);
       label->setPixmap(IconResource(IconIdOf(definition.text)).pixmap(kIconSize, kIconSize));
       return label;
+    }
+    case ControlKind::kProgressBar: {
+      auto* bar = new QProgressBar(parent);
+      bar->setTextVisible(false);
+      bar->setRange(0, 0);
+      return bar;
     }
   }
   return new QWidget(parent);
@@ -390,6 +398,18 @@ int QtDialogWindow::CurSel(int id) const {
   return -1;
 }
 
+void QtDialogWindow::SelectAllLines(int id) {
+  const ControlView* control = Find(id);
+  auto* list = control != nullptr ? qobject_cast<QListWidget*>(control->widget) : nullptr;
+  if (list == nullptr || !control->definition->style.no_selection) {
+    return;
+  }
+  // The user still cannot select: the list only allows it for as long as this takes.
+  list->setSelectionMode(QAbstractItemView::MultiSelection);
+  list->selectAll();
+  list->setSelectionMode(QAbstractItemView::NoSelection);
+}
+
 bool QtDialogWindow::SetTopIndex(int id, int index) {
   const ControlView* control = Find(id);
   auto* list = control != nullptr ? qobject_cast<QListWidget*>(control->widget) : nullptr;
@@ -410,6 +430,18 @@ void QtDialogWindow::RepaintNow(int id) {
   if (const ControlView* control = Find(id)) {
     control->widget->repaint();
   }
+}
+
+void QtDialogWindow::SetProgress(int id, int done, int total) {
+  const ControlView* control = Find(id);
+  if (auto* bar = control != nullptr ? qobject_cast<QProgressBar*>(control->widget) : nullptr) {
+    bar->setRange(0, std::max(total, 0));
+    bar->setValue(std::clamp(done, 0, std::max(total, 0)));
+  }
+}
+
+void QtDialogWindow::SetBusy(bool busy) {
+  dialog_->SetBusy(busy);
 }
 
 const QtDialogWindow::ControlView* QtDialogWindow::Find(int id) const {

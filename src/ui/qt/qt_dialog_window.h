@@ -55,9 +55,12 @@ class QtDialogWindow final : public DialogWindow {
   [[nodiscard]] std::string ItemText(int id, int index) const override;
   int SetCurSel(int id, int index) override;
   [[nodiscard]] int CurSel(int id) const override;
+  void SelectAllLines(int id) override;
   bool SetTopIndex(int id, int index) override;
   [[nodiscard]] int TopIndex(int id) const override;
   void RepaintNow(int id) override;
+  void SetProgress(int id, int done, int total) override;
+  void SetBusy(bool busy) override;
 
  private:
   struct ControlView {

@@ -1,6 +1,7 @@
 #include "ui/qt/template_dialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -31,6 +32,40 @@ void TemplateDialog::ShowWindowMenu(const QPoint& where) {
   }
 }
 
+void TemplateDialog::SetBusy(bool busy) {
+  if (busy == busy_) {
+    return;
+  }
+  busy_ = busy;
+  if (busy) {
+    setCursor(Qt::WaitCursor);
+    // On the application, so that input to any of the window's widgets is seen before the widget acts.
+    QApplication::instance()->installEventFilter(this);
+  } else {
+    QApplication::instance()->removeEventFilter(this);
+    unsetCursor();
+  }
+}
+
+bool TemplateDialog::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+    case QEvent::Wheel: {
+      const auto* widget = qobject_cast<const QWidget*>(watched);
+      return widget != nullptr && widget->window() == this;
+    }
+    default:
+      return false;
+  }
+}
+
 void TemplateDialog::keyPressEvent(QKeyEvent* event) {
   const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
   const int key = event->key();
@@ -38,6 +73,12 @@ void TemplateDialog::keyPressEvent(QKeyEvent* event) {
     events_.OnEnterKey();
   } else if (modifiers == Qt::NoModifier && key == Qt::Key_Escape) {
     events_.OnEscapeKey();
+  } else if (event->matches(QKeySequence::HelpContents)) {
+    events_.OnShortcut(Shortcut::kHelp);
+  } else if (event->matches(QKeySequence::SelectAll)) {
+    events_.OnShortcut(Shortcut::kSelectAll);
+  } else if (event->matches(QKeySequence::Copy)) {
+    events_.OnShortcut(Shortcut::kCopy);
   } else if ((modifiers == Qt::ShiftModifier && key == Qt::Key_F10) ||
              (modifiers == Qt::NoModifier && key == Qt::Key_Menu)) {
     const QWidget* anchor = focusWidget() != nullptr ? focusWidget() : this;
@@ -50,7 +91,9 @@ void TemplateDialog::keyPressEvent(QKeyEvent* event) {
 void TemplateDialog::closeEvent(QCloseEvent* event) {
   // The dialog decides whether it ends; it calls back through EndModal when it does.
   event->ignore();
-  events_.OnCloseBox();
+  if (!busy_) {
+    events_.OnCloseBox();
+  }
 }
 
 void TemplateDialog::contextMenuEvent(QContextMenuEvent* event) {

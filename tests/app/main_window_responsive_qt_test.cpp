@@ -1,0 +1,173 @@
+// The desktop program during a firmware update of a simulated box in real time: the user-interface thread's
+// event loop keeps turning, the flash write shows its progress, and the main window ignores its buttons.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "app/box_commands.h"
+#include "app/keep_alive.h"
+#include "app/keep_alive_clock.h"
+#include "app/keep_alive_serial.h"
+#include "app/velmora_dlg.h"
+#include "firmware/firmware_ids.h"
+#include "firmware/firmware_image.h"
+#include "platform/posix/posix_serial_driver.h"
+#include "platform/posix/system_clock.h"
+#include "platform/single_port_registry.h"
+#include "res/resource_ids.h"
+#include "sim/pty/pty_box_host.h"
+#include "support/qt_application.h"
+#include "ui/qt/qt_dialog_host.h"
+#include "ui/qt/qt_dialog_window.h"
+
+namespace tolvarine {
+namespace {
+
+using ::testing::Contains;
+
+// The box on a pseudo-terminal served on its own thread, and the platform as the desktop program wraps it.
+class RealTimeBox {
+ public:
+  explicit RealTimeBox(ui::DialogHost& host)
+      : box_host_(sim::BoxConfig{.firmware_version = 0x703}),
+        registry_(box_host_.PortPath()),
+        keep_alive_([&host] { host.ProcessEventsWhileBusy(); }),
+        serving_([this] { box_host_.Run(); }) {}
+  ~RealTimeBox() {
+    box_host_.RequestStop();
+    serving_.join();
+  }
+  RealTimeBox(const RealTimeBox&) = delete;
+  RealTimeBox& operator=(const RealTimeBox&) = delete;
+
+  std::unique_ptr<BoxCommands> Commands(CVelmoraDlg& window) {
+    return std::make_unique<BoxCommands>(driver_, registry_, clock_, window.Log(), window, window.Host(),
+                                         CarriedFirmwareImage(), nullptr, &window);
+  }
+
+ private:
+  sim::PtyBoxHost box_host_;
+  platform::SinglePortRegistry registry_;
+  platform::posix::PosixSerialDriver port_driver_;
+  platform::posix::SystemClock system_clock_;
+  KeepAlive keep_alive_;
+  KeepAliveSerialDriver driver_{port_driver_, keep_alive_};
+  KeepAliveClock clock_{system_clock_, keep_alive_};
+  std::thread serving_;  // last: the box is served once everything above is ready
+};
+
+// The largest pause between two turns of the event loop while `running` holds.
+class LoopWatch {
+ public:
+  LoopWatch() {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      const qint64 now = clock_.elapsed();
+      if (watching_) {
+        largest_gap_ = std::max(largest_gap_, now - last_);
+      }
+      last_ = now;
+      if (on_turn_) {
+        on_turn_();
+      }
+    });
+    clock_.start();
+    timer_.start();
+  }
+
+  void Watch(bool watching) {
+    last_ = clock_.elapsed();
+    watching_ = watching;
+  }
+  void OnTurn(std::function<void()> action) { on_turn_ = std::move(action); }
+  [[nodiscard]] qint64 LargestGapMs() const { return largest_gap_; }
+
+ private:
+  QTimer timer_;
+  QElapsedTimer clock_;
+  qint64 last_ = 0;
+  qint64 largest_gap_ = 0;
+  bool watching_ = false;
+  std::function<void()> on_turn_;
+};
+
+TEST(ResponsiveMainWindow, TheEventLoopTurnsThroughAnUpdateWhichShowsProgressAndIgnoresClicks) {
+  ui::TestApplication();
+  ui::QtDialogHost host;
+  CVelmoraDlg dlg(host);
+  RealTimeBox box(host);
+  const std::unique_ptr<BoxCommands> commands = box.Commands(dlg);
+  dlg.SetCommands(commands.get());
+
+  LoopWatch watch;
+  QWidget* main_window = nullptr;
+  QProgressBar* bar = nullptr;
+  int clicks_while_writing = 0;
+  int largest_progress_seen = -1;
+  bool busy_cursor_seen = false;
+  host.SetOpenHook([&](ui::QtDialogWindow& w) {
+    switch (w.Template().id) {
+      case kMainDialogTemplate:
+        main_window = &w.Widget();
+        bar = qobject_cast<QProgressBar*>(w.ControlWidget(kFlashProgress));
+        QTest::mouseClick(w.ControlWidget(kCheckDeviceButton), Qt::LeftButton);  // runs the whole search
+        watch.OnTurn([&] {
+          if (!bar->isVisible()) {
+            return;
+          }
+          busy_cursor_seen = busy_cursor_seen || main_window->cursor().shape() == Qt::WaitCursor;
+          largest_progress_seen = std::max(largest_progress_seen, bar->value());
+          if (bar->value() > 10 && clicks_while_writing < 3) {
+            ++clicks_while_writing;
+            QTest::mouseClick(w.ControlWidget(kCheckDeviceButton), Qt::LeftButton);
+            QTest::keyClick(main_window, Qt::Key_Escape);
+            main_window->close();
+          }
+        });
+        QTest::mouseClick(w.ControlWidget(kUpdateFirmwareButton), Qt::LeftButton);  // runs the update
+        watch.OnTurn(nullptr);
+        watch.Watch(false);
+        EXPECT_FALSE(bar->isVisible());
+        EXPECT_NE(main_window->cursor().shape(), Qt::WaitCursor);
+        QTest::keyClick(main_window, Qt::Key_Escape);
+        break;
+      case kDialNumberTemplate:
+        watch.Watch(true);
+        QTest::mouseClick(w.ControlWidget(kDialNumberOkButton), Qt::LeftButton);
+        break;
+      case kShiftBitDlgTemplate:
+        watch.Watch(false);
+        QTest::keyClick(&w.Widget(), Qt::Key_Return);
+        break;
+      default:
+        ADD_FAILURE() << "unexpected dialog " << w.Template().id;
+        QTest::keyClick(&w.Widget(), Qt::Key_Escape);
+    }
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+
+  const std::vector<std::string>& log = dlg.Log().Lines();
+  EXPECT_THAT(log, Contains(" Success "));
+  // One device search only: the clicks during the write started nothing.
+  EXPECT_EQ(
+      std::ranges::count_if(log, [](const std::string& line) { return line.starts_with(" Found device"); }),
+      1);
+  EXPECT_EQ(clicks_while_writing, 3);
+  EXPECT_TRUE(busy_cursor_seen);
+  EXPECT_GT(largest_progress_seen, ProgramBlockCount / 2);
+  std::cout << "largest pause of the event loop during the update: " << watch.LargestGapMs() << " ms\n";
+  // A liveness bound, not a speed claim: without the keep-alive the loop stands still for the whole update.
+  EXPECT_LT(watch.LargestGapMs(), 100);
+}
+
+}  // namespace
+}  // namespace tolvarine
