@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: a plain build, then the whole suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the threaded tests under ThreadSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the threaded tests under ThreadSanitizer, then the
+# Windows build under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -24,3 +25,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 echo "== thread sanitizer (threaded tests)"
 bash scripts/build.sh build-tsan -DTOLVARINE_SANITIZE=thread -DTOLVARINE_BUILD_BENCH=OFF -DTOLVARINE_BUILD_GUI=OFF
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure --parallel "$jobs" -L threaded -LE soak
+
+echo "== Windows (cross-built with mingw-w64, run under wine)"
+bash scripts/build-windows.sh build-win
+bash scripts/test-windows.sh build-win build
