@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: a plain build, then the whole suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the threaded tests under ThreadSanitizer; checks the
-# Debian package made from the plain build. Prints the time each step took at the end.
+# Debian package made from the plain build; then the Windows cross build, its tests under wine and
+# tolvarine-cli.exe against the simulated box. Prints the time each step took at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -45,7 +46,9 @@ step "asan+ubsan tests" "${yielding[@]}" ctest --preset asan --parallel "$jobs"
 step "tsan build" "${yielding[@]}" bash scripts/build.sh tsan
 step "tsan tests" "${yielding[@]}" ctest --preset tsan --parallel "$jobs"
 
-# The Windows pass (cross build with the windows preset, tests under wine) goes here, after the Linux passes.
+# Windows: the cross build, its tests under wine, and tolvarine-cli.exe against the plain build's tolvarine-sim.
+step "windows build" "${yielding[@]}" bash scripts/build-windows.sh build-windows -DTOLVARINE_WERROR=ON
+step "windows tests" "${yielding[@]}" bash scripts/test-windows.sh build-windows build
 
 echo "== soak test (since $((SECONDS - soak_start)) s)"
 soak_status=0

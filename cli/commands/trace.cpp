@@ -1,19 +1,15 @@
 // trace: Debug Trace. The capture dialog's text is shown on standard output when it opens; the capture then
 // runs for
 // --seconds, or until Enter or Ctrl-C at a terminal, and stops as OK would.
-#include <poll.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
 
 #include "cli/commands/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/terminal.h"
 #include "link/device_session.h"
 #include "platform/clock.h"
 #include "trace/aec_dlg.h"
@@ -28,48 +24,6 @@ namespace {
 // How often the wait looks at the time and at Ctrl-C.
 constexpr std::chrono::milliseconds kPoll{100};
 
-volatile sig_atomic_t interrupted = 0;
-
-extern "C" void OnInterrupt(int /*signal*/) {
-  interrupted = 1;
-}
-
-// While it lives, Ctrl-C ends the wait instead of the program, so that the box is still told to stop and the
-// count is still logged.
-class InterruptCatcher {
- public:
-  InterruptCatcher() {
-    interrupted = 0;
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, &previous_);
-  }
-  ~InterruptCatcher() { ::sigaction(SIGINT, &previous_, nullptr); }
-  InterruptCatcher(const InterruptCatcher&) = delete;
-  InterruptCatcher& operator=(const InterruptCatcher&) = delete;
-
-  [[nodiscard]] static bool Caught() { return interrupted != 0; }
-
- private:
-  struct sigaction previous_ {};
-};
-
-bool StandardInputIsTerminal() {
-  return ::isatty(STDIN_FILENO) == 1;
-}
-
-// Waits up to `wait` of real time, and at a terminal for a line (or the input's end), which it takes; true
-// when a line came. Ctrl-C ends the wait early. The capture's time itself is told by the session's clock.
-bool LineEntered(bool terminal, std::chrono::milliseconds wait) {
-  pollfd input{.fd = STDIN_FILENO, .events = POLLIN, .revents = 0};
-  if (::poll(terminal ? &input : nullptr, terminal ? 1 : 0, static_cast<int>(wait.count())) <= 0) {
-    return false;
-  }
-  std::array<char, 256> line{};
-  return ::read(STDIN_FILENO, line.data(), line.size()) >= 0;
-}
-
 class TraceCommand final : public Command {
  public:
   void AddOptions(CLI::App& subcommand) override {
@@ -82,7 +36,7 @@ class TraceCommand final : public Command {
   }
 
   std::string UsageError() override {
-    terminal_ = StandardInputIsTerminal();
+    terminal_ = IsTerminal(StandardStream::Input);
     if (!seconds_ && !terminal_) {
       return "--seconds N is needed when standard input is not a terminal";
     }

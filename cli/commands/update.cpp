@@ -1,8 +1,6 @@
 // update: Update Firmware. The warning dialog is shown on standard error and answered by --yes, by the user
 // at a terminal, or else with Cancel; the result dialog's text follows the log. While the blocks are written,
 // a progress line shows on standard error when that is a terminal.
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <string>
@@ -11,6 +9,7 @@
 #include "cli/commands/signalled_stop.h"
 #include "cli/commands/update_progress.h"
 #include "cli/exit_codes.h"
+#include "cli/terminal.h"
 #include "firmware/firmware_ids.h"
 #include "firmware/firmware_update.h"
 #include "firmware/shift_bit_dlg.h"
@@ -21,10 +20,6 @@
 
 namespace tolvarine::cli {
 namespace {
-
-bool IsTerminal(int fd) {
-  return ::isatty(fd) == 1;
-}
 
 // Asks at the terminal; only an answer beginning with y or Y goes on.
 bool UserSaysYes(std::ostream& err) {
@@ -57,7 +52,7 @@ class UpdateCommand final : public Command {
     std::string result_text;
     context.host.Expect(kDialNumberTemplate, [&](ui::HeadlessDialog& dialog) {
       context.err << dialog.Describe() << std::endl;
-      confirmed = yes_ || (IsTerminal(STDIN_FILENO) && UserSaysYes(context.err));
+      confirmed = yes_ || (IsTerminal(StandardStream::Input) && UserSaysYes(context.err));
       if (confirmed) {
         signals.Catch();
       }
@@ -70,7 +65,7 @@ class UpdateCommand final : public Command {
     });
 
     UpdateProgress progress(context.err, context.session.clock);
-    if (IsTerminal(STDERR_FILENO)) {
+    if (IsTerminal(StandardStream::Error)) {
       context.session.progress = [&progress](int done, int total) { progress.Report(done, total); };
     }
     SignalledStop stop(signals, context.err);

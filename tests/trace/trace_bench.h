@@ -4,7 +4,6 @@
 // debug text, and waiting for the reader thread with a real-time guard.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -13,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,12 +28,20 @@ using Bytes = std::vector<std::uint8_t>;
 class ScratchDirectory {
  public:
   ScratchDirectory() : home_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tolvarine-trace-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
+    // A new directory of a random name, as mkdtemp makes one, with what every system has.
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      std::filesystem::path candidate =
+          std::filesystem::temp_directory_path() / ("tolvarine-trace-" + std::to_string(random()));
+      std::error_code error;
+      if (std::filesystem::create_directory(candidate, error)) {
+        path_ = std::move(candidate);
+      }
+    }
+    if (path_.empty()) {
       ADD_FAILURE() << "cannot make a scratch directory";
       return;
     }
-    path_ = pattern;
     std::filesystem::current_path(path_);
   }
   ~ScratchDirectory() {

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# build-windows.sh DIR [cmake options...]: cross-builds tolvarine-cli.exe and the test programs that need
+# neither Qt nor a pseudo-terminal for 64-bit Windows with mingw-w64, into DIR, and installs what that and
+# running them under wine need (Debian 12, as root or through sudo).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${1:?usage: build-windows.sh DIR [cmake options...]}
+shift
+
+# The posix-thread compiler alone (the mingw-w64 metapackage would add three more compilers); wine64 runs
+# 64-bit programs without the i386 wine32; googletest's sources are compiled for the target.
+packages=(
+  cmake ninja-build ccache
+  g++-mingw-w64-x86-64-posix
+  wine wine64 fonts-wine
+  googletest libcli11-dev
+)
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+if ((${#missing[@]})); then
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [ ! -f "$dir/build.ninja" ]; then
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw64.cmake" \
+    -DTOLVARINE_BUILD_GUI=OFF -DTOLVARINE_BUILD_BENCH=OFF "$@" >/dev/null
+fi
+cmake --build "$dir" --parallel "$(nproc)"

@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# test-windows.sh WINDOWS_BUILD LINUX_BUILD: the Windows pass. Runs the cross-built test programs under wine,
+# then tolvarine-cli.exe end to end against the Linux build's tolvarine-sim, whose pseudo-terminal the wine
+# prefix lists as COM5. Everything happens in a throwaway wine prefix, without a display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+win_build=$(realpath "${1:?usage: test-windows.sh WINDOWS_BUILD LINUX_BUILD}")
+linux_build=$(realpath "${2:?usage: test-windows.sh WINDOWS_BUILD LINUX_BUILD}")
+cli_exe=$win_build/cli/tolvarine-cli.exe
+linux_cli=$linux_build/cli/tolvarine-cli
+sim=$linux_build/sim/tolvarine-sim
+
+export WINEARCH=win64 WINEDEBUG=-all
+unset DISPLAY WAYLAND_DISPLAY
+WINEPREFIX=$(mktemp -d /tmp/tolvarine-wine.XXXXXX)
+export WINEPREFIX
+work=$(mktemp -d /tmp/tolvarine-windows.XXXXXX)
+sim_pids=()
+cleanup() {
+  for pid in "${sim_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wineserver -k 2>/dev/null || true
+  rm -rf "$WINEPREFIX" "$work"
+}
+trap cleanup EXIT
+
+# The prefix lists COM5 once its server restarts; COM5 names a link that each simulated box retargets to its
+# own pseudo-terminal. Wine's helper processes outlive a program while the server persists: they must not
+# hold the script's pipes, so every wine program here writes to files.
+wine wineboot -i >/dev/null 2>&1
+wine reg add 'HKLM\Software\Wine\Ports' /v COM5 /t REG_SZ /d "$work/box" /f >/dev/null 2>&1
+wineserver -k || true
+wineserver -w
+wineserver -p # one server for the whole pass: a program then starts in a fraction of a second
+wine wineboot >/dev/null 2>&1
+
+echo "-- cross-built tests under wine"
+ctest --test-dir "$win_build" --output-on-failure --parallel "$(nproc)"
+
+echo "-- tolvarine-cli.exe against tolvarine-sim"
+failures=0
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+# lines FILE: a program's output without the carriage returns of a Windows console program's line ends.
+lines() { tr -d '\r' <"$1"; }
+# expect_line FILE LINE: the program's output has that line.
+expect_line() {
+  lines "$1" | grep -xF -- "$2" >/dev/null || fail "$(basename "$1") lacks the line \"$2\""
+}
+
+# start_box NAME [tolvarine-sim options]: a simulated box reporting its frames in NAME.frames; sets box_pty.
+start_box() {
+  local name=$1
+  shift
+  "$sim" -v "$@" >"$work/$name.port" 2>"$work/$name.frames" &
+  sim_pids+=("$!")
+  box_pid=$!
+  box_pty=
+  for _ in $(seq 100); do
+    box_pty=$(head -n 1 "$work/$name.port" 2>/dev/null || true)
+    [ -n "$box_pty" ] && break
+    sleep 0.1
+  done
+  [ -n "$box_pty" ] || { echo "tolvarine-sim printed no port"; exit 1; }
+  ln -sfn "$box_pty" "$work/box"
+}
+
+# cli NAME ARGS...: tolvarine-cli.exe in the work directory, output in NAME.out and NAME.err, exit code in
+# cli_status. A command that hangs fails the pass instead of stalling it.
+cli() {
+  local name=$1
+  shift
+  cli_status=0
+  (cd "$work" && timeout 300 wine "$cli_exe" "$@" >"$work/$name.out" 2>"$work/$name.err") || cli_status=$?
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+start_box box --firmware-version 703 --bt-address 06:04:0B:00:0A:B7
+cli check check
+[ "$cli_status" -eq 0 ] || fail "check exited with $cli_status"
+expect_line "$work/check.out" " Found device on COM5"
+expect_line "$work/check.out" " Device Firmware Version = 703"
+
+started=$(now_ms)
+cli update update --yes --port COM5
+wine_update_ms=$(($(now_ms) - started))
+[ "$cli_status" -eq 0 ] || fail "update exited with $cli_status"
+for line in " Found device on COM5" "	 Device BT address : AB7" " Verify flash .........." " BT address (ab7). " \
+  " Success "; do
+  expect_line "$work/update.out" "$line"
+done
+grep -q "1000000 baud, to the boot loader" "$work/box.frames" || fail "no frame reached the boot loader at 1000000 baud"
+cli check-after-update check --port COM5
+expect_line "$work/check-after-update.out" " Device Firmware Version = 704"
+
+cli settings settings --port COM5 --set callerid=0
+[ "$cli_status" -eq 0 ] || fail "settings exited with $cli_status"
+expect_line "$work/settings.out" " Set Caller ID to FALSE"
+expect_line "$work/settings.out" " Set parameters successfully"
+cli settings-read settings --port COM5
+lines "$work/settings-read.out" | grep -E '^callerid +0 ' >/dev/null || fail "the box did not keep callerid=0"
+
+cli trace trace --port COM5 --seconds 2
+[ "$cli_status" -eq 0 ] || fail "trace exited with $cli_status"
+trace_bytes=$(($(stat -c %s "$work/Tolvarine.trace") - 48))
+expect_line "$work/trace.out" " Log $trace_bytes bytes of Trace"
+[ "$trace_bytes" -gt 0 ] || fail "the trace captured nothing"
+tail -n 1 "$work/box.frames" | grep -q "DebugOff" || fail "the closing \"/q\" frame did not reach the box"
+kill "$box_pid"
+
+# The same update on Linux, for the wall times.
+"$sim" --firmware-version 703 >"$work/linux-box.port" 2>/dev/null &
+sim_pids+=("$!")
+for _ in $(seq 100); do
+  linux_pty=$(head -n 1 "$work/linux-box.port" 2>/dev/null || true)
+  [ -n "$linux_pty" ] && break
+  sleep 0.1
+done
+started=$(now_ms)
+(cd "$work" && "$linux_cli" update --yes --port "$linux_pty" >"$work/linux-update.out" 2>&1) ||
+  fail "the Linux update failed"
+linux_update_ms=$(($(now_ms) - started))
+echo "-- a full update took ${wine_update_ms} ms under wine and ${linux_update_ms} ms on Linux"
+
+# A box that vanishes mid-exchange ends the command with the same lines as on Linux, after the search.
+start_box vanish --vanish-after-frames 2
+cli vanish check
+vanish_status=$cli_status
+"$sim" --vanish-after-frames 2 >"$work/linux-vanish.port" 2>/dev/null &
+sim_pids+=("$!")
+for _ in $(seq 100); do
+  linux_pty=$(head -n 1 "$work/linux-vanish.port" 2>/dev/null || true)
+  [ -n "$linux_pty" ] && break
+  sleep 0.1
+done
+linux_vanish_status=0
+"$linux_cli" check --port "$linux_pty" >"$work/linux-vanish.out" 2>&1 || linux_vanish_status=$?
+[ "$vanish_status" -eq "$linux_vanish_status" ] ||
+  fail "a vanished box: exit $vanish_status under wine, $linux_vanish_status on Linux"
+after_search() { lines "$1" | sed -n '/^ Found device on /,$p' | tail -n +2; }
+diff <(after_search "$work/vanish.out") <(after_search "$work/linux-vanish.out") >/dev/null ||
+  fail "a vanished box: other lines under wine than on Linux"
+expect_line "$work/vanish.out" " Can't get device firmware version number !!!"
+
+# Pulled out in the middle of an update: the command ends, with a failure.
+start_box pulled --firmware-version 703
+(cd "$work" && exec timeout 300 wine "$cli_exe" update --yes --port COM5 >"$work/pulled.out" 2>"$work/pulled.err") &
+update_pid=$!
+for _ in $(seq 600); do
+  grep -q "Write flash" "$work/pulled.out" 2>/dev/null && break
+  sleep 0.1
+done
+kill -USR1 "$box_pid"
+pulled_status=0
+wait "$update_pid" || pulled_status=$?
+[ "$pulled_status" -eq 1 ] || fail "an update whose box vanished exited with $pulled_status"
+lines "$work/pulled.out" | grep -xF " Success " >/dev/null && fail "an update whose box vanished reported success"
+
+if ((failures)); then
+  echo "tolvarine-cli.exe: $failures check(s) failed; the outputs:"
+  tail -n +1 "$work"/*.out
+  exit 1
+fi
+echo "tolvarine-cli.exe: every end-to-end check passed"

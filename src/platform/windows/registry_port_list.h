@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/port_registry.h"
+
+namespace tolvarine::platform::windows {
+
+// The serial ports that Windows lists under HKEY_LOCAL_MACHINE\HARDWARE\DEVICEMAP\SERIALCOMM, in the key's
+// value order, and COM1 to COM255 for the scan. A value that cannot be read with the list's buffers (a name
+// or data too long for them) is skipped by the search.
+class RegistryPortList final : public PortRegistry {
+ public:
+  RegistryListing ListPorts() override;
+  std::vector<std::string> FallbackScanNames() override;
+};
+
+}  // namespace tolvarine::platform::windows

@@ -1,0 +1,85 @@
+// The comm port's device-control block: what the program changes and what it keeps.
+#include "platform/windows/line_dcb.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace tolvarine::platform::windows {
+namespace {
+
+DCB PortAsFound() {
+  DCB dcb{};
+  dcb.DCBlength = sizeof(DCB);
+  dcb.BaudRate = 9600;
+  dcb.ByteSize = 7;
+  dcb.Parity = EVENPARITY;
+  dcb.StopBits = TWOSTOPBITS;
+  dcb.fBinary = 1;
+  dcb.fDtrControl = DTR_CONTROL_ENABLE;
+  dcb.fOutX = 1;
+  dcb.XonChar = 0x11;
+  dcb.XoffChar = 0x13;
+  dcb.XonLim = 2048;
+  return dcb;
+}
+
+TEST(LineDcb, ApplyingChangesTheFourLineFieldsAndKeepsTheRest) {
+  const DCB found = PortAsFound();
+  const DCB applied = ApplyLineSettings(
+      {.baud_rate = 1'000'000, .byte_size = 8, .parity = Parity::None, .stop_bits = StopBits::One}, found);
+  EXPECT_EQ(applied.BaudRate, 1'000'000u);
+  EXPECT_EQ(applied.ByteSize, 8);
+  EXPECT_EQ(applied.Parity, NOPARITY);
+  EXPECT_EQ(applied.StopBits, ONESTOPBIT);
+  EXPECT_EQ(applied.fBinary, 1u);
+  EXPECT_EQ(applied.fDtrControl, static_cast<DWORD>(DTR_CONTROL_ENABLE));
+  EXPECT_EQ(applied.fOutX, 1u);
+  EXPECT_EQ(applied.XonChar, 0x11);
+  EXPECT_EQ(applied.XoffChar, 0x13);
+  EXPECT_EQ(applied.XonLim, 2048);
+  EXPECT_EQ(applied.fOutxCtsFlow, 0u);
+  EXPECT_EQ(applied.fRtsControl, static_cast<DWORD>(RTS_CONTROL_DISABLE));
+}
+
+TEST(LineDcb, SettingsReadBackApplyUnchanged) {
+  DCB found = PortAsFound();
+  found.fOutxCtsFlow = 1;
+  found.fRtsControl = RTS_CONTROL_HANDSHAKE;
+  const LineSettings read = LineSettingsFromDcb(found);
+  EXPECT_EQ(read.baud_rate, 9600u);
+  EXPECT_EQ(read.byte_size, 7);
+  EXPECT_EQ(read.parity, Parity::Even);
+  EXPECT_EQ(read.stop_bits, StopBits::Two);
+  EXPECT_TRUE(read.rts_cts_flow_control);
+  const DCB applied = ApplyLineSettings(read, found);
+  EXPECT_EQ(std::memcmp(&applied, &found, sizeof(DCB)), 0);
+}
+
+TEST(LineDcb, HandshakeIsSwitchedOnlyWhenAskedForTheOtherOne) {
+  DCB found = PortAsFound();
+  LineSettings settings = LineSettingsFromDcb(found);
+  settings.rts_cts_flow_control = true;
+  DCB on = ApplyLineSettings(settings, found);
+  EXPECT_EQ(on.fOutxCtsFlow, 1u);
+  EXPECT_EQ(on.fRtsControl, static_cast<DWORD>(RTS_CONTROL_HANDSHAKE));
+  settings.rts_cts_flow_control = false;
+  DCB off = ApplyLineSettings(settings, on);
+  EXPECT_EQ(off.fOutxCtsFlow, 0u);
+  EXPECT_EQ(off.fRtsControl, static_cast<DWORD>(RTS_CONTROL_ENABLE));
+}
+
+TEST(LineDcb, ARateTheDriverReplacedIsNotTaken) {
+  const DCB wanted = ApplyLineSettings({.baud_rate = 250'000, .byte_size = 8}, PortAsFound());
+  DCB actual = wanted;
+  EXPECT_TRUE(SettingsTook(wanted, actual));
+  // What wine does with a rate it cannot set: TRUE from SetCommState, 38400 in the state read back.
+  actual.BaudRate = 38'400;
+  EXPECT_FALSE(SettingsTook(wanted, actual));
+  actual = wanted;
+  actual.ByteSize = 7;
+  EXPECT_FALSE(SettingsTook(wanted, actual));
+}
+
+}  // namespace
+}  // namespace tolvarine::platform::windows
