@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "cli/cli_runner.h"
+#include "platform/windows/local_app_data_directory.h"
 #include "platform/windows/registry_port_list.h"
 #include "platform/windows/win32_clock.h"
 #include "platform/windows/win32_serial_driver.h"
@@ -10,6 +11,8 @@ int main(int argc, char* argv[]) {
   tolvarine::platform::windows::Win32SerialDriver driver;
   tolvarine::platform::windows::RegistryPortList registry;
   tolvarine::platform::windows::Win32Clock clock;
-  tolvarine::cli::CliPlatform platform{.driver = driver, .registry = registry, .clock = clock};
+  const tolvarine::platform::windows::LocalAppDataDirectory state_directory;
+  tolvarine::cli::CliPlatform platform{
+      .driver = driver, .registry = registry, .clock = clock, .state_directory = &state_directory};
   return tolvarine::cli::RunCli(argc, argv, platform, std::cout, std::cerr);
 }

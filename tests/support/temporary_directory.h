@@ -1,9 +1,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <system_error>
 
@@ -12,13 +12,19 @@ namespace tolvarine::test_support {
 // A directory of the test's own under the system's temporary directory, removed with everything in it.
 class TemporaryDirectory {
  public:
+  // A fresh name is taken by creating it, which fails when it exists: no other test can share it.
   TemporaryDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tolvarine-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      ADD_FAILURE() << "cannot make a temporary directory";
-      return;
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::filesystem::path candidate =
+          std::filesystem::temp_directory_path() / ("tolvarine-test-" + std::to_string(random()));
+      std::error_code error;
+      if (std::filesystem::create_directory(candidate, error)) {
+        path_ = candidate;
+        return;
+      }
     }
-    path_ = pattern;
+    ADD_FAILURE() << "cannot make a temporary directory";
   }
   ~TemporaryDirectory() {
     std::error_code ignored;
