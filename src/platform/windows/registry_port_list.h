@@ -9,7 +9,7 @@ namespace tolvarine::platform::windows {
 // or data too long for them) is skipped by the search.
 class RegistryPortList final : public PortRegistry {
  public:
-  RegistryListing ListPorts() override;
+  PortListing ListPorts() override;
   std::vector<std::string> FallbackScanNames() override;
 };
 
