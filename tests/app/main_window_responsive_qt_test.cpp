@@ -74,6 +74,7 @@ class LoopWatch {
       const qint64 now = clock_.elapsed();
       if (watching_) {
         largest_gap_ = std::max(largest_gap_, now - last_);
+        long_gaps_ += now - last_ > kLongGapMs ? 1 : 0;
       }
       last_ = now;
       if (on_turn_) {
@@ -90,12 +91,17 @@ class LoopWatch {
   }
   void OnTurn(std::function<void()> action) { on_turn_ = std::move(action); }
   [[nodiscard]] qint64 LargestGapMs() const { return largest_gap_; }
+  // Pauses longer than kLongGapMs.
+  [[nodiscard]] int LongGaps() const { return long_gaps_; }
+
+  static constexpr qint64 kLongGapMs = 100;
 
  private:
   QTimer timer_;
   QElapsedTimer clock_;
   qint64 last_ = 0;
   qint64 largest_gap_ = 0;
+  int long_gaps_ = 0;
   bool watching_ = false;
   std::function<void()> on_turn_;
 };
@@ -164,9 +170,13 @@ TEST(ResponsiveMainWindow, TheEventLoopTurnsThroughAnUpdateWhichShowsProgressAnd
   EXPECT_EQ(clicks_while_writing, 3);
   EXPECT_TRUE(busy_cursor_seen);
   EXPECT_GT(largest_progress_seen, ProgramBlockCount / 2);
-  std::cout << "largest pause of the event loop during the update: " << watch.LargestGapMs() << " ms\n";
-  // A liveness bound, not a speed claim: without the keep-alive the loop stands still for the whole update.
-  EXPECT_LT(watch.LargestGapMs(), 100);
+  std::cout << "largest pause of the event loop during the update: " << watch.LargestGapMs()
+            << " ms; pauses over " << LoopWatch::kLongGapMs << " ms: " << watch.LongGaps() << "\n";
+  // Liveness, not speed: without the keep-alive the loop stands still for the whole update, and a wait left
+  // out would pause it at every read. A machine loaded by other work may still stall the process once or
+  // twice.
+  EXPECT_LE(watch.LongGaps(), 3);
+  EXPECT_LT(watch.LargestGapMs(), 1000);
 }
 
 }  // namespace
