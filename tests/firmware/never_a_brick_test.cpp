@@ -9,6 +9,7 @@
 #include <string>
 #include <tuple>
 
+#include "device/device_check.h"
 #include "firmware/cutting_driver.h"
 #include "firmware/kept_bt_address.h"
 #include "firmware/shift_bit_dlg.h"
