@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev
   qt6-base-dev libgl-dev fonts-liberation2
   libcli11-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()

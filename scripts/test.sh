@@ -24,3 +24,6 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 echo "== thread sanitizer (threaded tests)"
 bash scripts/build.sh build-tsan -DTOLVARINE_SANITIZE=thread -DTOLVARINE_BUILD_BENCH=OFF -DTOLVARINE_BUILD_GUI=OFF
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure --parallel "$jobs" -L threaded -LE soak
+
+echo "== fuzz targets (seconds each, on their seed corpora)"
+bash scripts/fuzz.sh 5
