@@ -9,6 +9,7 @@ packages=(
   libcli11-dev
   clang-format clang-tidy
   help2man scdoc dpkg-dev file bash-completion
+  clang libclang-rt-14-dev
 )
 
 missing=()

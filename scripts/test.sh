@@ -50,6 +50,9 @@ step "tsan tests" "${yielding[@]}" ctest --preset tsan --parallel "$jobs"
 step "windows build" "${yielding[@]}" bash scripts/build-windows.sh build-windows -DTOLVARINE_WERROR=ON
 step "windows tests" "${yielding[@]}" bash scripts/test-windows.sh build-windows build
 
+# The fuzz targets, a few seconds each on their seed corpora (scripts/fuzz.sh runs them longer).
+step "fuzz targets" "${yielding[@]}" bash scripts/fuzz.sh 5
+
 echo "== soak test (since $((SECONDS - soak_start)) s)"
 soak_status=0
 wait "$soak_pid" || soak_status=$?
