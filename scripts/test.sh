@@ -12,7 +12,7 @@ chmod 0700 "$XDG_RUNTIME_DIR"
 jobs=$(nproc)
 
 echo "== lint"
-bash scripts/lint.sh build
+bash scripts/lint.sh
 
 echo "== plain build"
 bash scripts/build.sh build
