@@ -23,8 +23,9 @@ step() {
   timings+=("$(printf '%-28s %5d s' "$name" $((SECONDS - start)))")
 }
 
+# The format check takes seconds (clang-tidy runs on request: scripts/lint.sh --tidy).
+step "lint" bash scripts/lint.sh
 step "plain build" bash scripts/build.sh plain
-step "lint" bash scripts/lint.sh build
 step "plain tests" ctest --preset plain --parallel "$jobs"
 
 # The soak test streams minutes of real time on one thread and asks little of the processor, so it runs

@@ -40,6 +40,7 @@ int IconIdOf(const std::string& text) {
 
 std::vector<std::string> LinesOf(const QListWidget& list) {
   std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(list.count()));
   for (int i = 0; i < list.count(); ++i) {
     lines.push_back(list.item(i)->text().toStdString());
   }
@@ -48,6 +49,7 @@ std::vector<std::string> LinesOf(const QListWidget& list) {
 
 std::vector<std::string> LinesOf(const QComboBox& combo) {
   std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(combo.count()));
   for (int i = 0; i < combo.count(); ++i) {
     lines.push_back(combo.itemText(i).toStdString());
   }

@@ -84,7 +84,8 @@ void TemplateDialog::keyPressEvent(QKeyEvent* event) {
     const QWidget* anchor = focusWidget() != nullptr ? focusWidget() : this;
     ShowWindowMenu(anchor->mapToGlobal(anchor->rect().center()));
   } else {
-    QWidget::keyPressEvent(event);  // not QDialog's: it would end the dialog on its own terms
+    // Not QDialog's: it would end the dialog on its own terms.
+    QWidget::keyPressEvent(event);  // NOLINT(bugprone-parent-virtual-call)
   }
 }
 
