@@ -1,8 +1,8 @@
+#include "cli/interrupt_signals.h"
+
 #include <signal.h>
 
 #include <atomic>
-
-#include "cli/interrupt_signals.h"
 
 namespace tolvarine::cli {
 namespace {
