@@ -188,7 +188,7 @@ void SettingsScript::operator()(ui::HeadlessDialog& dialog) {
     }
   }
   static_cast<void>(
-      dialog.Click(applied && request_.EndsWithOk() ? kThresholdOkButton : kThresholdCancelButton));
+      dialog.Click(applied && request_.EndsWithOk() ? kSettingsOkButton : kSettingsCancelButton));
 }
 
 }  // namespace tolvarine

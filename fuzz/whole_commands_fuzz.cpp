@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tolvarine::fuzz::SessionOnFuzzedBox box(std::span(data, size));
   tolvarine::ui::HeadlessHost host;
   host.SetDefaultScript([](tolvarine::ui::HeadlessDialog& dialog) { static_cast<void>(dialog.PressOk()); });
-  host.Expect(tolvarine::kDialNumberTemplate, [](tolvarine::ui::HeadlessDialog& dialog) {
-    static_cast<void>(dialog.Click(tolvarine::kDialNumberOkButton));
+  host.Expect(tolvarine::kUpdateWarningTemplate, [](tolvarine::ui::HeadlessDialog& dialog) {
+    static_cast<void>(dialog.Click(tolvarine::kUpdateWarningOkButton));
   });
   NoButtons buttons;
   const tolvarine::FirmwareImage& image = tolvarine::CarriedFirmwareImage();

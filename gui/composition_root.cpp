@@ -4,7 +4,7 @@
 #include "app/keep_alive.h"
 #include "app/keep_alive_clock.h"
 #include "app/keep_alive_serial.h"
-#include "app/velmora_dlg.h"
+#include "app/main_window.h"
 #include "firmware/firmware_image.h"
 #include "firmware/kept_bt_address.h"
 #include "platform/linux/sysfs_port_registry.h"
@@ -32,7 +32,7 @@ struct DesktopPlatform {
 // The platform is a base so that it is built before the commands that hold references to it.
 class DesktopCommands final : private DesktopPlatform, public BoxCommands {
  public:
-  explicit DesktopCommands(CVelmoraDlg& main_window)
+  explicit DesktopCommands(MainWindow& main_window)
       : DesktopPlatform(main_window.Host()),
         BoxCommands(driver, registry, clock, main_window.Log(), main_window, main_window.Host(),
                     CarriedFirmwareImage(), &kept_address, &main_window) {}
@@ -40,7 +40,7 @@ class DesktopCommands final : private DesktopPlatform, public BoxCommands {
 
 }  // namespace
 
-std::unique_ptr<MainWindowCommands> BuildCommands(CVelmoraDlg& main_window) {
+std::unique_ptr<MainWindowCommands> BuildCommands(MainWindow& main_window) {
   return std::make_unique<DesktopCommands>(main_window);
 }
 

@@ -10,8 +10,8 @@
 #include "app/keep_alive.h"
 #include "app/keep_alive_clock.h"
 #include "app/keep_alive_serial.h"
-#include "app/velmora_app.h"
-#include "app/velmora_dlg.h"
+#include "app/main_window.h"
+#include "app/utility_application.h"
 #include "firmware/firmware_image.h"
 #include "platform/posix/posix_serial_driver.h"
 #include "platform/posix/system_clock.h"
@@ -64,7 +64,7 @@ class DemoMachine {
   // Safe in a signal handler.
   void PullOutBox() noexcept { box_host_.RequestVanish(); }
 
-  std::unique_ptr<MainWindowCommands> MakeCommands(CVelmoraDlg& main_window) {
+  std::unique_ptr<MainWindowCommands> MakeCommands(MainWindow& main_window) {
     return std::make_unique<BoxCommands>(driver_, registry_, clock_, main_window.Log(), main_window,
                                          main_window.Host(), CarriedFirmwareImage(), /*kept_address=*/nullptr,
                                          &main_window);
@@ -130,9 +130,9 @@ int main(int argc, char* argv[]) {
   sigemptyset(&action.sa_mask);
   ::sigaction(SIGUSR1, &action, nullptr);
 
-  tolvarine::CVelmoraApp velmora(
-      host, [&machine](tolvarine::CVelmoraDlg& main_window) { return machine.MakeCommands(main_window); });
-  velmora.InitInstance();
+  tolvarine::UtilityApplication utility(
+      host, [&machine](tolvarine::MainWindow& main_window) { return machine.MakeCommands(main_window); });
+  utility.InitInstance();
   ::signal(SIGUSR1, SIG_IGN);
   tolvarine::gui::signalled_machine = nullptr;
   return 0;

@@ -1,7 +1,7 @@
 // tolvarine: the desktop program. It shows the main window and ends when the window closes.
 #include <QApplication>
 
-#include "app/velmora_app.h"
+#include "app/utility_application.h"
 #include "gui/composition_root.h"
 #include "ui/qt/qt_dialog_host.h"
 
@@ -10,7 +10,7 @@ int main(int argc, char* argv[]) {
   // Lets the desktop match the window to the installed desktop entry and its icon.
   QApplication::setDesktopFileName(QStringLiteral("tolvarine"));
   tolvarine::ui::QtDialogHost host;
-  tolvarine::CVelmoraApp velmora(host, tolvarine::gui::BuildCommands);
-  velmora.InitInstance();
+  tolvarine::UtilityApplication utility(host, tolvarine::gui::BuildCommands);
+  utility.InitInstance();
   return 0;
 }

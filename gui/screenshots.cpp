@@ -11,14 +11,14 @@
 #include <functional>
 #include <utility>
 
-#include "app/about_dlg.h"
-#include "app/velmora_dlg.h"
-#include "firmware/dial_number.h"
+#include "app/about_box.h"
+#include "app/main_window.h"
 #include "firmware/firmware_image.h"
-#include "firmware/shift_bit_dlg.h"
-#include "settings/dial_tone.h"
-#include "settings/threshold.h"
-#include "trace/aec_dlg.h"
+#include "firmware/update_result_dialog.h"
+#include "firmware/update_warning_dialog.h"
+#include "settings/settings_dialog.h"
+#include "settings/settings_help_dialog.h"
+#include "trace/trace_capture_dialog.h"
 #include "ui/qt/qt_dialog_host.h"
 #include "ui/qt/qt_dialog_window.h"
 
@@ -98,12 +98,12 @@ struct Shot {
 const Shot kShots[] = {
     {"main_window.png",
      [](Camera& camera) {
-       CVelmoraDlg dlg(camera.Host());
+       MainWindow dlg(camera.Host());
        dlg.DoModal();
      }},
     {"main_window_box_found.png",
      [](Camera& camera) {
-       CVelmoraDlg dlg(camera.Host());
+       MainWindow dlg(camera.Host());
        camera.BeforePicture([&dlg] {
          dlg.ShowCommandButtons(true);
          dlg.Log().Print(" Device Firmware Version = %03X", 0x703);
@@ -118,7 +118,7 @@ const Shot kShots[] = {
      }},
     {"main_window_updating.png",
      [](Camera& camera) {
-       CVelmoraDlg dlg(camera.Host());
+       MainWindow dlg(camera.Host());
        camera.BeforePicture([&dlg] {
          dlg.ShowCommandButtons(true);
          for (const char* line :
@@ -133,12 +133,12 @@ const Shot kShots[] = {
      }},
     {"about_box.png",
      [](Camera& camera) {
-       CAboutDlg dlg(camera.Host());
+       AboutBox dlg(camera.Host());
        dlg.DoModal();
      }},
     {"settings_dialog.png",
      [](Camera& camera) {
-       Threshold dlg(camera.Host(), 0x704);
+       SettingsDialog dlg(camera.Host(), 0x704);
        static_cast<ParameterBlock&>(dlg) = {.m_a2dp = 1,
                                             .m_aec = 1,
                                             .m_callerid = 1,
@@ -154,14 +154,14 @@ const Shot kShots[] = {
      }},
     {"settings_dialog_firmware_301.png",
      [](Camera& camera) {
-       Threshold dlg(camera.Host(), 0x301);
+       SettingsDialog dlg(camera.Host(), 0x301);
        static_cast<ParameterBlock&>(dlg) = {
            .m_aec = 1, .m_callerid = 1, .m_aec_index = 2, .m_offhook_pwr_index = 4};
        dlg.DoModal();
      }},
     {"settings_help.png",
      [](Camera& camera) {
-       DialTone dlg(camera.Host());
+       SettingsHelpDialog dlg(camera.Host());
        dlg.DoModal();
      }},
     {"debug_trace.png",
@@ -170,12 +170,12 @@ const Shot kShots[] = {
        const QTemporaryDir scratch;
        const QString home = QDir::currentPath();
        QDir::setCurrent(scratch.path());
-       AecDlg dlg(camera.Host());
+       TraceCaptureDialog dlg(camera.Host());
        dlg.DoModal();
        QDir::setCurrent(home);
      }},
-    {"update_warning.png", [](Camera& camera) { DialNumber(camera.Host()).DoModal(); }},
-    {"update_result.png", [](Camera& camera) { ShiftBitDlg(camera.Host()).DoModal(); }},
+    {"update_warning.png", [](Camera& camera) { UpdateWarningDialog(camera.Host()).DoModal(); }},
+    {"update_result.png", [](Camera& camera) { UpdateResultDialog(camera.Host()).DoModal(); }},
 };
 
 }  // namespace

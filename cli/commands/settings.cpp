@@ -63,7 +63,7 @@ class SettingsCommand final : public Command {
     SettingsScript script(std::move(request_),
                           [&context](const std::string& line) { context.out << line << '\n'; });
     bool dialog_opened = false;
-    context.host.Expect(kThresholdTemplate, [&](ui::HeadlessDialog& dialog) {
+    context.host.Expect(kSettingsTemplate, [&](ui::HeadlessDialog& dialog) {
       dialog_opened = true;
       script(dialog);
       context.out.flush();

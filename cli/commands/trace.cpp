@@ -12,8 +12,8 @@
 #include "cli/terminal.h"
 #include "link/device_session.h"
 #include "platform/clock.h"
-#include "trace/aec_dlg.h"
 #include "trace/debug_trace_command.h"
+#include "trace/trace_capture_dialog.h"
 #include "trace/trace_ids.h"
 #include "ui/headless_dialog.h"
 #include "ui/headless_host.h"
@@ -45,9 +45,9 @@ class TraceCommand final : public Command {
 
   int Run(CommandContext& context) override {
     bool capturing = false;
-    context.host.Expect(kAecDlgTemplate, [&](ui::HeadlessDialog& dialog) {
+    context.host.Expect(kTraceCaptureTemplate, [&](ui::HeadlessDialog& dialog) {
       context.out << dialog.Describe() << std::flush;
-      capturing = dialog.Text(kTraceMessageText) == AecDlg::kStartedText;
+      capturing = dialog.Text(kTraceMessageText) == TraceCaptureDialog::kStartedText;
       if (capturing) {
         WaitForStop(context.session.clock);
       }

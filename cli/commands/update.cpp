@@ -12,8 +12,8 @@
 #include "cli/terminal.h"
 #include "firmware/firmware_ids.h"
 #include "firmware/firmware_update.h"
-#include "firmware/shift_bit_dlg.h"
 #include "firmware/update_command.h"
+#include "firmware/update_result_dialog.h"
 #include "link/device_session.h"
 #include "ui/headless_dialog.h"
 #include "ui/headless_host.h"
@@ -50,15 +50,15 @@ class UpdateCommand final : public Command {
     // Only once the user has said yes: at the question, Ctrl-C still ends the program as anywhere else.
     InterruptSignals signals;
     std::string result_text;
-    context.host.Expect(kDialNumberTemplate, [&](ui::HeadlessDialog& dialog) {
+    context.host.Expect(kUpdateWarningTemplate, [&](ui::HeadlessDialog& dialog) {
       context.err << dialog.Describe() << std::endl;
       confirmed = yes_ || (IsTerminal(StandardStream::Input) && UserSaysYes(context.err));
       if (confirmed) {
         signals.Catch();
       }
-      static_cast<void>(dialog.Click(confirmed ? kDialNumberOkButton : ui::IDCANCEL));
+      static_cast<void>(dialog.Click(confirmed ? kUpdateWarningOkButton : ui::IDCANCEL));
     });
-    context.host.Expect(kShiftBitDlgTemplate, [&](ui::HeadlessDialog& dialog) {
+    context.host.Expect(kUpdateResultTemplate, [&](ui::HeadlessDialog& dialog) {
       result_text = dialog.Text(kResultText);
       context.out << result_text << std::endl;
       static_cast<void>(dialog.PressOk());
@@ -86,7 +86,7 @@ class UpdateCommand final : public Command {
                   << std::endl;
       return kExitInterrupted;
     }
-    return result_text == ShiftBitDlg::kDoneText ? kExitSuccess : kExitFailed;
+    return result_text == UpdateResultDialog::kDoneText ? kExitSuccess : kExitFailed;
   }
 
  private:

@@ -5,7 +5,7 @@
 namespace tolvarine {
 
 // The update's warning dialog (template 129) and result dialog (template 132).
-const ui::DialogTemplate& DialNumberTemplate();
-const ui::DialogTemplate& ShiftBitDlgTemplate();
+const ui::DialogTemplate& UpdateWarningTemplate();
+const ui::DialogTemplate& UpdateResultTemplate();
 
 }  // namespace tolvarine

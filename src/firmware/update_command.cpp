@@ -1,9 +1,9 @@
 #include "firmware/update_command.h"
 
-#include "firmware/dial_number.h"
 #include "firmware/firmware_image.h"
 #include "firmware/firmware_update.h"
-#include "firmware/shift_bit_dlg.h"
+#include "firmware/update_result_dialog.h"
+#include "firmware/update_warning_dialog.h"
 #include "link/device_session.h"
 
 namespace tolvarine {
@@ -11,7 +11,7 @@ namespace tolvarine {
 void OnUpdateFirmware(DeviceSession& session, ui::DialogHost& host, const FirmwareImage& image,
                       const UpdateServices& services) {
   {
-    DialNumber warning(host);
+    UpdateWarningDialog warning(host);
     if (warning.DoModal() != ui::IDOK) {
       session.log.Print(" Firmware update cancelled");
       return;
@@ -24,7 +24,7 @@ void OnUpdateFirmware(DeviceSession& session, ui::DialogHost& host, const Firmwa
     return;
   }
 
-  ShiftBitDlg outcome(host);
+  UpdateResultDialog outcome(host);
   if (result == kUpdateDone) {
     // The box runs the image now; Settings and a later update go by its version without a new check.
     session.DeviceVersion = image.ImageVersion;

@@ -10,7 +10,7 @@
 #include "link/port_not_ready.h"
 #include "settings/parameter_block.h"
 #include "settings/parameter_exchange.h"
-#include "settings/threshold.h"
+#include "settings/settings_dialog.h"
 
 namespace tolvarine {
 namespace {
@@ -226,7 +226,7 @@ void OnSetting(DeviceSession& session, ui::DialogHost& host) {
     return;
   }
 
-  Threshold dialog(host, session.DeviceVersion);
+  SettingsDialog dialog(host, session.DeviceVersion);
   static_cast<ParameterBlock&>(dialog) = *as_read;
   if (dialog.DoModal() != ui::IDOK) {
     LogBlankFramed(log, " Set parameters cancelled");

@@ -3,8 +3,8 @@
 namespace tolvarine {
 
 // The settings dialog and its help page.
-inline constexpr int kThresholdTemplate = 130;
-inline constexpr int kDialToneTemplate = 133;
+inline constexpr int kSettingsTemplate = 130;
+inline constexpr int kSettingsHelpTemplate = 133;
 
 // The settings dialog's controls.
 inline constexpr int kEchoCancelCheck = 1030;
@@ -28,8 +28,8 @@ inline constexpr int kSpeakerVolumeList = 1056;
 inline constexpr int kEchoDepthList = 1057;
 inline constexpr int kInputScalingList = 1058;
 // The settings dialog's own OK and Cancel, which are not the standard ids.
-inline constexpr int kThresholdOkButton = 1062;
-inline constexpr int kThresholdCancelButton = 1063;
+inline constexpr int kSettingsOkButton = 1062;
+inline constexpr int kSettingsCancelButton = 1063;
 inline constexpr int kDtmfThresholdLabel = 1064;
 inline constexpr int kSpeakerVolumeLabel = 1065;
 inline constexpr int kMicVolumeLabel = 1066;

@@ -8,8 +8,8 @@
 namespace tolvarine {
 
 // The settings dialog (template 130) and its help page (template 133).
-const ui::DialogTemplate& ThresholdTemplate();
-const ui::DialogTemplate& DialToneTemplate();
+const ui::DialogTemplate& SettingsTemplate();
+const ui::DialogTemplate& SettingsHelpTemplate();
 
 // The help page's 72 lines, blanks and all.
 std::span<const std::string_view> SettingsHelpLines();

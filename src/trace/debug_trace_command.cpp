@@ -5,7 +5,7 @@
 #include "link/boot_loader.h"
 #include "link/device_session.h"
 #include "link/port_not_ready.h"
-#include "trace/aec_dlg.h"
+#include "trace/trace_capture_dialog.h"
 
 namespace tolvarine {
 namespace {
@@ -40,7 +40,7 @@ void OnDebugTrace(DeviceSession& session, ui::DialogHost& host) {
     log.Print(" Enable Debug port.");
   }
 
-  AecDlg dialog(host);
+  TraceCaptureDialog dialog(host);
   dialog.StorePort(session.link.PortHandle.get());
   dialog.DoModal();
   // Normally done by the dialog's own stop; a modal run that came back any other way must not leave the

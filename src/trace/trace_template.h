@@ -5,6 +5,6 @@
 namespace tolvarine {
 
 // The capture dialog (template 131): its message text and OK.
-const ui::DialogTemplate& AecDlgTemplate();
+const ui::DialogTemplate& TraceCaptureTemplate();
 
 }  // namespace tolvarine

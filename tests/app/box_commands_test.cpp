@@ -4,8 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/velmora_app.h"
-#include "app/velmora_dlg.h"
+#include "app/main_window.h"
+#include "app/utility_application.h"
 #include "firmware/firmware_image.h"
 #include "res/resource_ids.h"
 #include "sim/sim_bench.h"
@@ -22,7 +22,7 @@ using ui::HeadlessDialog;
 TEST(MainWindowCommands, CheckDeviceFindsTheBoxAndShowsTheOtherCommands) {
   sim::SimulatedSetup sim({.firmware_version = 0x703});
   ui::HeadlessHost host;
-  CVelmoraApp app(host, [&](CVelmoraDlg& window) {
+  UtilityApplication app(host, [&](MainWindow& window) {
     return std::make_unique<BoxCommands>(sim.driver, sim.registry, sim.clock, window.Log(), window,
                                          window.Host(), CarriedFirmwareImage());
   });

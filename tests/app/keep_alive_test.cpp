@@ -12,8 +12,8 @@
 #include "app/box_commands.h"
 #include "app/keep_alive_clock.h"
 #include "app/keep_alive_serial.h"
-#include "app/velmora_app.h"
-#include "app/velmora_dlg.h"
+#include "app/main_window.h"
+#include "app/utility_application.h"
 #include "firmware/firmware_ids.h"
 #include "firmware/firmware_image.h"
 #include "res/resource_ids.h"
@@ -64,7 +64,7 @@ TEST(BusyMainWindow, AnUpdateKeepsTheWindowsAliveShowsItsProgressAndIgnoresTheUs
       }
     }
   });
-  CVelmoraApp app(host, [&](CVelmoraDlg& window) {
+  UtilityApplication app(host, [&](MainWindow& window) {
     return std::make_unique<BoxCommands>(setup.driver, setup.sim.registry, setup.clock, window.Log(), window,
                                          window.Host(), CarriedFirmwareImage(), nullptr, &window);
   });
@@ -81,8 +81,9 @@ TEST(BusyMainWindow, AnUpdateKeepsTheWindowsAliveShowsItsProgressAndIgnoresTheUs
     EXPECT_THAT(d.Items(kMessageList), Contains(" Success "));
     ASSERT_TRUE(d.Click(kCloseButton));
   });
-  host.Expect(kDialNumberTemplate, [](HeadlessDialog& d) { ASSERT_TRUE(d.Click(kDialNumberOkButton)); });
-  host.Expect(kShiftBitDlgTemplate, [](HeadlessDialog& d) { ASSERT_TRUE(d.PressEnter()); });
+  host.Expect(kUpdateWarningTemplate,
+              [](HeadlessDialog& d) { ASSERT_TRUE(d.Click(kUpdateWarningOkButton)); });
+  host.Expect(kUpdateResultTemplate, [](HeadlessDialog& d) { ASSERT_TRUE(d.PressEnter()); });
   EXPECT_FALSE(app.InitInstance());
   EXPECT_THAT(host.Problems(), IsEmpty());
   EXPECT_TRUE(setup.sim.driver.AllClosed());

@@ -17,7 +17,7 @@
 #include "app/keep_alive.h"
 #include "app/keep_alive_clock.h"
 #include "app/keep_alive_serial.h"
-#include "app/velmora_dlg.h"
+#include "app/main_window.h"
 #include "firmware/firmware_ids.h"
 #include "firmware/firmware_image.h"
 #include "platform/posix/posix_serial_driver.h"
@@ -49,7 +49,7 @@ class RealTimeBox {
   RealTimeBox(const RealTimeBox&) = delete;
   RealTimeBox& operator=(const RealTimeBox&) = delete;
 
-  std::unique_ptr<BoxCommands> Commands(CVelmoraDlg& window) {
+  std::unique_ptr<BoxCommands> Commands(MainWindow& window) {
     return std::make_unique<BoxCommands>(driver_, registry_, clock_, window.Log(), window, window.Host(),
                                          CarriedFirmwareImage(), nullptr, &window);
   }
@@ -109,7 +109,7 @@ class LoopWatch {
 TEST(ResponsiveMainWindow, TheEventLoopTurnsThroughAnUpdateWhichShowsProgressAndIgnoresClicks) {
   ui::TestApplication();
   ui::QtDialogHost host;
-  CVelmoraDlg dlg(host);
+  MainWindow dlg(host);
   RealTimeBox box(host);
   const std::unique_ptr<BoxCommands> commands = box.Commands(dlg);
   dlg.SetCommands(commands.get());
@@ -146,11 +146,11 @@ TEST(ResponsiveMainWindow, TheEventLoopTurnsThroughAnUpdateWhichShowsProgressAnd
         EXPECT_NE(main_window->cursor().shape(), Qt::WaitCursor);
         QTest::keyClick(main_window, Qt::Key_Escape);
         break;
-      case kDialNumberTemplate:
+      case kUpdateWarningTemplate:
         watch.Watch(true);
-        QTest::mouseClick(w.ControlWidget(kDialNumberOkButton), Qt::LeftButton);
+        QTest::mouseClick(w.ControlWidget(kUpdateWarningOkButton), Qt::LeftButton);
         break;
-      case kShiftBitDlgTemplate:
+      case kUpdateResultTemplate:
         watch.Watch(false);
         QTest::keyClick(&w.Widget(), Qt::Key_Return);
         break;

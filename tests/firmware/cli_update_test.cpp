@@ -9,8 +9,8 @@
 #include "cli/cli_runner.h"
 #include "cli/commands/update_progress.h"
 #include "cli/exit_codes.h"
-#include "firmware/shift_bit_dlg.h"
 #include "firmware/update_fixture.h"
+#include "firmware/update_result_dialog.h"
 #include "sim/sim_bench.h"
 #include "support/cli_fixture.h"
 
@@ -36,7 +36,7 @@ TEST_F(CliUpdate, YesUpdatesAfterTheCheckAndPrintsTheResultAfterTheLog) {
   ASSERT_GE(lines.size(), 5u);
   EXPECT_EQ(lines.front(), " Search Device ...");
   EXPECT_THAT(std::vector<std::string>(lines.end() - 5, lines.end()),
-              ElementsAre(" Reboot MCU ", " ", " Success ", " ", ShiftBitDlg::kDoneText));
+              ElementsAre(" Reboot MCU ", " ", " Success ", " ", UpdateResultDialog::kDoneText));
   EXPECT_THAT(
       err_.str(),
       HasSubstr("Update firmware will clear all paired Bluetooth devices information and parameters."));
@@ -59,7 +59,7 @@ TEST_F(CliUpdate, AFailedUpdateExitsWithOne) {
   EXPECT_EQ(Run({"update", "--yes"}), kExitFailed);
   const std::vector<std::string> lines = OutLines();
   EXPECT_THAT(std::vector<std::string>(lines.end() - 2, lines.end()),
-              ElementsAre(" Please re-install the device and try again.", ShiftBitDlg::kFailedText));
+              ElementsAre(" Please re-install the device and try again.", UpdateResultDialog::kFailedText));
 }
 
 TEST(CliUpdateProgress, RewritesItsLineWithRateAndTimeLeft) {

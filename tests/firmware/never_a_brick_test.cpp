@@ -12,8 +12,8 @@
 #include "device/device_check.h"
 #include "firmware/cutting_driver.h"
 #include "firmware/kept_bt_address.h"
-#include "firmware/shift_bit_dlg.h"
 #include "firmware/update_fixture.h"
+#include "firmware/update_result_dialog.h"
 #include "link/device_session.h"
 #include "log/message_log.h"
 #include "sim/sim_bench.h"
@@ -84,7 +84,7 @@ struct NewRun {
 // How many writes a whole update makes when nothing goes wrong.
 std::size_t WritesOfAnUpdate() {
   CutBench bench;
-  EXPECT_EQ(UpdateWithOk(bench.session, CarriedFirmwareImage()), ShiftBitDlg::kDoneText);
+  EXPECT_EQ(UpdateWithOk(bench.session, CarriedFirmwareImage()), UpdateResultDialog::kDoneText);
   return bench.cutting.Writes();
 }
 
@@ -110,7 +110,7 @@ Outcome RecoverFromCutAfter(std::size_t k, Cut cut, NextUpdate next, std::string
   }
   DeviceSession& session = new_run ? new_run->session : bench.session;
   const std::string outcome = UpdateWithOk(session, image, bench.services);
-  if (outcome != ShiftBitDlg::kDoneText) {
+  if (outcome != UpdateResultDialog::kDoneText) {
     why = "the fresh update ended with \"" + outcome + "\"";
     return Outcome::Failed;
   }

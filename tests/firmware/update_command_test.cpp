@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "firmware/firmware_ids.h"
-#include "firmware/shift_bit_dlg.h"
 #include "firmware/update_fixture.h"
+#include "firmware/update_result_dialog.h"
 #include "ui/headless_dialog.h"
 #include "ui/headless_host.h"
 
@@ -39,14 +39,14 @@ TEST(UpdateFirmwareCommand, EveryWayOutOfTheWarningButOkCancelsWithoutTouchingTh
     SCOPED_TRACE(c.what);
     UpdateFixture f({.firmware_version = 0x703});
     ui::HeadlessHost host;
-    host.Expect(kDialNumberTemplate, [&c](HeadlessDialog& dialog) {
+    host.Expect(kUpdateWarningTemplate, [&c](HeadlessDialog& dialog) {
       EXPECT_EQ(dialog.Focus(), ui::IDCANCEL);
       EXPECT_TRUE(c.user(dialog));
       EXPECT_EQ(dialog.Result(), ui::IDCANCEL);
     });
     OnUpdateFirmware(f.session, host, Image());
     EXPECT_THAT(host.Problems(), IsEmpty());
-    EXPECT_THAT(host.Opened(), ElementsAre(kDialNumberTemplate));
+    EXPECT_THAT(host.Opened(), ElementsAre(kUpdateWarningTemplate));
     EXPECT_THAT(f.Lines(), ElementsAre(" Firmware update cancelled"));
     EXPECT_THAT(f.sim.driver.OpenAttempts(), IsEmpty());
     EXPECT_EQ(f.session.DeviceVersion, 0x703);
@@ -61,13 +61,13 @@ TEST(UpdateFirmwareCommand,
      ASuccessfulUpdateMakesTheImagesVersionTheDevicesAndASecondUpdateReadsTheNewPlace) {
   // Old firmware keeps its record at 0x7D000; after the update the box runs 7.04, which keeps it at 0xFD000.
   UpdateFixture f({.firmware_version = 0x250, .bt_record = sim::BtRecordPlace::Legacy});
-  EXPECT_EQ(UpdateWithOk(f), ShiftBitDlg::kDoneText);
+  EXPECT_EQ(UpdateWithOk(f), UpdateResultDialog::kDoneText);
   EXPECT_EQ(f.session.DeviceVersion, 0x704);
   EXPECT_THAT(std::vector<std::string>(f.Lines().begin(), f.Lines().begin() + 2),
               ElementsAre(" ", " Start the programming: "));
   EXPECT_TRUE(f.sim.driver.AllClosed());
 
-  EXPECT_EQ(UpdateWithOk(f), ShiftBitDlg::kDoneText);
+  EXPECT_EQ(UpdateWithOk(f), UpdateResultDialog::kDoneText);
   const auto reads = f.Frames(sim::FrameKind::FlashReadBlock);
   ASSERT_EQ(reads.size(), 2u);
   EXPECT_EQ(reads[0].FlashAddress(), LegacyBtInfoAddress);
@@ -79,7 +79,7 @@ TEST(UpdateFirmwareCommand,
 TEST(UpdateFirmwareCommand, AFailedUpdateKeepsTheVersionAndSaysSo) {
   UpdateFixture f({.firmware_version = 0x703});
   f.Fault(sim::FrameKind::FlashStatusRead, {.ignore = true});
-  EXPECT_EQ(UpdateWithOk(f), ShiftBitDlg::kFailedText);
+  EXPECT_EQ(UpdateWithOk(f), UpdateResultDialog::kFailedText);
   EXPECT_EQ(f.session.DeviceVersion, 0x703);
   EXPECT_TRUE(f.sim.driver.IsOpen("COM5"));
 }

@@ -55,9 +55,9 @@ inline std::string UpdateWithOk(DeviceSession& session, const FirmwareImage& ima
                                 const UpdateServices& services = {}) {
   ui::HeadlessHost host;
   std::string result_text;
-  host.Expect(kDialNumberTemplate,
-              [](ui::HeadlessDialog& dialog) { EXPECT_TRUE(dialog.Click(kDialNumberOkButton)); });
-  host.Expect(kShiftBitDlgTemplate, [&result_text](ui::HeadlessDialog& dialog) {
+  host.Expect(kUpdateWarningTemplate,
+              [](ui::HeadlessDialog& dialog) { EXPECT_TRUE(dialog.Click(kUpdateWarningOkButton)); });
+  host.Expect(kUpdateResultTemplate, [&result_text](ui::HeadlessDialog& dialog) {
     result_text = dialog.Text(kResultText);
     EXPECT_TRUE(dialog.PressEnter());
     EXPECT_EQ(dialog.Result(), ui::IDOK);

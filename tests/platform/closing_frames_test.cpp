@@ -91,7 +91,8 @@ class ClosingFrames : public ::testing::Test {
 
 TEST_F(ClosingFrames, TheCaptureEndsWithDebugOffOnTheBox) {
   Start();
-  host_.Expect(kAecDlgTemplate, [](ui::HeadlessDialog& dialog) { EXPECT_TRUE(dialog.Click(ui::IDOK)); });
+  host_.Expect(kTraceCaptureTemplate,
+               [](ui::HeadlessDialog& dialog) { EXPECT_TRUE(dialog.Click(ui::IDOK)); });
   OnDebugTrace(session_, host_);
   EXPECT_FALSE(session_.link.PortHandle);
 

@@ -50,7 +50,7 @@ class SettingCommand : public ::testing::Test {
   // Runs the command with `user` playing the settings dialog, when it opens.
   void RunSetting(std::function<void(HeadlessDialog&)> user = nullptr) {
     if (user) {
-      host.Expect(kThresholdTemplate, std::move(user));
+      host.Expect(kSettingsTemplate, std::move(user));
     }
     OnSetting(Bench().session, host);
     EXPECT_THAT(host.Problems(), IsEmpty());
@@ -79,8 +79,8 @@ class SettingCommand : public ::testing::Test {
   std::optional<SettingsBench> bench_;
 };
 
-const auto kPressOk = [](HeadlessDialog& d) { EXPECT_TRUE(d.Click(kThresholdOkButton)); };
-const auto kPressCancel = [](HeadlessDialog& d) { EXPECT_TRUE(d.Click(kThresholdCancelButton)); };
+const auto kPressOk = [](HeadlessDialog& d) { EXPECT_TRUE(d.Click(kSettingsOkButton)); };
+const auto kPressCancel = [](HeadlessDialog& d) { EXPECT_TRUE(d.Click(kSettingsCancelButton)); };
 
 TEST_F(SettingCommand, FirmwareBelow200IsRefusedBeforeAnythingIsSent) {
   MakeBench({.firmware_version = 0x1FF});
@@ -107,7 +107,7 @@ TEST_F(SettingCommand, ReadsEverySettingInOrderAndOkWithoutChangeWritesNothing) 
     EXPECT_EQ(d.Text(kOffHookPowerList), "Strong");
     EXPECT_EQ(d.Text(kHookSpeedList), "50 ms");
     EXPECT_EQ(d.Text(kDtmfThresholdList), "Normal");
-    EXPECT_TRUE(d.Click(kThresholdOkButton));
+    EXPECT_TRUE(d.Click(kSettingsOkButton));
   });
   EXPECT_THAT(ReadIds(), ElementsAre(1, 2, 3, 6, 7, 9, 10, 16, 17, 18, 15, 20, 4, 5, 8, 13, 14, 19));
   EXPECT_THAT(Writes(), IsEmpty());
@@ -144,7 +144,7 @@ TEST_F(SettingCommand, ChatteringBoxIsSwitchedOffAndDrainedBeforeTheReads) {
   for (const Case c : {Case{60, 1}, Case{50, 0}}) {
     SettingsBench bench({.debug = {.bytes_per_second = 0, .first_burst = c.chatter}});
     ui::HeadlessHost dialogs;
-    dialogs.Expect(kThresholdTemplate, kPressCancel);
+    dialogs.Expect(kSettingsTemplate, kPressCancel);
     OnSetting(bench.session, dialogs);
 
     const auto& log = bench.setup.box.FrameLog();
@@ -185,7 +185,7 @@ TEST_F(SettingCommand, SetToDefaultOnFirmware301WritesTheDtmfToneCommandAndThres
   MakeBench({.firmware_version = 0x301});
   RunSetting([](HeadlessDialog& d) {
     EXPECT_TRUE(d.Click(kSetToDefaultButton));
-    EXPECT_TRUE(d.Click(kThresholdOkButton));
+    EXPECT_TRUE(d.Click(kSettingsOkButton));
   });
   EXPECT_THAT(Writes(), ElementsAre(IdValue{7, 1}, IdValue{16, 1}, IdValue{17, 2}, IdValue{5, 4},
                                     IdValue{4, 3}, IdValue{10, 0}));
@@ -200,7 +200,7 @@ TEST_F(SettingCommand, ChangeTheFirmwareCannotTakeIsReportedAndTheOthersAreStill
   MakeBench({.firmware_version = 0x300});
   RunSetting([](HeadlessDialog& d) {
     EXPECT_TRUE(d.Click(kSetToDefaultButton));
-    EXPECT_TRUE(d.Click(kThresholdOkButton));
+    EXPECT_TRUE(d.Click(kSettingsOkButton));
   });
   EXPECT_THAT(Writes(),
               ElementsAre(IdValue{7, 1}, IdValue{17, 2}, IdValue{5, 4}, IdValue{4, 3}, IdValue{10, 0}));
@@ -219,7 +219,7 @@ TEST_F(SettingCommand, WrittenSettingsReadBackAsTheyWereChosen) {
     EXPECT_TRUE(d.Pick(kEchoDepthList, 4));
     EXPECT_TRUE(d.Pick(kInputScalingList, 2));
     EXPECT_TRUE(d.Click(kRotaryFeatureCheck));
-    EXPECT_TRUE(d.Click(kThresholdOkButton));
+    EXPECT_TRUE(d.Click(kSettingsOkButton));
   });
   EXPECT_THAT(Writes(),
               ElementsAre(IdValue{18, 4}, IdValue{20, 1}, IdValue{5, 2}, IdValue{4, 0}, IdValue{19, 2}));
@@ -234,7 +234,7 @@ TEST_F(SettingCommand, WrittenSettingsReadBackAsTheyWereChosen) {
     EXPECT_EQ(d.CurSel(kEchoDepthList), 4);
     EXPECT_EQ(d.Text(kInputScalingList), "Medium");
     EXPECT_EQ(d.Check(kRotaryFeatureCheck), 1);
-    EXPECT_TRUE(d.Click(kThresholdCancelButton));
+    EXPECT_TRUE(d.Click(kSettingsCancelButton));
   });
 }
 
@@ -244,7 +244,7 @@ TEST_F(SettingCommand, FailedWriteStopsTheWritesThatFollow) {
     EXPECT_TRUE(d.Click(kCallerIdCheck));
     EXPECT_TRUE(d.Click(kEchoCancelCheck));
     EXPECT_TRUE(d.Click(kDialtoneAfterCheck));
-    EXPECT_TRUE(d.Click(kThresholdOkButton));
+    EXPECT_TRUE(d.Click(kSettingsOkButton));
   });
   EXPECT_THAT(Writes(), ElementsAre(IdValue{1, 0}, IdValue{3, 0}, IdValue{3, 0}));
   EXPECT_THAT(Bench().Lines(), ElementsAre(" Set Caller ID to FALSE", " Set Echo Cancel to FALSE", " ",
@@ -260,9 +260,9 @@ TEST_F(SettingCommand, MediaAudioAloneIsWrittenLastAndItsAnswerIsNotAwaited) {
       bench.Fault(FrameKind::SetParameter, ParameterId::MediaAudio, {.ignore = true});
     }
     ui::HeadlessHost dialogs;
-    dialogs.Expect(kThresholdTemplate, [](HeadlessDialog& d) {
+    dialogs.Expect(kSettingsTemplate, [](HeadlessDialog& d) {
       EXPECT_TRUE(d.Click(kMediaAudioCheck));
-      EXPECT_TRUE(d.Click(kThresholdOkButton));
+      EXPECT_TRUE(d.Click(kSettingsOkButton));
     });
     OnSetting(bench.session, dialogs);
     EXPECT_EQ(bench.FrameCount(FrameKind::SetParameter), answered ? 1U : 2U);
@@ -283,7 +283,7 @@ TEST_F(SettingCommand, UnavailableMeansNothingForOtherSettings) {
   Bench().setup.box.Settings().SetValue(13, ParameterUnavailable);
   RunSetting([](HeadlessDialog& d) {
     EXPECT_EQ(d.CurSel(kMicVolumeList), 2);
-    EXPECT_TRUE(d.Click(kThresholdOkButton));
+    EXPECT_TRUE(d.Click(kSettingsOkButton));
   });
   EXPECT_THAT(Writes(), IsEmpty());
 }
@@ -325,7 +325,7 @@ TEST_F(SettingCommand, ListWithoutSelectionIsNeverWrittenBack) {
   RunSetting([](HeadlessDialog& d) {
     EXPECT_EQ(d.CurSel(kMicVolumeList), -1);
     EXPECT_TRUE(d.Type(kOffHookPowerList, "Loud"));
-    EXPECT_TRUE(d.Click(kThresholdOkButton));
+    EXPECT_TRUE(d.Click(kSettingsOkButton));
   });
   EXPECT_THAT(Writes(), IsEmpty());
   EXPECT_EQ(Bench().Lines(), kSucceeded);
@@ -333,7 +333,7 @@ TEST_F(SettingCommand, ListWithoutSelectionIsNeverWrittenBack) {
 
   RunSetting([](HeadlessDialog& d) {
     EXPECT_TRUE(d.Pick(kMicVolumeList, 1));
-    EXPECT_TRUE(d.Click(kThresholdOkButton));
+    EXPECT_TRUE(d.Click(kSettingsOkButton));
   });
   EXPECT_THAT(Writes(), ElementsAre(IdValue{13, 1}));
 }

@@ -9,9 +9,9 @@
 #include <QTest>
 #include <vector>
 
+#include "settings/settings_dialog.h"
 #include "settings/settings_ids.h"
 #include "settings/settings_templates.h"
-#include "settings/threshold.h"
 #include "support/qt_application.h"
 #include "ui/qt/qt_dialog_host.h"
 #include "ui/qt/qt_dialog_window.h"
@@ -28,7 +28,7 @@ QWidget* Focused() {
 TEST(SettingsQt, OldFirmwareDisablesWidgetsAndEnterCancelsFromACheckBox) {
   ui::TestApplication();
   ui::QtDialogHost host;
-  Threshold dialog(host, 0x301);
+  SettingsDialog dialog(host, 0x301);
   static_cast<ParameterBlock&>(dialog) = {.m_aec = 1, .m_dtmf_command = 1, .m_mic_vol_index = 3};
   host.SetOpenHook([](QtDialogWindow& w) {
     EXPECT_TRUE(QTest::qWaitForWindowActive(&w.Widget()));
@@ -55,15 +55,15 @@ TEST(SettingsQt, OldFirmwareDisablesWidgetsAndEnterCancelsFromACheckBox) {
 TEST(SettingsQt, HelpOpensOverTheSettingsDialogAndOkStoresTheControls) {
   ui::TestApplication();
   ui::QtDialogHost host;
-  Threshold dialog(host, 0x704);
+  SettingsDialog dialog(host, 0x704);
   std::vector<std::string> seen;
   host.SetOpenHook([&](QtDialogWindow& w) {
     EXPECT_TRUE(QTest::qWaitForWindowActive(&w.Widget()));
-    if (w.Template().id == kThresholdTemplate) {
+    if (w.Template().id == kSettingsTemplate) {
       seen.emplace_back("settings");
       QTest::mouseClick(w.ControlWidget(kHelpButton), Qt::LeftButton);  // the help runs inside this click
       QTest::mouseClick(w.ControlWidget(kCallerIdCheck), Qt::LeftButton);
-      QTest::mouseClick(w.ControlWidget(kThresholdOkButton), Qt::LeftButton);
+      QTest::mouseClick(w.ControlWidget(kSettingsOkButton), Qt::LeftButton);
     } else {
       seen.emplace_back("help");
       EXPECT_EQ(QApplication::activeModalWidget(), &w.Widget());

@@ -13,8 +13,8 @@
 #include "cli/exit_codes.h"
 #include "sim/sim_bench.h"
 #include "support/cli_fixture.h"
-#include "trace/aec_dlg.h"
 #include "trace/trace_bench.h"
+#include "trace/trace_capture_dialog.h"
 
 namespace tolvarine::cli {
 namespace {
@@ -56,7 +56,7 @@ TEST_F(CliTrace, CapturesForTheGivenSecondsThenStopsAsOkWould) {
   EXPECT_TRUE(tolvarine::testing::PlaceInDebugText(Bytes(file.begin() + 48, file.end()), 1000).has_value());
   EXPECT_THAT(TraceLines(), ElementsAre(" Click on \"Debug Trace\"", " Debug port opened.",
                                         " Log " + std::to_string(count) + " bytes of Trace", " "));
-  EXPECT_THAT(out_.str(), HasSubstr(AecDlg::kStartedText));
+  EXPECT_THAT(out_.str(), HasSubstr(TraceCaptureDialog::kStartedText));
   // Two seconds of the box's time, at about 2000 bytes a second.
   EXPECT_GT(count, 2000u);
   EXPECT_TRUE(sim_.driver.AllClosed());
@@ -81,7 +81,7 @@ TEST_F(CliTrace, EnterAtATerminalStopsTheCapture) {
 TEST_F(CliTrace, TraceFileThatCannotBeCreatedFails) {
   std::filesystem::create_directory(TraceFile::kName);
   EXPECT_EQ(Run({"trace", "--seconds", "2"}), kExitFailed);
-  EXPECT_THAT(out_.str(), HasSubstr(AecDlg::kCannotOpenText));
+  EXPECT_THAT(out_.str(), HasSubstr(TraceCaptureDialog::kCannotOpenText));
   EXPECT_THAT(TraceLines(),
               ElementsAre(" Click on \"Debug Trace\"", " Debug port opened.", " Log 0 bytes of Trace", " "));
 }

@@ -12,8 +12,8 @@
 
 #include "sim/port_faults.h"
 #include "support/session_fixture.h"
-#include "trace/aec_dlg.h"
 #include "trace/trace_bench.h"
+#include "trace/trace_capture_dialog.h"
 #include "trace/trace_ids.h"
 #include "ui/headless_dialog.h"
 #include "ui/headless_host.h"
@@ -87,7 +87,7 @@ class DebugTrace : public ::testing::Test {
   // A user who lets the capture run for `duration` of the box's time, then stops it.
   Script LetRun(sim::SimTime duration, Dismissal how = Dismissal::OkButton) {
     return [this, duration, how](HeadlessDialog& dialog) {
-      EXPECT_EQ(dialog.Text(kTraceMessageText), AecDlg::kStartedText);
+      EXPECT_EQ(dialog.Text(kTraceMessageText), TraceCaptureDialog::kStartedText);
       const sim::SimTime until = Fixture().sim.clock.Now() + duration;
       EXPECT_TRUE(WaitUntil([&] { return Fixture().sim.clock.Now() >= until; }));
       EXPECT_TRUE(Dismiss(dialog, how));
@@ -96,7 +96,7 @@ class DebugTrace : public ::testing::Test {
 
   // Runs the command with `user` playing the capture dialog.
   void Run(Script user) {
-    host.Expect(kAecDlgTemplate, std::move(user));
+    host.Expect(kTraceCaptureTemplate, std::move(user));
     OnDebugTrace(Fixture().session, host);
     EXPECT_THAT(host.Problems(), IsEmpty());
     EXPECT_EQ(host.PendingScripts(), 0);
@@ -195,7 +195,7 @@ TEST_F(DebugTrace, TraceFileThatCannotBeCreated) {
   std::filesystem::create_directory(TraceFile::kName);
   auto& box = Box();
   Run([](HeadlessDialog& dialog) {
-    EXPECT_EQ(dialog.Text(kTraceMessageText), AecDlg::kCannotOpenText);
+    EXPECT_EQ(dialog.Text(kTraceMessageText), TraceCaptureDialog::kCannotOpenText);
     EXPECT_TRUE(dialog.Click(ui::IDOK));
   });
   EXPECT_THAT(box.log.Lines(), ElementsAreArray(Join({kClicked, {" Debug port opened.", LogLine(0), " "}})));

@@ -1,4 +1,4 @@
-#include "settings/dial_tone.h"
+#include "settings/settings_help_dialog.h"
 
 #include <string>
 
@@ -7,14 +7,14 @@
 
 namespace tolvarine {
 
-DialTone::DialTone(ui::DialogHost& host) : ui::Dialog(host, DialToneTemplate()) {}
+SettingsHelpDialog::SettingsHelpDialog(ui::DialogHost& host) : ui::Dialog(host, SettingsHelpTemplate()) {}
 
-void DialTone::DoDataExchange(ui::DataExchange& dx) {
+void SettingsHelpDialog::DoDataExchange(ui::DataExchange& dx) {
   ui::Dialog::DoDataExchange(dx);
   ui::DdxControl(dx, kHelpTextList, m_help_list);
 }
 
-bool DialTone::OnInitDialog() {
+bool SettingsHelpDialog::OnInitDialog() {
   if (!ui::Dialog::OnInitDialog()) {
     return false;
   }

@@ -32,10 +32,10 @@ ControlTemplate List(int id, ParameterId shows, DialogRect rect) {
 
 }  // namespace
 
-const ui::DialogTemplate& ThresholdTemplate() {
+const ui::DialogTemplate& SettingsTemplate() {
   using enum ParameterId;
   static const ui::DialogTemplate dialog_template{
-      .id = kThresholdTemplate,
+      .id = kSettingsTemplate,
       .caption = "Set Tolvarine Parameters",
       .width = 158,
       .height = 304,
@@ -65,12 +65,9 @@ const ui::DialogTemplate& ThresholdTemplate() {
           List(kMicVolumeList, MicVolume, {125, 207, 28, 59}),
           List(kSpeakerVolumeList, SpeakerVolume, {125, 221, 28, 52}),
           CheckBox(kRobocallBlockCheck, "Robocall Block (not for iPhone)", {6, 107, 147, 13}),
-          {.id = kThresholdOkButton,
-           .kind = ControlKind::kPushButton,
-           .text = "OK",
-           .rect = {6, 287, 50, 14}},
+          {.id = kSettingsOkButton, .kind = ControlKind::kPushButton, .text = "OK", .rect = {6, 287, 50, 14}},
           // Cancel is the default button: Enter cancels unless another button has the focus.
-          {.id = kThresholdCancelButton,
+          {.id = kSettingsCancelButton,
            .kind = ControlKind::kDefaultPushButton,
            .text = "Cancel",
            .rect = {103, 287, 50, 14}},

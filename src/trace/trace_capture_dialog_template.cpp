@@ -3,9 +3,9 @@
 
 namespace tolvarine {
 
-const ui::DialogTemplate& AecDlgTemplate() {
+const ui::DialogTemplate& TraceCaptureTemplate() {
   static const ui::DialogTemplate dialog_template{
-      .id = kAecDlgTemplate,
+      .id = kTraceCaptureTemplate,
       .caption = "Debug Trace",
       .width = 187,
       .height = 45,

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/velmora_dlg.h"
+#include "app/main_window.h"
 #include "res/resource_ids.h"
 #include "support/qt_application.h"
 #include "ui/qt/qt_dialog_host.h"
@@ -57,7 +57,7 @@ void ChooseFromNextPopup(const QString& text) {
 TEST(MainWindowOnScreen, LaysTheTemplateOutInDialogUnitsOfItsFont) {
   ui::TestApplication();
   QtDialogHost host;
-  CVelmoraDlg dlg(host);
+  MainWindow dlg(host);
   host.SetOpenHook([](QtDialogWindow& w) {
     EXPECT_EQ(w.Widget().windowTitle(), "Tolvarine Utility Version: 7.04");
     EXPECT_EQ(w.Widget().size(), QSize(498, 478));  // 249 x 255 units of 8 x 15 pixel base units
@@ -74,7 +74,7 @@ TEST(MainWindowOnScreen, LaysTheTemplateOutInDialogUnitsOfItsFont) {
 TEST(MainWindowOnScreen, TheWindowMenuOpensOnARightClickAndFromTheKeyboard) {
   ui::TestApplication();
   QtDialogHost host;
-  CVelmoraDlg dlg(host);
+  MainWindow dlg(host);
   std::vector<std::string> opened;
   host.SetOpenHook([&](QtDialogWindow& w) {
     opened.push_back(w.Widget().windowTitle().toStdString());
@@ -94,7 +94,7 @@ TEST(MainWindowOnScreen, TheWindowMenuOpensOnARightClickAndFromTheKeyboard) {
 }
 
 struct ScreenCheckingCommands : MainWindowCommands {
-  explicit ScreenCheckingCommands(CVelmoraDlg& main_window) : window(main_window) {}
+  explicit ScreenCheckingCommands(MainWindow& main_window) : window(main_window) {}
   void OnCheckDevice() override {
     QImage before = OnScreen(*list);
     for (int i = 1; i <= 30; ++i) {
@@ -114,7 +114,7 @@ struct ScreenCheckingCommands : MainWindowCommands {
   void OnSetting() override {}
   void OnDebugTrace() override {}
 
-  CVelmoraDlg& window;
+  MainWindow& window;
   QListWidget* list = nullptr;
   std::vector<int> unchanged_lines;
   bool undrawn_change_shown = true;
@@ -123,7 +123,7 @@ struct ScreenCheckingCommands : MainWindowCommands {
 TEST(MainWindowOnScreen, EveryLogLineReachesTheScreenBeforeTheCommandReturns) {
   ui::TestApplication();
   QtDialogHost host;
-  CVelmoraDlg dlg(host);
+  MainWindow dlg(host);
   ScreenCheckingCommands commands(dlg);
   dlg.SetCommands(&commands);
   int top_index = -1;

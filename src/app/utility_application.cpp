@@ -1,11 +1,11 @@
-#include "app/velmora_app.h"
+#include "app/utility_application.h"
 
-#include "app/velmora_dlg.h"
+#include "app/main_window.h"
 
 namespace tolvarine {
 
-bool CVelmoraApp::InitInstance() {
-  CVelmoraDlg dlg(host_);
+bool UtilityApplication::InitInstance() {
+  MainWindow dlg(host_);
   const std::unique_ptr<MainWindowCommands> commands = make_commands_ ? make_commands_(dlg) : nullptr;
   dlg.SetCommands(commands.get());
   dlg.DoModal();  // how the window ended makes no difference

@@ -9,16 +9,16 @@
 
 namespace tolvarine {
 
-class CVelmoraDlg;
+class MainWindow;
 
 // Makes the commands behind the main window's buttons, given the window (its log, its buttons, its host).
 // May answer null: the buttons then do nothing.
-using CommandFactory = std::function<std::unique_ptr<MainWindowCommands>(CVelmoraDlg& main_window)>;
+using CommandFactory = std::function<std::unique_ptr<MainWindowCommands>(MainWindow& main_window)>;
 
 // The application: runs the main window until it closes, and with that the program ends.
-class CVelmoraApp {
+class UtilityApplication {
  public:
-  CVelmoraApp(ui::DialogHost& host, CommandFactory make_commands)
+  UtilityApplication(ui::DialogHost& host, CommandFactory make_commands)
       : host_(host), make_commands_(std::move(make_commands)) {}
 
   // Runs the main window modally and answers false: there is nothing to do after it.

@@ -18,15 +18,15 @@ class SerialPort;
 // its debug output once more and starts the reader thread; OK, Enter, Escape and the close box all stop the
 // capture alike and end the dialog. The caller stores the open port before the modal run and reads the
 // captured count after it; the port stays open throughout.
-class AecDlg : public ui::Dialog {
+class TraceCaptureDialog : public ui::Dialog {
  public:
   static constexpr const char* kStartedText =
       "Debug trace logging is started and stored in \"Tolvarine.trace\". Press OK to stop.";
   static constexpr const char* kCannotOpenText =
       "Can't open trace file :\"Tolvarine.trace\". Press OK to exit.";
 
-  explicit AecDlg(ui::DialogHost& host);
-  ~AecDlg() override;
+  explicit TraceCaptureDialog(ui::DialogHost& host);
+  ~TraceCaptureDialog() override;
 
   // The port to capture from; null opens the file but reads nothing.
   void StorePort(platform::SerialPort* port) { m_port = port; }

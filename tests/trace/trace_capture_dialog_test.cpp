@@ -1,4 +1,4 @@
-#include "trace/aec_dlg.h"
+#include "trace/trace_capture_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +25,15 @@ TEST(CaptureDialog, UnpluggedBoxEndsTheReaderButNotTheDialog) {
   box.session.link.PortName = box.sim.port_name;
   ASSERT_TRUE(box.session.link.OpenDevicePort());
   ui::HeadlessHost host;
-  AecDlg dialog(host);
+  TraceCaptureDialog dialog(host);
   dialog.StorePort(box.session.link.PortHandle.get());
-  host.Expect(kAecDlgTemplate, [&](ui::HeadlessDialog& shown) {
+  host.Expect(kTraceCaptureTemplate, [&](ui::HeadlessDialog& shown) {
     const sim::SimTime until = box.sim.clock.Now() + std::chrono::seconds(1);
     EXPECT_TRUE(WaitUntil([&] { return box.sim.clock.Now() >= until; }));
     box.sim.driver.Unplug(box.sim.port_name);
     EXPECT_TRUE(WaitUntil([&] { return !dialog.ReaderRunning(); }));
     EXPECT_FALSE(shown.Ended());
-    EXPECT_EQ(shown.Text(kTraceMessageText), AecDlg::kStartedText);
+    EXPECT_EQ(shown.Text(kTraceMessageText), TraceCaptureDialog::kStartedText);
     EXPECT_TRUE(shown.Click(ui::IDOK));
   });
   dialog.DoModal();

@@ -6,12 +6,12 @@ namespace tolvarine {
 
 // The warning before a firmware update: the update clears the box's pairings and settings. Only its OK
 // button (id 1046) answers IDOK; Cancel is the default button and has the focus, so Enter and Escape cancel.
-class DialNumber : public ui::Dialog {
+class UpdateWarningDialog : public ui::Dialog {
  public:
-  explicit DialNumber(ui::DialogHost& host);
-  ~DialNumber() override;
-  DialNumber(const DialNumber&) = delete;
-  DialNumber& operator=(const DialNumber&) = delete;
+  explicit UpdateWarningDialog(ui::DialogHost& host);
+  ~UpdateWarningDialog() override;
+  UpdateWarningDialog(const UpdateWarningDialog&) = delete;
+  UpdateWarningDialog& operator=(const UpdateWarningDialog&) = delete;
 
  protected:
   // The dialog has no members to exchange.

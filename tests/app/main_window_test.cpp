@@ -1,5 +1,5 @@
 // The main window and the About box on the headless host.
-#include "app/velmora_dlg.h"
+#include "app/main_window.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/about_dlg.h"
+#include "app/about_box.h"
 #include "app/minimized_icon.h"
-#include "app/velmora_app.h"
+#include "app/utility_application.h"
 #include "app/version_text.h"
 #include "firmware/firmware_image.h"
 #include "res/resource_ids.h"
@@ -39,7 +39,7 @@ struct RecordingCommands : MainWindowCommands {
 
 TEST(MainWindow, OpensWithTheVersionInItsTitleAndOnlyCheckDeviceAndClose) {
   HeadlessHost host;
-  CVelmoraDlg dlg(host);
+  MainWindow dlg(host);
   host.Expect(kMainDialogTemplate, [](HeadlessDialog& d) {
     EXPECT_EQ(d.Caption(), "Tolvarine Utility Version: 7.04");
     EXPECT_EQ(d.IconId(), kMainIcon);
@@ -77,7 +77,7 @@ TEST(MainWindow, CloseEscapeTheCloseBoxAndEnterOnCloseEndTheRun) {
   };
   for (std::size_t i = 0; i < endings.size(); ++i) {
     HeadlessHost host;
-    CVelmoraDlg dlg(host);
+    MainWindow dlg(host);
     host.Expect(kMainDialogTemplate, endings[i]);
     EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL) << "ending " << i;
     EXPECT_THAT(host.Problems(), IsEmpty()) << "ending " << i;
@@ -87,7 +87,7 @@ TEST(MainWindow, CloseEscapeTheCloseBoxAndEnterOnCloseEndTheRun) {
 TEST(MainWindow, EnterElsewhereThanOnAPushButtonEndsTheRunWithOk) {
   // The window has no default button, so Enter on the list sends OK, which ends the dialog too.
   HeadlessHost host;
-  CVelmoraDlg dlg(host);
+  MainWindow dlg(host);
   host.Expect(kMainDialogTemplate, [](HeadlessDialog& d) {
     ASSERT_TRUE(d.FocusOn(kMessageList));
     ASSERT_TRUE(d.PressEnter());
@@ -97,7 +97,7 @@ TEST(MainWindow, EnterElsewhereThanOnAPushButtonEndsTheRunWithOk) {
 
 TEST(MainWindow, TheWindowMenuEndsWithTheAboutAndCopyEntriesAndF1OpensTheAboutBoxToo) {
   HeadlessHost host;
-  CVelmoraDlg dlg(host);
+  MainWindow dlg(host);
   host.Expect(kMainDialogTemplate, [&](HeadlessDialog& d) {
     const std::vector<ui::MenuItem> menu = d.SystemMenuItems();
     ASSERT_GE(menu.size(), 3u);
@@ -128,7 +128,7 @@ TEST(MainWindow, TheWindowMenuEndsWithTheAboutAndCopyEntriesAndF1OpensTheAboutBo
 
 TEST(MainWindow, TheWholeLogIsSelectedAndCopiedFromTheKeyboardOrTheWindowMenu) {
   HeadlessHost host;
-  CVelmoraDlg dlg(host);
+  MainWindow dlg(host);
   host.Expect(kMainDialogTemplate, [&](HeadlessDialog& d) {
     for (const char* line : {" Found device on COM5", " ", "\t Device BT address : 53C"}) {
       dlg.Log().Print("%s", line);
@@ -151,7 +151,7 @@ TEST(MainWindow, TheWholeLogIsSelectedAndCopiedFromTheKeyboardOrTheWindowMenu) {
 
 TEST(MainWindow, ButtonsRunTheirCommandsAndShowTogether) {
   HeadlessHost host;
-  CVelmoraDlg dlg(host);
+  MainWindow dlg(host);
   RecordingCommands commands;
   dlg.SetCommands(&commands);
   host.Expect(kMainDialogTemplate, [&](HeadlessDialog& d) {
@@ -183,7 +183,7 @@ TEST(MainWindow, ButtonsRunTheirCommandsAndShowTogether) {
 
 TEST(MainWindow, ScrollsTheNewest23LinesIntoViewOnceThereAreMoreThan25) {
   HeadlessHost host;
-  CVelmoraDlg dlg(host);
+  MainWindow dlg(host);
   host.Expect(kMainDialogTemplate, [&](HeadlessDialog& d) {
     for (int i = 1; i <= 25; ++i) {
       dlg.Log().Print("line %d", i);
@@ -201,7 +201,7 @@ TEST(MainWindow, ScrollsTheNewest23LinesIntoViewOnceThereAreMoreThan25) {
 
 TEST(MainWindow, EveryLogLineLandsInTheListScrolledAndDrawnAtOnce) {
   HeadlessHost host;
-  CVelmoraDlg dlg(host);
+  MainWindow dlg(host);
   host.Expect(kMainDialogTemplate, [&](HeadlessDialog& d) {
     dlg.Log().Print(" same");
     dlg.Log().Print(" same");
@@ -222,10 +222,10 @@ TEST(MainWindow, EveryLogLineLandsInTheListScrolledAndDrawnAtOnce) {
   EXPECT_THAT(host.Problems(), IsEmpty());
 }
 
-TEST(Application, RunsTheMainWindowWithTheCommandsMadeForIt) {
+TEST(UtilityApplication, RunsTheMainWindowWithTheCommandsMadeForIt) {
   HeadlessHost host;
   RecordingCommands* made = nullptr;
-  CVelmoraApp app(host, [&](CVelmoraDlg& window) {
+  UtilityApplication app(host, [&](MainWindow& window) {
     window.Log().Print(" made");
     auto commands = std::make_unique<RecordingCommands>();
     made = commands.get();
@@ -239,7 +239,7 @@ TEST(Application, RunsTheMainWindowWithTheCommandsMadeForIt) {
   EXPECT_FALSE(app.InitInstance());
   EXPECT_THAT(host.Problems(), IsEmpty());
 
-  CVelmoraApp without_commands(host, nullptr);
+  UtilityApplication without_commands(host, nullptr);
   host.Expect(kMainDialogTemplate, [](HeadlessDialog& d) {
     ASSERT_TRUE(d.Click(kCheckDeviceButton));
     ASSERT_TRUE(d.PressEscape());

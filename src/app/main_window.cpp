@@ -1,8 +1,8 @@
-#include "app/velmora_dlg.h"
+#include "app/main_window.h"
 
 #include <string>
 
-#include "app/about_dlg.h"
+#include "app/about_box.h"
 #include "app/version_text.h"
 #include "res/resource_ids.h"
 #include "res/shell_templates.h"
@@ -11,7 +11,7 @@
 
 namespace tolvarine {
 
-CVelmoraDlg::CVelmoraDlg(ui::DialogHost& host)
+MainWindow::MainWindow(ui::DialogHost& host)
     : ui::Dialog(host, MainDialogTemplate()), m_icon(kMainIcon), log_view_(m_message_list) {
   message_log_.Attach(&log_view_);
   MapClicked(kCheckDeviceButton, [this] { OnCheckDevice(); });
@@ -24,13 +24,13 @@ CVelmoraDlg::CVelmoraDlg(ui::DialogHost& host)
   MapShortcut(ui::Shortcut::kCopy, [this] { CopyMessages(); });
 }
 
-void CVelmoraDlg::ShowCommandButtons(bool show) {
+void MainWindow::ShowCommandButtons(bool show) {
   for (const int id : {kUpdateFirmwareButton, kSettingButton, kDebugTraceButton}) {
     Item(id).Show(show);
   }
 }
 
-void CVelmoraDlg::ShowProgress(int done, int total) {
+void MainWindow::ShowProgress(int done, int total) {
   ui::Control bar = Item(kFlashProgress);
   if (done >= total) {
     bar.Show(false);
@@ -41,16 +41,16 @@ void CVelmoraDlg::ShowProgress(int done, int total) {
   bar.RepaintNow();
 }
 
-void CVelmoraDlg::HideProgress() {
+void MainWindow::HideProgress() {
   Item(kFlashProgress).Show(false);
 }
 
-void CVelmoraDlg::DoDataExchange(ui::DataExchange& dx) {
+void MainWindow::DoDataExchange(ui::DataExchange& dx) {
   ui::Dialog::DoDataExchange(dx);
   ui::DdxControl(dx, kMessageList, m_message_list);
 }
 
-bool CVelmoraDlg::OnInitDialog() {
+bool MainWindow::OnInitDialog() {
   ui::Dialog::OnInitDialog();
   if (ui::SystemMenu* menu = GetSystemMenu()) {
     const std::string about = LoadResourceString(kAboutMenuString);
@@ -65,7 +65,7 @@ bool CVelmoraDlg::OnInitDialog() {
   return true;
 }
 
-void CVelmoraDlg::OnSysCommand(int command) {
+void MainWindow::OnSysCommand(int command) {
   if ((command & 0xFFF0) == IDM_ABOUTBOX) {
     ShowAboutBox();
   } else if ((command & 0xFFF0) == IDM_COPY_MESSAGES) {
@@ -75,12 +75,12 @@ void CVelmoraDlg::OnSysCommand(int command) {
   }
 }
 
-void CVelmoraDlg::ShowAboutBox() {
-  CAboutDlg about(Host());
+void MainWindow::ShowAboutBox() {
+  AboutBox about(Host());
   about.DoModal();
 }
 
-void CVelmoraDlg::CopyMessages() {
+void MainWindow::CopyMessages() {
   std::string text;
   for (const std::string& line : message_log_.Lines()) {
     text += line;
@@ -89,23 +89,23 @@ void CVelmoraDlg::CopyMessages() {
   Host().SetClipboardText(text);
 }
 
-void CVelmoraDlg::OnCheckDevice() {
+void MainWindow::OnCheckDevice() {
   RunCommand(&MainWindowCommands::OnCheckDevice);
 }
 
-void CVelmoraDlg::OnUpdateFirmware() {
+void MainWindow::OnUpdateFirmware() {
   RunCommand(&MainWindowCommands::OnUpdateFirmware);
 }
 
-void CVelmoraDlg::OnSetting() {
+void MainWindow::OnSetting() {
   RunCommand(&MainWindowCommands::OnSetting);
 }
 
-void CVelmoraDlg::OnDebugTrace() {
+void MainWindow::OnDebugTrace() {
   RunCommand(&MainWindowCommands::OnDebugTrace);
 }
 
-void CVelmoraDlg::RunCommand(void (MainWindowCommands::*command)()) {
+void MainWindow::RunCommand(void (MainWindowCommands::*command)()) {
   if (commands_ == nullptr) {
     return;
   }

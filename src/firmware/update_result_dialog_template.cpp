@@ -3,10 +3,10 @@
 
 namespace tolvarine {
 
-const ui::DialogTemplate& ShiftBitDlgTemplate() {
+const ui::DialogTemplate& UpdateResultTemplate() {
   using ui::ControlKind;
   static const ui::DialogTemplate dialog_template{
-      .id = kShiftBitDlgTemplate,
+      .id = kUpdateResultTemplate,
       .caption = "Firmware Update Result",
       .width = 208,
       .height = 59,

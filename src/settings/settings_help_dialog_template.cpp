@@ -89,10 +89,10 @@ std::span<const std::string_view> SettingsHelpLines() {
   return kHelpLines;
 }
 
-const ui::DialogTemplate& DialToneTemplate() {
+const ui::DialogTemplate& SettingsHelpTemplate() {
   using ui::ControlKind;
   static const ui::DialogTemplate dialog_template{
-      .id = kDialToneTemplate,
+      .id = kSettingsHelpTemplate,
       .caption = "Help",
       .width = 234,
       .height = 166,

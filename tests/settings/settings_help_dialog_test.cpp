@@ -1,4 +1,4 @@
-#include "settings/dial_tone.h"
+#include "settings/settings_help_dialog.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,9 +13,9 @@ namespace {
 
 using ui::HeadlessDialog;
 
-TEST(DialTone, ShowsTheSeventyTwoLinesAndLetsNoneBeSelected) {
+TEST(SettingsHelpDialog, ShowsTheSeventyTwoLinesAndLetsNoneBeSelected) {
   ui::HeadlessHost host;
-  host.Expect(kDialToneTemplate, [](HeadlessDialog& d) {
+  host.Expect(kSettingsHelpTemplate, [](HeadlessDialog& d) {
     const std::vector<std::string> items = d.Items(kHelpTextList);
     ASSERT_EQ(items.size(), 72U);
     EXPECT_EQ(items.front(), "Caller ID: ");
@@ -26,14 +26,14 @@ TEST(DialTone, ShowsTheSeventyTwoLinesAndLetsNoneBeSelected) {
     EXPECT_EQ(d.CurSel(kHelpTextList), -1);
     EXPECT_TRUE(d.PressEnter());
   });
-  DialTone help(host);
+  SettingsHelpDialog help(host);
   EXPECT_EQ(help.DoModal(), ui::IDOK);
   EXPECT_TRUE(host.Problems().empty());
 }
 
 // Every line of the text belongs to a group: a heading without leading blanks ending in ": ", explanations
 // indented by exactly five blanks, and a separator of four blanks.
-TEST(DialTone, TextIsMadeOfHeadingExplanationAndSeparatorGroups) {
+TEST(SettingsHelpDialog, TextIsMadeOfHeadingExplanationAndSeparatorGroups) {
   const auto lines = SettingsHelpLines();
   int groups = 0;
   bool in_group = false;
@@ -54,12 +54,12 @@ TEST(DialTone, TextIsMadeOfHeadingExplanationAndSeparatorGroups) {
   EXPECT_EQ(groups, 18);
 }
 
-TEST(DialTone, OkAndTheCloseBoxBothEndIt) {
+TEST(SettingsHelpDialog, OkAndTheCloseBoxBothEndIt) {
   ui::HeadlessHost host;
-  host.Expect(kDialToneTemplate, [](HeadlessDialog& d) { EXPECT_TRUE(d.Click(ui::IDOK)); });
-  host.Expect(kDialToneTemplate, [](HeadlessDialog& d) { EXPECT_TRUE(d.ClickCloseBox()); });
-  host.Expect(kDialToneTemplate, [](HeadlessDialog& d) { EXPECT_TRUE(d.PressEscape()); });
-  DialTone help(host);
+  host.Expect(kSettingsHelpTemplate, [](HeadlessDialog& d) { EXPECT_TRUE(d.Click(ui::IDOK)); });
+  host.Expect(kSettingsHelpTemplate, [](HeadlessDialog& d) { EXPECT_TRUE(d.ClickCloseBox()); });
+  host.Expect(kSettingsHelpTemplate, [](HeadlessDialog& d) { EXPECT_TRUE(d.PressEscape()); });
+  SettingsHelpDialog help(host);
   EXPECT_EQ(help.DoModal(), ui::IDOK);
   EXPECT_EQ(help.DoModal(), ui::IDCANCEL);
   EXPECT_EQ(help.DoModal(), ui::IDCANCEL);

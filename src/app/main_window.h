@@ -18,9 +18,9 @@ inline constexpr int IDM_COPY_MESSAGES = 0x0020;
 // (Close, Escape, the close box) ends the program. The commands behind the buttons come from outside; without
 // them the buttons do nothing. While a command runs the window is busy: it keeps painting, but ignores its
 // buttons, keys and close box until the command returns, so no second command can start.
-class CVelmoraDlg : public ui::Dialog, public CommandButtons, public ProgressDisplay {
+class MainWindow : public ui::Dialog, public CommandButtons, public ProgressDisplay {
  public:
-  explicit CVelmoraDlg(ui::DialogHost& host);
+  explicit MainWindow(ui::DialogHost& host);
 
   // The "Messages:" list: what every command reports into.
   [[nodiscard]] MessageLog& Log() { return message_log_; }

@@ -1,21 +1,21 @@
-#include "firmware/shift_bit_dlg.h"
+#include "firmware/update_result_dialog.h"
 
 #include "firmware/firmware_ids.h"
 #include "firmware/firmware_templates.h"
 
 namespace tolvarine {
 
-ShiftBitDlg::ShiftBitDlg(ui::DialogHost& host) : ui::Dialog(host, ShiftBitDlgTemplate()) {}
+UpdateResultDialog::UpdateResultDialog(ui::DialogHost& host) : ui::Dialog(host, UpdateResultTemplate()) {}
 
-ShiftBitDlg::~ShiftBitDlg() = default;
+UpdateResultDialog::~UpdateResultDialog() = default;
 
-void ShiftBitDlg::DoDataExchange(ui::DataExchange& dx) {
+void UpdateResultDialog::DoDataExchange(ui::DataExchange& dx) {
   ui::Dialog::DoDataExchange(dx);
   ui::DdxControl(dx, kResultText, m_result_ctrl);
   ui::DdxText(dx, kResultText, m_result_text);
 }
 
-bool ShiftBitDlg::OnInitDialog() {
+bool UpdateResultDialog::OnInitDialog() {
   if (!ui::Dialog::OnInitDialog()) {
     return false;
   }

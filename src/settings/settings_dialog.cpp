@@ -1,6 +1,6 @@
-#include "settings/threshold.h"
+#include "settings/settings_dialog.h"
 
-#include "settings/dial_tone.h"
+#include "settings/settings_help_dialog.h"
 #include "settings/settings_ids.h"
 #include "settings/settings_templates.h"
 
@@ -13,19 +13,19 @@ bool Within(std::int32_t version, std::int32_t first, std::int32_t last) {
 
 }  // namespace
 
-Threshold::Threshold(ui::DialogHost& host, std::int32_t device_version)
-    : ui::Dialog(host, ThresholdTemplate()), device_version_(device_version) {
+SettingsDialog::SettingsDialog(ui::DialogHost& host, std::int32_t device_version)
+    : ui::Dialog(host, SettingsTemplate()), device_version_(device_version) {
   m_dtmf_command = 1;
   m_dtmf_th_index = 2;
   MapClicked(kEchoCancelCheck, [this] { OnEchoCancel(); });
   MapClicked(kDtmfToneCommandCheck, [this] { OnDtmfToneCommand(); });
   MapClicked(kSetToDefaultButton, [this] { OnSetToDefault(); });
   MapClicked(kHelpButton, [this] { OnHelp(); });
-  MapClicked(kThresholdOkButton, [this] { OnOK(); });
-  MapClicked(kThresholdCancelButton, [this] { OnCancel(); });
+  MapClicked(kSettingsOkButton, [this] { OnOK(); });
+  MapClicked(kSettingsCancelButton, [this] { OnCancel(); });
 }
 
-void Threshold::DoDataExchange(ui::DataExchange& dx) {
+void SettingsDialog::DoDataExchange(ui::DataExchange& dx) {
   ui::Dialog::DoDataExchange(dx);
   ui::DdxControl(dx, kStrongRingingCheck, m_strong_ring_check);
   ui::DdxControl(dx, kReverseAfterCheck, m_reverse_dis_check);
@@ -71,7 +71,7 @@ void Threshold::DoDataExchange(ui::DataExchange& dx) {
   ui::DdxListIndex(dx, kSpeakerVolumeList, m_spk_vol_index);
 }
 
-bool Threshold::OnInitDialog() {
+bool SettingsDialog::OnInitDialog() {
   if (!ui::Dialog::OnInitDialog()) {
     return false;
   }
@@ -91,13 +91,13 @@ bool Threshold::OnInitDialog() {
   return true;
 }
 
-void Threshold::ApplyDtmfToneCommandRule() {
+void SettingsDialog::ApplyDtmfToneCommandRule() {
   m_dtmf_command = m_dtmf_command_check.GetCheck();
   m_dtmf_th_list.Enable(m_dtmf_command == 1);
   m_dtmf_th_label.Enable(m_dtmf_command == 1);
 }
 
-void Threshold::ApplyEchoCancelRule() {
+void SettingsDialog::ApplyEchoCancelRule() {
   m_aec = m_aec_check.GetCheck();
   m_aec_list.Enable(m_aec == 1);
   m_aec_label.Enable(m_aec == 1);
@@ -105,7 +105,7 @@ void Threshold::ApplyEchoCancelRule() {
 
 // Only ever disables, and never touches a control's state: a disabled control keeps showing its member's
 // value and hands it back on OK.
-void Threshold::ApplyFirmwareRestrictions() {
+void SettingsDialog::ApplyFirmwareRestrictions() {
   const std::int32_t v = device_version_;
   if (Within(v, 0x600, 0x6FF) || Within(v, 0x800, 0x8FF)) {
     m_a2dp_check.Enable(false);
@@ -136,16 +136,16 @@ void Threshold::ApplyFirmwareRestrictions() {
 }
 
 // No firmware test: below 0x302 ticking Echo Cancel enables the echo depth that opening disabled.
-void Threshold::OnEchoCancel() {
+void SettingsDialog::OnEchoCancel() {
   ApplyEchoCancelRule();
 }
 
-void Threshold::OnDtmfToneCommand() {
+void SettingsDialog::OnDtmfToneCommand() {
   ApplyDtmfToneCommandRule();
 }
 
 // Sets the controls, disabled ones included; the members follow on OK, except the two the master rules set.
-void Threshold::OnSetToDefault() {
+void SettingsDialog::OnSetToDefault() {
   m_a2dp_check.SetCheck(0);
   m_aec_check.SetCheck(1);
   m_callerid_check.SetCheck(1);
@@ -168,12 +168,12 @@ void Threshold::OnSetToDefault() {
   ApplyEchoCancelRule();
 }
 
-void Threshold::OnHelp() {
-  DialTone help(Host());
+void SettingsDialog::OnHelp() {
+  SettingsHelpDialog help(Host());
   help.DoModal();
 }
 
-void Threshold::StoreControls() {
+void SettingsDialog::StoreControls() {
   m_a2dp = m_a2dp_check.GetCheck();
   m_aec = m_aec_check.GetCheck();
   m_callerid = m_callerid_check.GetCheck();
@@ -194,7 +194,7 @@ void Threshold::StoreControls() {
   m_dtmfis_op_index = m_dtmfis_op_list.GetCurSel();
 }
 
-void Threshold::OnOK() {
+void SettingsDialog::OnOK() {
   StoreControls();
   ui::Dialog::OnOK();
 }

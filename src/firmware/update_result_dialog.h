@@ -9,15 +9,15 @@
 namespace tolvarine {
 
 // The result of a firmware update, one line of text and OK. The caller sets m_failed before running it.
-class ShiftBitDlg : public ui::Dialog {
+class UpdateResultDialog : public ui::Dialog {
  public:
   static constexpr std::string_view kFailedText = "Update failed. Please unplug the device and try again.";
   static constexpr std::string_view kDoneText = "Firmware update done. Please re-pair device.";
 
-  explicit ShiftBitDlg(ui::DialogHost& host);
-  ~ShiftBitDlg() override;
-  ShiftBitDlg(const ShiftBitDlg&) = delete;
-  ShiftBitDlg& operator=(const ShiftBitDlg&) = delete;
+  explicit UpdateResultDialog(ui::DialogHost& host);
+  ~UpdateResultDialog() override;
+  UpdateResultDialog(const UpdateResultDialog&) = delete;
+  UpdateResultDialog& operator=(const UpdateResultDialog&) = delete;
 
   // Nonzero: the update failed.
   std::int32_t m_failed = 0;

@@ -11,10 +11,10 @@ namespace tolvarine {
 // value members (the ParameterBlock's), runs it, and after IDOK reads them back. Controls the box's firmware
 // lacks are disabled but keep showing, and handing back, their members' values; Echo Cancel and DTMF Tone
 // Command switch their lists on and off.
-class Threshold : public ui::Dialog, public ParameterBlock {
+class SettingsDialog : public ui::Dialog, public ParameterBlock {
  public:
   // `device_version` decides which controls the firmware allows.
-  Threshold(ui::DialogHost& host, std::int32_t device_version);
+  SettingsDialog(ui::DialogHost& host, std::int32_t device_version);
 
  protected:
   void DoDataExchange(ui::DataExchange& dx) override;

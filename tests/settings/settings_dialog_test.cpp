@@ -1,4 +1,4 @@
-#include "settings/threshold.h"
+#include "settings/settings_dialog.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -63,12 +63,12 @@ struct DialogRun {
   ParameterBlock members;
 };
 
-class ThresholdTest : public ::testing::Test {
+class SettingsDialogTest : public ::testing::Test {
  protected:
   DialogRun RunDialog(std::int32_t version, const ParameterBlock& block,
                       std::function<void(HeadlessDialog&)> user) {
-    host.Expect(kThresholdTemplate, std::move(user));
-    Threshold dialog(host, version);
+    host.Expect(kSettingsTemplate, std::move(user));
+    SettingsDialog dialog(host, version);
     static_cast<ParameterBlock&>(dialog) = block;
     const int result = dialog.DoModal();
     return {result, dialog};
@@ -76,7 +76,7 @@ class ThresholdTest : public ::testing::Test {
 
   static std::set<int> Disabled(const HeadlessDialog& dialog) {
     std::set<int> disabled;
-    for (const ui::ControlTemplate& control : ThresholdTemplate().controls) {
+    for (const ui::ControlTemplate& control : SettingsTemplate().controls) {
       if (control.id != ui::kStaticId && !dialog.IsEnabled(control.id)) {
         disabled.insert(control.id);
       }
@@ -92,13 +92,13 @@ class ThresholdTest : public ::testing::Test {
   ui::HeadlessHost host;
 };
 
-TEST_F(ThresholdTest, ConstructedMembersHoldTheirStartValues) {
-  Threshold dialog(host, 0x704);
+TEST_F(SettingsDialogTest, ConstructedMembersHoldTheirStartValues) {
+  SettingsDialog dialog(host, 0x704);
   const ParameterBlock& members = dialog;
   EXPECT_EQ(members, (ParameterBlock{.m_dtmf_command = 1, .m_dtmf_th_index = 2}));
 }
 
-TEST_F(ThresholdTest, OpensShowingTheMembersAndOkHandsThemBack) {
+TEST_F(SettingsDialogTest, OpensShowingTheMembersAndOkHandsThemBack) {
   const DialogRun run = RunDialog(0x704, kCustom, [](HeadlessDialog& d) {
     EXPECT_EQ(d.Caption(), "Set Tolvarine Parameters");
     EXPECT_EQ(d.Check(kMediaAudioCheck), 1);
@@ -116,7 +116,7 @@ TEST_F(ThresholdTest, OpensShowingTheMembersAndOkHandsThemBack) {
     for (int list : {kMicVolumeList, kSpeakerVolumeList, kEchoDepthList}) {
       EXPECT_THAT(d.Items(list), ElementsAreArray({"0", "1", "2", "3", "4"}));
     }
-    EXPECT_TRUE(d.Click(kThresholdOkButton));
+    EXPECT_TRUE(d.Click(kSettingsOkButton));
   });
   EXPECT_EQ(run.result, ui::IDOK);
   EXPECT_EQ(run.members, kCustom);
@@ -127,7 +127,7 @@ struct FirmwareCase {
   std::set<int> disabled;
 };
 
-TEST_F(ThresholdTest, FirmwareDisablesWhatItLacks) {
+TEST_F(SettingsDialogTest, FirmwareDisablesWhatItLacks) {
   const std::set<int> dtmf_and_depth{kDtmfToneCommandCheck, kDtmfThresholdList, kDtmfThresholdLabel,
                                      kEchoDepthList, kEchoDepthLabel};
   const std::set<int> scaling{kInputScalingList, kInputScalingLabel};
@@ -172,16 +172,16 @@ TEST_F(ThresholdTest, FirmwareDisablesWhatItLacks) {
   }
 }
 
-TEST_F(ThresholdTest, DisabledControlsHandTheirValuesBackOnOk) {
+TEST_F(SettingsDialogTest, DisabledControlsHandTheirValuesBackOnOk) {
   for (std::int32_t version : {0x205, 0x600, 0x301}) {
     const DialogRun run =
-        RunDialog(version, kCustom, [](HeadlessDialog& d) { EXPECT_TRUE(d.Click(kThresholdOkButton)); });
+        RunDialog(version, kCustom, [](HeadlessDialog& d) { EXPECT_TRUE(d.Click(kSettingsOkButton)); });
     EXPECT_EQ(run.result, ui::IDOK);
     EXPECT_EQ(run.members, kCustom) << std::hex << version;
   }
 }
 
-TEST_F(ThresholdTest, EchoCancelSwitchesTheEchoDepthEvenOnOldFirmware) {
+TEST_F(SettingsDialogTest, EchoCancelSwitchesTheEchoDepthEvenOnOldFirmware) {
   ParameterBlock block = kCustom;
   block.m_aec = 0;
   for (std::int32_t version : {0x704, 0x301}) {
@@ -195,7 +195,7 @@ TEST_F(ThresholdTest, EchoCancelSwitchesTheEchoDepthEvenOnOldFirmware) {
       EXPECT_FALSE(d.IsEnabled(kEchoDepthList));
       EXPECT_FALSE(d.IsEnabled(kEchoDepthLabel));
       EXPECT_TRUE(d.Click(kEchoCancelCheck));
-      EXPECT_TRUE(d.Click(kThresholdCancelButton));
+      EXPECT_TRUE(d.Click(kSettingsCancelButton));
     });
     EXPECT_EQ(run.result, ui::IDCANCEL);
     // The click handler stores the master state at once; a cancel leaves it there.
@@ -203,7 +203,7 @@ TEST_F(ThresholdTest, EchoCancelSwitchesTheEchoDepthEvenOnOldFirmware) {
   }
 }
 
-TEST_F(ThresholdTest, DtmfToneCommandSwitchesTheThresholdList) {
+TEST_F(SettingsDialogTest, DtmfToneCommandSwitchesTheThresholdList) {
   ParameterBlock block = kCustom;
   block.m_dtmf_command = 0;
   const DialogRun run = RunDialog(0x302, block, [](HeadlessDialog& d) {
@@ -213,13 +213,13 @@ TEST_F(ThresholdTest, DtmfToneCommandSwitchesTheThresholdList) {
     EXPECT_TRUE(d.Click(kDtmfToneCommandCheck));
     EXPECT_TRUE(d.IsEnabled(kDtmfThresholdLabel));
     EXPECT_TRUE(d.Pick(kDtmfThresholdList, 0));
-    EXPECT_TRUE(d.Click(kThresholdOkButton));
+    EXPECT_TRUE(d.Click(kSettingsOkButton));
   });
   EXPECT_EQ(run.members.m_dtmf_command, 1);
   EXPECT_EQ(run.members.m_dtmf_th_index, 0);
 }
 
-TEST_F(ThresholdTest, SetToDefaultReachesDisabledControlsAndReappliesTheMasterRules) {
+TEST_F(SettingsDialogTest, SetToDefaultReachesDisabledControlsAndReappliesTheMasterRules) {
   ParameterBlock block = kCustom;
   block.m_aec = 0;
   block.m_dtmf_command = 0;
@@ -234,19 +234,19 @@ TEST_F(ThresholdTest, SetToDefaultReachesDisabledControlsAndReappliesTheMasterRu
       EXPECT_FALSE(d.IsEnabled(id)) << id;
     }
     EXPECT_EQ(d.Text(kOffHookPowerList), "Strongest");
-    EXPECT_TRUE(d.Click(kThresholdOkButton));
+    EXPECT_TRUE(d.Click(kSettingsOkButton));
   });
   EXPECT_EQ(run.result, ui::IDOK);
   EXPECT_EQ(run.members, kDefaults);
 }
 
-TEST_F(ThresholdTest, SetToDefaultThenCancelKeepsTheCallersValuesButTheMasters) {
+TEST_F(SettingsDialogTest, SetToDefaultThenCancelKeepsTheCallersValuesButTheMasters) {
   ParameterBlock block = kCustom;
   block.m_aec = 0;
   block.m_dtmf_command = 0;
   const DialogRun run = RunDialog(0x704, block, [](HeadlessDialog& d) {
     EXPECT_TRUE(d.Click(kSetToDefaultButton));
-    EXPECT_TRUE(d.Click(kThresholdCancelButton));
+    EXPECT_TRUE(d.Click(kSettingsCancelButton));
   });
   EXPECT_EQ(run.result, ui::IDCANCEL);
   ParameterBlock expected = block;
@@ -255,7 +255,7 @@ TEST_F(ThresholdTest, SetToDefaultThenCancelKeepsTheCallersValuesButTheMasters) 
   EXPECT_EQ(run.members, expected);
 }
 
-TEST_F(ThresholdTest, MemberOutsideItsListShowsNoSelectionUntilTheUserPicks) {
+TEST_F(SettingsDialogTest, MemberOutsideItsListShowsNoSelectionUntilTheUserPicks) {
   ParameterBlock block = kCustom;
   block.m_mic_vol_index = 5;
   block.m_spk_vol_index = -1;
@@ -266,22 +266,22 @@ TEST_F(ThresholdTest, MemberOutsideItsListShowsNoSelectionUntilTheUserPicks) {
     EXPECT_EQ(d.CurSel(kInputScalingList), -1);
     EXPECT_EQ(d.Text(kMicVolumeList), "");
     EXPECT_TRUE(d.Pick(kSpeakerVolumeList, 4));
-    EXPECT_TRUE(d.Click(kThresholdOkButton));
+    EXPECT_TRUE(d.Click(kSettingsOkButton));
   });
   EXPECT_EQ(run.members.m_mic_vol_index, -1);
   EXPECT_EQ(run.members.m_spk_vol_index, 4);
   EXPECT_EQ(run.members.m_dtmfis_op_index, -1);
 }
 
-TEST_F(ThresholdTest, TypingIntoAListLeavesItWithoutSelection) {
+TEST_F(SettingsDialogTest, TypingIntoAListLeavesItWithoutSelection) {
   const DialogRun run = RunDialog(0x704, kCustom, [](HeadlessDialog& d) {
     EXPECT_TRUE(d.Type(kHookSpeedList, "75 ms"));
-    EXPECT_TRUE(d.Click(kThresholdOkButton));
+    EXPECT_TRUE(d.Click(kSettingsOkButton));
   });
   EXPECT_EQ(run.members.m_hook_speed_index, -1);
 }
 
-TEST_F(ThresholdTest, EnterCancelsUnlessAButtonHasTheFocusAndThereIsNoCloseBox) {
+TEST_F(SettingsDialogTest, EnterCancelsUnlessAButtonHasTheFocusAndThereIsNoCloseBox) {
   const DialogRun by_enter = RunDialog(0x704, kDefaults, [](HeadlessDialog& d) {
     EXPECT_FALSE(d.HasCloseBox());
     EXPECT_FALSE(d.ClickCloseBox());
@@ -293,16 +293,16 @@ TEST_F(ThresholdTest, EnterCancelsUnlessAButtonHasTheFocusAndThereIsNoCloseBox) 
 
   const DialogRun ok_focused = RunDialog(0x704, kDefaults, [](HeadlessDialog& d) {
     EXPECT_TRUE(d.Click(kLedDebugCheck));
-    EXPECT_TRUE(d.FocusOn(kThresholdOkButton));
+    EXPECT_TRUE(d.FocusOn(kSettingsOkButton));
     EXPECT_TRUE(d.PressEnter());
   });
   EXPECT_EQ(ok_focused.result, ui::IDOK);
   EXPECT_EQ(ok_focused.members.m_led_display, 1);
 }
 
-TEST_F(ThresholdTest, HelpOpensOverTheDialogAsOftenAsClickedAndChangesNothing) {
+TEST_F(SettingsDialogTest, HelpOpensOverTheDialogAsOftenAsClickedAndChangesNothing) {
   for (int i = 0; i < 2; ++i) {
-    host.Expect(kDialToneTemplate, [](HeadlessDialog& help) {
+    host.Expect(kSettingsHelpTemplate, [](HeadlessDialog& help) {
       EXPECT_EQ(help.Caption(), "Help");
       EXPECT_THAT(help.Items(kHelpTextList), ElementsAreArray(SettingsHelpLines()));
       EXPECT_EQ(help.TopIndex(kHelpTextList), 0);
@@ -314,10 +314,11 @@ TEST_F(ThresholdTest, HelpOpensOverTheDialogAsOftenAsClickedAndChangesNothing) {
     EXPECT_TRUE(d.Click(kHelpButton));
     EXPECT_TRUE(d.Click(kHelpButton));
     EXPECT_EQ(Disabled(d), before);
-    EXPECT_TRUE(d.Click(kThresholdOkButton));
+    EXPECT_TRUE(d.Click(kSettingsOkButton));
   });
   EXPECT_EQ(run.members, kCustom);
-  EXPECT_THAT(host.Opened(), ElementsAreArray({kThresholdTemplate, kDialToneTemplate, kDialToneTemplate}));
+  EXPECT_THAT(host.Opened(),
+              ElementsAreArray({kSettingsTemplate, kSettingsHelpTemplate, kSettingsHelpTemplate}));
 }
 
 }  // namespace

@@ -6,9 +6,9 @@ namespace tolvarine {
 
 // The settings help: a fixed text of 72 lines that explains each control of the settings dialog. It takes
 // nothing, changes nothing, and its result means nothing.
-class DialTone : public ui::Dialog {
+class SettingsHelpDialog : public ui::Dialog {
  public:
-  explicit DialTone(ui::DialogHost& host);
+  explicit SettingsHelpDialog(ui::DialogHost& host);
 
  protected:
   void DoDataExchange(ui::DataExchange& dx) override;

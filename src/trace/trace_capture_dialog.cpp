@@ -1,4 +1,4 @@
-#include "trace/aec_dlg.h"
+#include "trace/trace_capture_dialog.h"
 
 #include <chrono>
 #include <cstddef>
@@ -23,19 +23,19 @@ void RequestDebugOutput(platform::SerialPort& port) {
 
 }  // namespace
 
-AecDlg::AecDlg(ui::DialogHost& host) : ui::Dialog(host, AecDlgTemplate()) {}
+TraceCaptureDialog::TraceCaptureDialog(ui::DialogHost& host) : ui::Dialog(host, TraceCaptureTemplate()) {}
 
-AecDlg::~AecDlg() {
+TraceCaptureDialog::~TraceCaptureDialog() {
   StopCapture();
 }
 
-void AecDlg::DoDataExchange(ui::DataExchange& dx) {
+void TraceCaptureDialog::DoDataExchange(ui::DataExchange& dx) {
   ui::Dialog::DoDataExchange(dx);
   ui::DdxControl(dx, kTraceMessageText, m_result_text);
   ui::DdxText(dx, kTraceMessageText, m_message);
 }
 
-bool AecDlg::OnInitDialog() {
+bool TraceCaptureDialog::OnInitDialog() {
   if (!ui::Dialog::OnInitDialog()) {
     return false;
   }
@@ -57,25 +57,25 @@ bool AecDlg::OnInitDialog() {
   return true;
 }
 
-void AecDlg::ShowMessage(const char* text) {
+void TraceCaptureDialog::ShowMessage(const char* text) {
   m_message = text;
   m_result_text.SetText(m_message);
 }
 
-void AecDlg::StopCapture() {
+void TraceCaptureDialog::StopCapture() {
   reader_.Stop();
   m_log_count = m_capture.count;
   m_file.Close();
 }
 
 // OK, Enter (OK is the default button), Escape and the close box all come here or to OnCancel.
-void AecDlg::OnOK() {
+void TraceCaptureDialog::OnOK() {
   StopCapture();
   EndDialog(ui::IDOK);
 }
 
 // The same handling as OK, to the result: nobody tells the two apart.
-void AecDlg::OnCancel() {
+void TraceCaptureDialog::OnCancel() {
   OnOK();
 }
 

@@ -3,10 +3,10 @@
 
 namespace tolvarine {
 
-const ui::DialogTemplate& DialNumberTemplate() {
+const ui::DialogTemplate& UpdateWarningTemplate() {
   using ui::ControlKind;
   static const ui::DialogTemplate dialog_template{
-      .id = kDialNumberTemplate,
+      .id = kUpdateWarningTemplate,
       .caption = "Firmware Update",
       .width = 219,
       .height = 91,
@@ -25,7 +25,7 @@ const ui::DialogTemplate& DialNumberTemplate() {
           {.kind = ControlKind::kStaticText,
            .text = "Update firmware will clear all paired Bluetooth devices information and parameters.",
            .rect = {7, 22, 205, 19}},
-          {.id = kDialNumberOkButton,
+          {.id = kUpdateWarningOkButton,
            .kind = ControlKind::kPushButton,
            .text = "OK",
            .rect = {162, 55, 50, 14}},
