@@ -129,7 +129,7 @@ int main() {
   platform::posix::SystemClock clock;
   MessageLog log;
   DeviceSession session(driver, registry, clock, log);
-  session.link.PortName = host.PortPath();
+  session.link.SetPortName(host.PortPath());
   session.DeviceVersion = config.firmware_version;
 
   const double cpu_start = ThreadCpuSeconds();

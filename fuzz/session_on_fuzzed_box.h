@@ -14,7 +14,7 @@ namespace tolvarine::fuzz {
 struct SessionOnFuzzedBox {
   explicit SessionOnFuzzedBox(std::span<const std::uint8_t> input, FuzzedReplies::FixedReply fixed = {})
       : replies(input, std::move(fixed)) {
-    session.link.PortName = "fuzzed";
+    session.link.SetPortName("fuzzed");
   }
 
   FuzzedReplies replies;

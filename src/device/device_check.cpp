@@ -16,8 +16,6 @@ namespace {
 
 constexpr int kAttempts = 3;
 constexpr std::chrono::milliseconds kPauseAfterRestart{100};
-// Firmware from this version on has the settings the Setting command reads.
-constexpr std::int32_t kFirstVersionWithSettings = 0x200;
 
 void Advise(MessageLog& log, std::int32_t device_version, std::int32_t image_version) {
   log.Print(" ");
@@ -37,7 +35,7 @@ void Advise(MessageLog& log, std::int32_t device_version, std::int32_t image_ver
 }  // namespace
 
 bool QueryFirmwareVersion(DeviceSession& session, const FirmwareImage& image) {
-  if (!session.link.PortHandle) {
+  if (!session.link.IsOpen()) {
     session.link.OpenDevicePort();
   }
   CommandChannel& channel = session.channel;
@@ -46,8 +44,7 @@ bool QueryFirmwareVersion(DeviceSession& session, const FirmwareImage& image) {
   }
   // The reply buffer is never cleared: only what this reply brought may be decoded, or an earlier reply's
   // marker would pass for this one's.
-  const std::size_t kept = std::min(channel.LastReplyLength(), channel.ReplyBuffer.size());
-  const std::optional<std::int32_t> version = DecodeVersionReply(std::span(channel.ReplyBuffer.data(), kept));
+  const std::optional<std::int32_t> version = DecodeVersionReply(channel.LastReply());
   if (!version) {
     return false;
   }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "link/flash_layout.h"
+
 namespace tolvarine {
 
 // How the image maps onto the box's flash: byte n of the image goes to flash address n.
@@ -11,9 +13,6 @@ inline constexpr int ImageBlockCount = 254;  // blocks held by an image, 0 to 25
 inline constexpr int ImageBlockSize = 4096;  // one flash sector; a block is written as one payload
 inline constexpr int ProgramBlockCount =
     253;  // blocks 0 to 252 are written; block 253 never leaves the program
-inline constexpr std::uint32_t BtInfoAddress = 0xFD000;        // where the update writes the Bluetooth record
-inline constexpr std::uint32_t LegacyBtInfoAddress = 0x7D000;  // where firmware older than 0x300 keeps it
-inline constexpr std::uint32_t CrcRangeEnd = 0x7CFFF;          // last flash address the box's checksum covers
 inline constexpr std::size_t ImageSize = static_cast<std::size_t>(ImageBlockCount) * ImageBlockSize;
 
 // The image the program carries. The build checks that the bytes it embeds have exactly this checksum, so

@@ -16,6 +16,8 @@
 namespace tolvarine {
 namespace {
 
+using Exchange = CommandChannel::Exchange;
+
 constexpr std::chrono::milliseconds kPause{100};
 constexpr int kMaxPasses = 10;
 constexpr int kPassesNeedingStoredAddress = 5;
@@ -38,30 +40,22 @@ void DiscardRestOfReply(DeviceSession& session) {
       break;
     }
   }
-  if (session.link.PortHandle) {
-    session.link.PortHandle->Purge(platform::kPurgeRxClear);
-  }
+  session.link.DiscardInput();
 }
 
 enum class BlockRead { Complete, Incomplete, WriteFailure, NoReply };
 
 BlockRead ReadRecordBlock(DeviceSession& session, std::uint32_t address) {
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    const std::uint32_t expected =
-        session.channel.SendCommand(DeviceCommand::FlashReadBlock, {.address = address});
-    if (expected == CommandChannel::WriteFailed) {
-      session.link.LinkStatus = SerialLink::kWriteError;
-      session.log.Print(" Write COMM port error !!!!");
+  switch (session.channel.ExchangeFrame(DeviceCommand::FlashReadBlock, {.address = address})) {
+    case Exchange::WriteFailure:
       return BlockRead::WriteFailure;
-    }
-    const std::size_t received = session.channel.ReadReply(expected);
-    if (received > 0) {
-      DiscardRestOfReply(session);
-      return received >= kBlockReadReply ? BlockRead::Complete : BlockRead::Incomplete;
-    }
+    case Exchange::NoReply:
+      return BlockRead::NoReply;
+    case Exchange::Accepted:
+      break;
   }
-  session.link.LinkStatus = SerialLink::kNoReply;
-  return BlockRead::NoReply;
+  DiscardRestOfReply(session);
+  return session.channel.LastReplyLength() >= kBlockReadReply ? BlockRead::Complete : BlockRead::Incomplete;
 }
 
 std::optional<std::size_t> FindBlockReadHeader(std::span<const std::uint8_t> reply) {
@@ -93,7 +87,7 @@ StoredRecord ReadRecordAt(DeviceSession& session, std::uint32_t address) {
   if (ReadRecordBlock(session, address) != BlockRead::Complete) {
     return StoredRecord::Unread;
   }
-  const auto& reply = session.channel.ReplyBuffer;
+  const std::span<const std::uint8_t> reply = session.channel.LastReply();
   const std::optional<std::size_t> header = FindBlockReadHeader(reply);
   if (!header) {
     log.Print(" Device has NO stored BT address. ");
@@ -118,11 +112,9 @@ StoredRecord ReadRecordAt(DeviceSession& session, std::uint32_t address) {
 StoredRecord ReadStoredRecord(DeviceSession& session) {
   session.log.Print(" Check Device ...");
   session.BtAddressFromDevice = 0;
-  if (session.link.PortHandle) {
-    session.link.PortHandle->Flush();
-  }
+  session.link.FlushOutput();
   session.clock.Sleep(kPause);
-  if (!session.link.PortHandle) {
+  if (!session.link.IsOpen()) {
     session.link.OpenDevicePort();
   }
 
@@ -197,7 +189,7 @@ bool RunPass(DeviceSession& session, const FirmwareImage& image, const UpdateSer
 // closed either way.
 int EndStopped(DeviceSession& session, const StopCheck& stop) {
   if (stop.Stage() == UpdateStage::BoxIntact) {
-    if (session.link.PortHandle) {
+    if (session.link.IsOpen()) {
       RebootDevice(session);
     }
     session.link.ClosePort();
@@ -232,7 +224,7 @@ int RunFirmwareUpdate(DeviceSession& session, const FirmwareImage& image, const 
     session.link.ClosePort();
     ++failed_passes;
     session.link.OpenDevicePort();
-    if (failed_passes >= kMaxPasses || session.link.LinkStatus == flash_status::kChecksumMismatch) {
+    if (failed_passes >= kMaxPasses || session.link.Status() == LinkStatus::ChecksumMismatch) {
       log.Print("         WARNING !!! FAILED !!!                       ");
       log.Print(" Please re-install the device and try again.");
       return kUpdateFailed;

@@ -14,8 +14,6 @@ namespace {
 using Exchange = CommandChannel::Exchange;
 
 constexpr std::chrono::milliseconds kBootPause{100};
-constexpr std::chrono::milliseconds kSyncFramePause{5};
-constexpr int kSyncTailFrames = 11;
 constexpr std::size_t kHandshakeReply = 8;
 
 enum class Handshake { Answered, OneByte, Unanswered, WriteFailure };
@@ -23,21 +21,18 @@ enum class Handshake { Answered, OneByte, Unanswered, WriteFailure };
 // The boot loader's handshake has its own reply rule: a full reply lets the host go on, a single byte means
 // the boot loader wants the sync bursts first, anything else is tried once more.
 Handshake SendHandshake(DeviceSession& session) {
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    const std::uint32_t expected = session.channel.SendCommand(DeviceCommand::BootHandshake);
-    if (expected == CommandChannel::WriteFailed) {
-      session.log.Print(" Write COMM port error !!!!");
+  constexpr auto kFullOrOneByte = [](std::size_t received) {
+    return received >= kHandshakeReply || received == 1;
+  };
+  switch (session.channel.ExchangeFrame(DeviceCommand::BootHandshake, {}, kFullOrOneByte)) {
+    case Exchange::WriteFailure:
       return Handshake::WriteFailure;
-    }
-    const std::size_t received = session.channel.ReadReply(expected);
-    if (received >= kHandshakeReply) {
-      return Handshake::Answered;
-    }
-    if (received == 1) {
-      return Handshake::OneByte;
-    }
+    case Exchange::NoReply:
+      return Handshake::Unanswered;
+    case Exchange::Accepted:
+      break;
   }
-  return Handshake::Unanswered;
+  return session.channel.LastReplyLength() == 1 ? Handshake::OneByte : Handshake::Answered;
 }
 
 bool ReachBootLoader(DeviceSession& session) {
@@ -51,26 +46,22 @@ bool ReachBootLoader(DeviceSession& session) {
     return true;
   }
   session.log.Print(" Fail to enter boot mode");
-  session.link.LinkStatus = flash_status::kNoBootLoader;
+  session.link.RecordFailure(LinkStatus::NoBootLoader);
   return false;
 }
 
 bool Synchronise(DeviceSession& session) {
   SendWithRetry(session, DeviceCommand::SyncBurst);
   session.EnsurePortOpen();
-  if (session.channel.SendCommand(DeviceCommand::BootKick) == CommandChannel::WriteFailed) {
+  if (!session.channel.SendCommand(DeviceCommand::BootKick).written) {
     session.log.Print(" Write COMM port error !!!!");
   }
-  session.EnsurePortOpen();
-  for (int i = 0; i < kSyncTailFrames; ++i) {
-    session.channel.SendCommand(DeviceCommand::SyncTail);
-    session.clock.Sleep(kSyncFramePause);
-  }
+  SendWithRetry(session, DeviceCommand::SyncTail);
   session.EnsurePortOpen();
   if (SendHandshake(session) == Handshake::Answered) {
     return true;
   }
-  session.link.LinkStatus = flash_status::kNoSync;
+  session.link.RecordFailure(LinkStatus::NoSync);
   return false;
 }
 
@@ -80,20 +71,20 @@ bool SwitchToBootLoaderRate(DeviceSession& session) {
   if (session.channel.ExchangeFrame(DeviceCommand::SetBaud1M) != Exchange::Accepted) {
     session.EnsurePortOpen();
     if (session.channel.ExchangeFrame(DeviceCommand::SetBaud1M) != Exchange::Accepted) {
-      session.link.LinkStatus = flash_status::kNoBaudSwitch;
+      session.link.RecordFailure(LinkStatus::NoBaudSwitch);
       return false;
     }
   }
   if (!session.link.ConfigurePort(SerialLink::kBootLoaderBaudRate)) {
-    session.link.LinkStatus = flash_status::kRateNotSet;
+    session.link.RecordFailure(LinkStatus::RateNotSet);
     return false;
   }
   session.clock.Sleep(kBootPause);
   return true;
 }
 
-bool Fail(DeviceSession& session, std::int32_t status) {
-  session.link.LinkStatus = status;
+bool Fail(DeviceSession& session, LinkStatus status) {
+  session.link.RecordFailure(status);
   return false;
 }
 
@@ -118,7 +109,7 @@ bool Erase(DeviceSession& session, StopCheck& stop) {
     }
     if (!SendWithRetry(session, DeviceCommand::FlashErase, erase)) {
       session.log.Print(" Fail to erase flash block: %d", i);
-      return Fail(session, flash_status::kEraseFailed);
+      return Fail(session, LinkStatus::EraseFailed);
     }
   }
   session.log.Print(" Done");
@@ -147,7 +138,7 @@ bool WriteFlash(DeviceSession& session, const FirmwareImage& image, StopCheck& s
     }
     if (WriteBlock(session, image, block) != Exchange::Accepted) {
       session.log.Print(" Fail to write flash add:%x", block);
-      return Fail(session, flash_status::kBlockWriteFailed);
+      return Fail(session, LinkStatus::BlockWriteFailed);
     }
     ReportBlocksWritten(session, block);
   }
@@ -160,14 +151,14 @@ bool WriteFlash(DeviceSession& session, const FirmwareImage& image, StopCheck& s
   const BtInfoRecordBytes record = BuildBtInfoRecord(session.BtAddress);
   if (session.channel.ExchangeFrame(DeviceCommand::WriteBtInfo, {.payload = record}) != Exchange::Accepted) {
     session.log.Print(" Fail to write BlueTooth info");
-    return Fail(session, flash_status::kBtInfoWriteFailed);
+    return Fail(session, LinkStatus::BtInfoWriteFailed);
   }
 
   // Block 0 starts the firmware: written last, a box cut off before this point has no application to start
   // and stays in its boot loader, where the next update can reach it.
   if (WriteBlock(session, image, 0) != Exchange::Accepted) {
     session.log.Print(" Fail to write flash add %x\n", 0);
-    return Fail(session, flash_status::kFirstBlockWriteFailed);
+    return Fail(session, LinkStatus::FirstBlockWriteFailed);
   }
   ReportBlocksWritten(session, ProgramBlockCount);
   session.log.Print(" Done");
@@ -186,11 +177,11 @@ ChecksumReading ReadChecksum(DeviceSession& session, const FirmwareImage& image)
   constexpr std::size_t kChecksumReply = 11;
   if (session.channel.ExchangeFrame(DeviceCommand::FlashCrc) != Exchange::Accepted) {
     session.log.Print(" Fail to verify flash");
-    session.link.LinkStatus = flash_status::kVerifyFailed;
+    session.link.RecordFailure(LinkStatus::VerifyFailed);
     return {};
   }
-  const auto& reply = session.channel.ReplyBuffer;
-  bool matches = session.channel.LastReplyLength() >= kChecksumReply;
+  const std::span<const std::uint8_t> reply = session.channel.LastReply();
+  bool matches = reply.size() >= kChecksumReply;
   for (std::size_t i = 0; i < 4; ++i) {
     matches = matches && reply[kChecksumOffset + i] == static_cast<std::uint8_t>(image.ImageCrc >> (8 * i));
   }
@@ -198,7 +189,8 @@ ChecksumReading ReadChecksum(DeviceSession& session, const FirmwareImage& image)
 }
 
 void LogChecksums(DeviceSession& session, const FirmwareImage& image) {
-  const auto& reply = session.channel.ReplyBuffer;
+  // A reply cut short shows what earlier replies left in these places, as the log always has.
+  const auto& reply = session.channel.ReplyBufferWithLeftovers();
   const auto crc_byte = [&](int i) { return static_cast<unsigned>((image.ImageCrc >> (8 * i)) & 0xFFU); };
   session.log.Print(" Exp: %02x %02x %02x %02x", crc_byte(0), crc_byte(1), crc_byte(2), crc_byte(3));
   session.log.Print(" Got: %02x %02x %02x %02x", reply[7], reply[8], reply[9], reply[10]);
@@ -215,7 +207,7 @@ bool Verify(DeviceSession& session, const FirmwareImage& image) {
     session.log.Print(" Done");
     return true;
   }
-  session.link.LinkStatus = flash_status::kChecksumMismatch;
+  session.link.RecordFailure(LinkStatus::ChecksumMismatch);
   session.log.Print(" !!!!! CRC error !!!!! ");
   LogChecksums(session, image);
 
@@ -223,7 +215,7 @@ bool Verify(DeviceSession& session, const FirmwareImage& image) {
   session.EnsurePortOpen();
   const ChecksumReading second = ReadChecksum(session, image);
   if (second.answered && !second.matches) {
-    session.link.LinkStatus = flash_status::kChecksumMismatch;
+    session.link.RecordFailure(LinkStatus::ChecksumMismatch);
     session.log.Print(" !!!!! CRC second check error !!!!! ");
     LogChecksums(session, image);
   }
@@ -242,7 +234,7 @@ bool EnterBootMode(DeviceSession& session) {
     case Handshake::Answered:
       break;
     case Handshake::Unanswered:
-      session.link.LinkStatus = SerialLink::kNoReply;
+      session.link.RecordFailure(LinkStatus::NoReply);
       [[fallthrough]];
     case Handshake::OneByte:
     case Handshake::WriteFailure:
@@ -257,9 +249,7 @@ bool EnterBootMode(DeviceSession& session) {
 bool ProgramFlash(DeviceSession& session, const FirmwareImage& image, StopCheck* stop) {
   StopCheck never_stopped(nullptr);
   StopCheck& check = stop != nullptr ? *stop : never_stopped;
-  if (session.link.PortHandle) {
-    session.link.PortHandle->Flush();
-  }
+  session.link.FlushOutput();
   session.EnsurePortOpen();
 
   switch (session.channel.ExchangeFrame(DeviceCommand::FlashStatusRead)) {
@@ -267,13 +257,13 @@ bool ProgramFlash(DeviceSession& session, const FirmwareImage& image, StopCheck*
       break;
     case Exchange::WriteFailure:
     case Exchange::NoReply:
-      return Fail(session, flash_status::kStatusReadFailed);
+      return Fail(session, LinkStatus::StatusReadFailed);
   }
   if (!SendWithRetry(session, DeviceCommand::FlashStatusClear)) {
-    return Fail(session, flash_status::kStatusClearFailed);
+    return Fail(session, LinkStatus::StatusClearFailed);
   }
   if (!SendWithRetry(session, DeviceCommand::FlashStatusRead)) {
-    return Fail(session, flash_status::kStatusReadAgainFailed);
+    return Fail(session, LinkStatus::StatusReadAgainFailed);
   }
   return Erase(session, check) && WriteFlash(session, image, check) && !check.ShouldStop() &&
          Verify(session, image);

@@ -8,28 +8,29 @@
 
 namespace tolvarine {
 
-std::uint32_t CommandChannel::SendCommand(DeviceCommand code, const FrameArgs& args) {
-  LastCommand = static_cast<int>(code);
+CommandChannel::Sent CommandChannel::SendCommand(DeviceCommand code, const FrameArgs& args) {
+  last_command_ = code;
   const std::size_t length = BuildFrame(code, args, frame_);
   if (length == 0) {
-    return 0;
+    return {.written = true, .expected_reply = 0};
   }
   const platform::IoResult written = link_.WritePort(std::span(frame_.data(), length));
   if (!written.ok) {
-    link_.LinkStatus = SerialLink::kWriteError;
-    return WriteFailed;
+    link_.RecordFailure(LinkStatus::WriteError);
+    return {.written = false, .expected_reply = 0};
   }
   if (written.count < length) {
-    link_.LinkStatus = SerialLink::kShortWrite;
+    link_.RecordFailure(LinkStatus::ShortWrite);
   }
-  return static_cast<std::uint32_t>(ExpectedReplyLength(code));
+  return {.written = true,
+          .expected_reply = static_cast<std::size_t>(std::max(0, ExpectedReplyLength(code)))};
 }
 
 int CommandChannel::Patience() const {
-  switch (LastCommand) {
-    case static_cast<int>(DeviceCommand::FlashCrc):
+  switch (last_command_) {
+    case DeviceCommand::FlashCrc:
       return 300;
-    case static_cast<int>(DeviceCommand::FlashErase):
+    case DeviceCommand::FlashErase:
       return 30;
     default:
       return 10;
@@ -54,7 +55,7 @@ std::size_t CommandChannel::ReadReply(std::size_t expected) {
       break;
     }
     if (first_chunk) {
-      std::copy_n(chunk.begin(), std::min(held, kReplyBufferSize), ReplyBuffer.begin());
+      std::copy_n(chunk.begin(), std::min(held, kReplyBufferSize), reply_buffer_.begin());
       first_chunk = false;
     }
     still_expected -= static_cast<std::ptrdiff_t>(held);
@@ -64,21 +65,22 @@ std::size_t CommandChannel::ReadReply(std::size_t expected) {
   return total;
 }
 
-CommandChannel::Exchange CommandChannel::ExchangeFrame(DeviceCommand code, const FrameArgs& args) {
+CommandChannel::Exchange CommandChannel::ExchangeFrame(DeviceCommand code, const FrameArgs& args,
+                                                       AnswerRule answered) {
   for (int attempt = 0; attempt < 2; ++attempt) {
-    const std::uint32_t expected = SendCommand(code, args);
-    if (expected == WriteFailed) {
+    const Sent sent = SendCommand(code, args);
+    if (!sent.written) {
       log_.Print(" Write COMM port error !!!!");
       return Exchange::WriteFailure;
     }
-    if (expected == 0) {
+    if (sent.expected_reply == 0) {
       return Exchange::Accepted;
     }
-    if (ReadReply(expected) > 0) {
+    if (answered(ReadReply(sent.expected_reply))) {
       return Exchange::Accepted;
     }
   }
-  link_.LinkStatus = SerialLink::kNoReply;
+  link_.RecordFailure(LinkStatus::NoReply);
   return Exchange::NoReply;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "link/flash_layout.h"
+
 namespace tolvarine {
 namespace {
 
@@ -80,10 +82,10 @@ std::size_t BuildFrame(DeviceCommand code, const FrameArgs& args, FrameBuffer& o
       frame.Bytes(kLongForm).Bytes({0x05, 0x10, 0x07}).Le32(args.address).Payload(args.payload);
       break;
     case DeviceCommand::WriteBtInfo:
-      frame.Bytes(kLongForm).Bytes({0x05, 0x10, 0x07}).Le32(0x000FD000).Payload(args.payload);
+      frame.Bytes(kLongForm).Bytes({0x05, 0x10, 0x07}).Le32(BtInfoAddress).Payload(args.payload);
       break;
     case DeviceCommand::FlashCrc:
-      frame.Bytes(kBootHeader).Bytes({0x09, 0x10}).Le32(0x00000000).Le32(0x0007CFFF);
+      frame.Bytes(kBootHeader).Bytes({0x09, 0x10}).Le32(0x00000000).Le32(CrcRangeEnd);
       break;
     case DeviceCommand::FlashReadBlock:
       frame.Bytes(kLongForm).Bytes({0x05, 0x00, 0x09}).Le32(args.address);

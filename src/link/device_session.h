@@ -34,7 +34,7 @@ class DeviceSession {
 
   // Opens the box's port when none is open; what comes of it shows in the exchange that follows.
   void EnsurePortOpen() {
-    if (!link.PortHandle) {
+    if (!link.IsOpen()) {
       link.OpenDevicePort();
     }
   }

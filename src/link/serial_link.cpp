@@ -5,7 +5,7 @@
 namespace tolvarine {
 
 bool SerialLink::OpenPort(std::string_view name) {
-  if (PortHandle) {
+  if (port_) {
     return true;
   }
   const std::optional<std::string> path = driver_.DevicePath(name);
@@ -18,19 +18,19 @@ bool SerialLink::OpenPort(std::string_view name) {
   last_open_error_ = opened.error;
   last_open_hint_ = opened.hint;
   if (!opened.port) {
-    LinkStatus = kOpenFailed;
+    status_ = LinkStatus::OpenFailed;
     return false;
   }
-  PortHandle = std::move(opened.port);
+  port_ = std::move(opened.port);
   return true;
 }
 
 bool SerialLink::ConfigurePort(std::uint32_t baud_rate) {
-  if (!PortHandle) {
+  if (!port_) {
     return false;
   }
   platform::LineSettings settings;
-  if (!PortHandle->GetLineSettings(settings)) {
+  if (!port_->GetLineSettings(settings)) {
     log_.Print("    Error! in GetCommState()");
     settings = {};
   }
@@ -38,57 +38,69 @@ bool SerialLink::ConfigurePort(std::uint32_t baud_rate) {
   settings.byte_size = 8;
   settings.parity = platform::Parity::None;
   settings.stop_bits = platform::StopBits::One;
-  if (!PortHandle->SetLineSettings(settings)) {
+  if (!port_->SetLineSettings(settings)) {
     log_.Print("    Error! in Setting DCB Structure");
   }
-  if (!PortHandle->SetTimeouts(kTimeouts)) {
+  if (!port_->SetTimeouts(kTimeouts)) {
     log_.Print("    Error! in Setting Time Outs");
-    LinkStatus = kTimeoutsFailed;
+    status_ = LinkStatus::TimeoutsFailed;
     return false;
   }
   return true;
 }
 
 bool SerialLink::SetCharReceivedMask() {
-  if (PortHandle && PortHandle->SetEventMask(platform::kEventCharReceived)) {
+  if (port_ && port_->SetEventMask(platform::kEventCharReceived)) {
     return true;
   }
   log_.Print("    Error! in Setting CommMask");
-  LinkStatus = kEventMaskFailed;
+  status_ = LinkStatus::EventMaskFailed;
   return false;
 }
 
 bool SerialLink::OpenDevicePort() {
-  if (!OpenPort(PortName) || !ConfigurePort(kApplicationBaudRate)) {
+  if (!OpenPort(port_name_) || !ConfigurePort(kApplicationBaudRate)) {
     return false;
   }
-  if (!PortHandle) {
+  if (!port_) {
     return false;
   }
   return SetCharReceivedMask();
 }
 
 void SerialLink::ClosePort() {
-  if (!PortHandle) {
+  if (!port_) {
     return;
   }
-  PortHandle->Purge(platform::kPurgeAll);
-  PortHandle->Flush();
-  PortHandle.reset();
+  port_->Purge(platform::kPurgeAll);
+  port_->Flush();
+  port_.reset();
+}
+
+void SerialLink::DiscardInput() {
+  if (port_) {
+    port_->Purge(platform::kPurgeRxClear);
+  }
+}
+
+void SerialLink::FlushOutput() {
+  if (port_) {
+    port_->Flush();
+  }
 }
 
 platform::IoResult SerialLink::ReadPort(std::span<std::uint8_t> buffer) {
-  if (!PortHandle) {
+  if (!port_) {
     return {.ok = false, .count = 0, .error = platform::IoError::Failed};
   }
-  return PortHandle->Read(buffer);
+  return port_->Read(buffer);
 }
 
 platform::IoResult SerialLink::WritePort(std::span<const std::uint8_t> data) {
-  if (!PortHandle) {
+  if (!port_) {
     return {.ok = false, .count = 0, .error = platform::IoError::Failed};
   }
-  platform::IoResult result = PortHandle->Write(data, kWriteWait);
+  platform::IoResult result = port_->Write(data, kWriteWait);
   if (result.error == platform::IoError::NoWaitEvent) {
     log_.Print(" Writefile fail to creat event !!!!");
   }

@@ -5,7 +5,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "link/link_status.h"
 #include "platform/serial_port.h"
 
 namespace tolvarine {
@@ -23,21 +25,13 @@ class SerialLink {
   // by repeating reads, never by one long blocking read.
   static constexpr platform::Timeouts kTimeouts{1, 1, 1, 3, 3};
 
-  // LinkStatus values set by the link itself.
-  static constexpr std::int32_t kOpenFailed = 1;
-  static constexpr std::int32_t kTimeoutsFailed = 2;
-  static constexpr std::int32_t kEventMaskFailed = 3;
-  static constexpr std::int32_t kWriteError = 4;
-  static constexpr std::int32_t kShortWrite = 5;
-  static constexpr std::int32_t kNoReply = 6;
-
   SerialLink(platform::SerialDriver& driver, MessageLog& log) : driver_(driver), log_(log) {}
 
   // Opens the named port unless a port is open already (then it keeps that one, whatever its name).
   bool OpenPort(std::string_view name);
   // Sets rate, 8 data bits, no parity, one stop bit and the time-outs on the open port.
   bool ConfigurePort(std::uint32_t baud_rate);
-  // Opens PortName (or reuses the open port) and prepares it for the application protocol.
+  // Opens the remembered port (or reuses the open port) and prepares it for the application protocol.
   bool OpenDevicePort();
   // Sets the character-received event mask; the failure is reported and recorded here.
   bool SetCharReceivedMask();
@@ -45,23 +39,38 @@ class SerialLink {
   void ClosePort();
 
   platform::IoResult ReadPort(std::span<std::uint8_t> buffer);
-  // One write to PortHandle, awaited at most kWriteWait.
+  // One write to the open port, awaited at most kWriteWait.
   platform::IoResult WritePort(std::span<const std::uint8_t> data);
 
   // Why the last OpenPort failed, with a hint for the user; not part of the message log.
   [[nodiscard]] platform::OpenError LastOpenError() const { return last_open_error_; }
   [[nodiscard]] const std::string& LastOpenHint() const { return last_open_hint_; }
 
-  std::unique_ptr<platform::SerialPort> PortHandle;
-  // Set only by the device search, and only to a name that opened.
-  std::string PortName;
-  std::int32_t LinkStatus = 0;
+  // Throws away what has arrived and not been read; harmless when no port is open.
+  void DiscardInput();
+  // Waits until what was written has left; harmless when no port is open.
+  void FlushOutput();
+
+  [[nodiscard]] bool IsOpen() const { return port_ != nullptr; }
+  // The open port for code that reads it on its own (the trace capture); null when none is open.
+  [[nodiscard]] platform::SerialPort* OpenPortOrNull() const { return port_.get(); }
+
+  // The port the box was last found on; empty until a search found it.
+  [[nodiscard]] const std::string& PortName() const { return port_name_; }
+  // Set by the device search, and only to a name that opened (and by tests and tools that know the port).
+  void SetPortName(std::string name) { port_name_ = std::move(name); }
+
+  [[nodiscard]] LinkStatus Status() const { return status_; }
+  void RecordFailure(LinkStatus status) { status_ = status; }
 
  private:
   platform::SerialDriver& driver_;
   MessageLog& log_;
   platform::OpenError last_open_error_ = platform::OpenError::None;
   std::string last_open_hint_;
+  std::unique_ptr<platform::SerialPort> port_;
+  std::string port_name_;
+  LinkStatus status_ = LinkStatus::None;
 };
 
 }  // namespace tolvarine

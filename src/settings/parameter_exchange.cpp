@@ -19,7 +19,7 @@ constexpr std::uint8_t kReplyMarker = 0xEE;
 constexpr std::size_t kValueOffset = 6;
 
 FrameArgs ParameterFrame(const CommandChannel& channel, ParameterId id, std::uint8_t value = 0) {
-  return {.sequence = static_cast<std::uint8_t>(channel.ParameterSequence),
+  return {.sequence = static_cast<std::uint8_t>(channel.ParameterSequence()),
           .parameter_id = static_cast<std::uint8_t>(id),
           .value = value};
 }
@@ -52,7 +52,7 @@ std::optional<std::int32_t> ReadPass(DeviceSession& session, ParameterId id) {
       CommandChannel::Exchange::Accepted) {
     return std::nullopt;
   }
-  ++channel.ParameterSequence;
+  channel.NextSequence();
   const std::size_t received = channel.LastReplyLength();
   if (received < kReplyLength) {
     session.link.ClosePort();
@@ -60,8 +60,7 @@ std::optional<std::int32_t> ReadPass(DeviceSession& session, ParameterId id) {
   }
   // Only this reply's bytes: the reply buffer is never cleared, and what lies beyond them is an older
   // reply's.
-  const std::size_t kept = std::min(received, channel.ReplyBuffer.size());
-  return DecodeParameterReply(std::span(channel.ReplyBuffer.data(), kept));
+  return DecodeParameterReply(channel.LastReply());
 }
 
 }  // namespace
@@ -81,7 +80,7 @@ std::int32_t WriteParameter(DeviceSession& session, ParameterId id, std::uint8_t
       CommandChannel::Exchange::Accepted) {
     return ParameterFailed;
   }
-  ++channel.ParameterSequence;
+  channel.NextSequence();
   return 0;
 }
 

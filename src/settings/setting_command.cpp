@@ -8,6 +8,7 @@
 
 #include "link/device_session.h"
 #include "link/port_not_ready.h"
+#include "link/version_reply.h"
 #include "settings/parameter_block.h"
 #include "settings/parameter_exchange.h"
 #include "settings/settings_dialog.h"
@@ -17,7 +18,6 @@ namespace {
 
 using enum ParameterId;
 
-constexpr std::int32_t kFirstVersionWithSettings = 0x200;
 // More debug output than this after "/d" means the box is chattering: switch it off and drain the input
 // before the first parameter reply has to be found in it.
 constexpr std::size_t kChatterLimit = 50;
@@ -116,14 +116,14 @@ void LogBlankFramed(MessageLog& log, const char* line) {
 // drained, so that the parameter replies arrive on a quiet line. Everything read here is thrown away.
 void DrainDebugOutput(DeviceSession& session) {
   CommandChannel& channel = session.channel;
-  if (channel.SendCommand(DeviceCommand::DebugOn) == CommandChannel::WriteFailed) {
+  if (!channel.SendCommand(DeviceCommand::DebugOn).written) {
     session.log.Print(" Write COMM port error !!!!");
   }
   std::array<std::uint8_t, kDrainReadSize> discarded{};
   if (session.link.ReadPort(discarded).count <= kChatterLimit) {
     return;
   }
-  if (channel.SendCommand(DeviceCommand::DebugOff) == CommandChannel::WriteFailed) {
+  if (!channel.SendCommand(DeviceCommand::DebugOff).written) {
     session.log.Print(" Write COMM port error !!!!");
   }
   for (int read = 0; read < kDrainReads; ++read) {

@@ -17,7 +17,7 @@ constexpr std::size_t kDebugReplyEnough = 40;
 
 // One write of the frame, no reply read; a failure is logged and recorded, and the command goes on.
 void SendDebugFrame(DeviceSession& session, DeviceCommand code) {
-  if (session.channel.SendCommand(code) == CommandChannel::WriteFailed) {
+  if (!session.channel.SendCommand(code).written) {
     session.log.Print(" Write COMM port error !!!!");
   }
 }
@@ -41,7 +41,7 @@ void OnDebugTrace(DeviceSession& session, ui::DialogHost& host) {
   }
 
   TraceCaptureDialog dialog(host);
-  dialog.StorePort(session.link.PortHandle.get());
+  dialog.StorePort(session.link.OpenPortOrNull());
   dialog.DoModal();
   // Normally done by the dialog's own stop; a modal run that came back any other way must not leave the
   // reader on a port that is about to be written to and closed.

@@ -48,7 +48,7 @@ TEST(TwoBoxes, AfterASuccessfulUpdateTheNextBoxDoesNotInheritTheAddress) {
   UpdateFixture f;
   ASSERT_EQ(RunFirmwareUpdate(f.session, Image()), 0);
   PlugInBoxWithoutRecord(f);
-  f.session.link.PortName = kPortOfB;
+  f.session.link.SetPortName(kPortOfB);
 
   ASSERT_EQ(RunFirmwareUpdate(f.session, Image()), 0);
   EXPECT_NE(f.session.BtAddress, f.box_address);
@@ -64,7 +64,7 @@ TEST(TwoBoxes, TheSearchFindingAnotherPortForgetsTheAddressOfTheLastBox) {
   f.sim.driver.Unplug(f.sim.port_name);
   PlugInBoxWithoutRecord(f);
   ASSERT_TRUE(FindDevice(f.session));
-  ASSERT_EQ(f.session.link.PortName, kPortOfB);
+  ASSERT_EQ(f.session.link.PortName(), kPortOfB);
 
   ASSERT_EQ(RunFirmwareUpdate(f.session, Image()), 0);
   EXPECT_NE(f.session.BtAddress, f.box_address);

@@ -168,7 +168,7 @@ TEST(ReadStoredBtAddress, JudgesRepliesAndRecordsOfEveryKind) {
     std::vector<std::string> lines;
     std::uint32_t read_at = BtInfoAddress;
     BtAddressBytes address = DeviceSession::kInitialBtAddress;
-    std::int32_t status = 0;
+    LinkStatus status = LinkStatus::None;
     std::size_t reads = 1;
   };
   const std::vector<std::string> found{" Check Device ...", " Get correct response at 0",
@@ -194,7 +194,7 @@ TEST(ReadStoredBtAddress, JudgesRepliesAndRecordsOfEveryKind) {
        {" Check Device ..."},
        BtInfoAddress,
        DeviceSession::kInitialBtAddress,
-       SerialLink::kNoReply,
+       LinkStatus::NoReply,
        2},
       {"garbled reply",
        {},
@@ -218,13 +218,13 @@ TEST(ReadStoredBtAddress, JudgesRepliesAndRecordsOfEveryKind) {
     SCOPED_TRACE(c.what);
     UpdateFixture f(c.box);
     const int mark = EnterBootLoader(f);
-    f.session.link.LinkStatus = 0;
+    f.session.link.RecordFailure(LinkStatus::None);
     f.Fault(FrameKind::FlashReadBlock, c.fault);
     EXPECT_EQ(ReadStoredBtAddress(f.session), c.result);
     EXPECT_EQ(f.LinesSince(mark), c.lines);
     EXPECT_EQ(f.session.BtAddress, c.address);
     EXPECT_EQ(f.session.BtAddressFromDevice, c.result ? 1 : 0);
-    EXPECT_EQ(f.session.link.LinkStatus, c.status);
+    EXPECT_EQ(f.session.link.Status(), c.status);
     const auto reads = f.Frames(FrameKind::FlashReadBlock);
     ASSERT_EQ(reads.size(), c.reads);
     EXPECT_EQ(reads[0].FlashAddress(), c.read_at);
@@ -337,7 +337,7 @@ TEST(FirmwareUpdate, GivesUpAfterTenFailedPassesLeavingThePortOpen) {
   EXPECT_EQ(std::vector<std::string>(f.Lines().end() - 3, f.Lines().end()),
             (std::vector<std::string>{" Fail to program device ", kGaveUp[0], kGaveUp[1]}));
   EXPECT_EQ(f.Frames(FrameKind::FlashStatusRead).size(), 20u);
-  EXPECT_EQ(f.session.link.LinkStatus, flash_status::kStatusReadFailed);
+  EXPECT_EQ(f.session.link.Status(), LinkStatus::StatusReadFailed);
   EXPECT_TRUE(f.sim.driver.IsOpen("COM5"));
   EXPECT_EQ(f.sim.driver.Port("COM5").line.baud_rate, k115k);
   EXPECT_EQ(f.Frames(FrameKind::FlashErase).size(), 0u) << "the box's flash was never touched";
@@ -352,7 +352,7 @@ TEST(FirmwareUpdate, AFirstChecksumMismatchEndsTheUpdateEvenWhenTheSecondCheckMa
   EXPECT_THAT(std::vector<std::string>(verify, f.Lines().end()),
               ElementsAre(" Verify flash ..........", " !!!!! CRC error !!!!! ", " Exp: 79 c1 70 df",
                           " Got: 86 3e 8f 20", " Fail to program device ", kGaveUp[0], kGaveUp[1]));
-  EXPECT_EQ(f.session.link.LinkStatus, flash_status::kChecksumMismatch);
+  EXPECT_EQ(f.session.link.Status(), LinkStatus::ChecksumMismatch);
   EXPECT_EQ(f.Frames(FrameKind::FlashCrc).size(), 2u);
   EXPECT_EQ(f.Frames(FrameKind::LinkCheck).size(), 1u) << "one pass only";
 }
@@ -394,7 +394,7 @@ TEST(FirmwareUpdate, AChecksumThatDiffersTwiceIsLoggedTwice) {
                 ElementsAre(" Verify flash ..........", " !!!!! CRC error !!!!! ", exp, got,
                             " !!!!! CRC second check error !!!!! ", exp, got, " Fail to program device ",
                             kGaveUp[0], kGaveUp[1]));
-    EXPECT_EQ(f.session.link.LinkStatus, flash_status::kChecksumMismatch);
+    EXPECT_EQ(f.session.link.Status(), LinkStatus::ChecksumMismatch);
   }
 }
 
@@ -413,7 +413,7 @@ TEST(ProgramFlash, ACutChecksumReplyIsAMismatchEvenWhenLeftoversWouldMatch) {
   f.session.BtAddress = f.box_address;
 
   EXPECT_FALSE(ProgramFlash(f.session, Image()));
-  EXPECT_EQ(f.session.link.LinkStatus, flash_status::kChecksumMismatch);
+  EXPECT_EQ(f.session.link.Status(), LinkStatus::ChecksumMismatch);
   EXPECT_THAT(f.LinesSince(mark), ::testing::Contains(" !!!!! CRC second check error !!!!! "));
 }
 
@@ -441,28 +441,33 @@ TEST(EnterBootMode, TakesTheHandshakeReplyByItsLength) {
     std::optional<sim::FrameFault> handshake_fault;
     bool result;
     std::vector<FrameRun> writes;
-    std::int32_t status;
+    LinkStatus status;
   };
   const std::vector<Case> cases = {
-      {"8 bytes: straight on", {}, std::nullopt, true, {{kLinkCheck, 1}, {kHandshake, 1}, {kSetBaud, 1}}, 0},
+      {"8 bytes: straight on",
+       {},
+       std::nullopt,
+       true,
+       {{kLinkCheck, 1}, {kHandshake, 1}, {kSetBaud, 1}},
+       LinkStatus::None},
       {"3 bytes: asked twice, then the sync bursts",
        {.handshake = sim::HandshakeBehaviour::ShortReplyUntilKick, .handshake_short_reply = 3},
        std::nullopt,
        true,
        {{kLinkCheck, 1}, {kHandshake, 2 + 101}, {kKick, 1}, {kHandshake, 11 + 1}, {kSetBaud, 1}},
-       SerialLink::kNoReply},
+       LinkStatus::NoReply},
       {"1 byte: the sync bursts at once",
        {.handshake = sim::HandshakeBehaviour::ShortReplyUntilKick, .handshake_short_reply = 1},
        std::nullopt,
        true,
        {{kLinkCheck, 1}, {kHandshake, 1 + 101}, {kKick, 1}, {kHandshake, 11 + 1}, {kSetBaud, 1}},
-       0},
+       LinkStatus::None},
       {"1 byte, even after the sync bursts",
        {.handshake = sim::HandshakeBehaviour::ShortReplyUntilKick, .handshake_short_reply = 1},
        sim::FrameFault{.cut_reply_to = 1},
        false,
        {{kLinkCheck, 1}, {kHandshake, 1 + 101}, {kKick, 1}, {kHandshake, 11 + 2}},
-       flash_status::kNoSync},
+       LinkStatus::NoSync},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -472,7 +477,7 @@ TEST(EnterBootMode, TakesTheHandshakeReplyByItsLength) {
     }
     EXPECT_EQ(EnterBootMode(f.session), c.result);
     EXPECT_EQ(FrameRuns(f.Sent()), c.writes);
-    EXPECT_EQ(f.session.link.LinkStatus, c.status);
+    EXPECT_EQ(f.session.link.Status(), c.status);
     EXPECT_EQ(f.sim.driver.Port("COM5").line.baud_rate, c.result ? k1M : k115k);
     EXPECT_TRUE(f.Lines().empty());
   }
@@ -483,7 +488,7 @@ TEST(EnterBootMode, RestartsABoxThatDoesNotAnswerTheLinkCheckOnceThenGivesUp) {
   f.Fault(FrameKind::LinkCheck, {.ignore = true});
   EXPECT_FALSE(EnterBootMode(f.session));
   EXPECT_EQ(f.Lines(), std::vector<std::string>{" Fail to enter boot mode"});
-  EXPECT_EQ(f.session.link.LinkStatus, flash_status::kNoBootLoader);
+  EXPECT_EQ(f.session.link.Status(), LinkStatus::NoBootLoader);
   EXPECT_EQ(f.sim.BoxNow().RestartCount(), 1u);
   EXPECT_EQ(WithoutRepeats(f.Sent()), (std::vector<SentFrame>{{kLinkCheck, k115k},
                                                               {kReboot5A, k1M},

@@ -48,7 +48,7 @@ const sim::BoxConfig kBox{.firmware_version = 0x703};
 // A box and a program run whose link can be cut after any write.
 struct CutBench {
   CutBench() {
-    session.link.PortName = sim.port_name;
+    session.link.SetPortName(sim.port_name);
     session.DeviceVersion = kBox.firmware_version;
   }
 
@@ -73,7 +73,7 @@ struct CutBench {
 // it could.
 struct NewRun {
   explicit NewRun(CutBench& bench) : session(bench.cutting, bench.sim.registry, bench.sim.clock, log) {
-    session.link.PortName = bench.sim.port_name;
+    session.link.SetPortName(bench.sim.port_name);
     QueryFirmwareVersion(session, CarriedFirmwareImage());
     session.link.ClosePort();
   }

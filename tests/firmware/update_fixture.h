@@ -72,7 +72,7 @@ inline std::string UpdateWithOk(DeviceSession& session, const FirmwareImage& ima
 struct UpdateFixture : SessionFixture {
   explicit UpdateFixture(sim::BoxConfig config = {})
       : SessionFixture(config), box_address(config.bt_address) {
-    session.link.PortName = sim.port_name;
+    session.link.SetPortName(sim.port_name);
     session.DeviceVersion = config.firmware_version;
   }
 

@@ -19,7 +19,7 @@ using Bytes = std::vector<std::uint8_t>;
 // A session whose link is open to the box, as after a successful device search.
 struct OpenSession : SessionFixture {
   explicit OpenSession(sim::BoxConfig config = {}) : SessionFixture(std::move(config)) {
-    session.link.PortName = sim.port_name;
+    session.link.SetPortName(sim.port_name);
     EXPECT_TRUE(session.link.OpenDevicePort());
   }
   void FaultOn(FrameKind kind, sim::FrameFault fault) {
@@ -31,8 +31,10 @@ struct OpenSession : SessionFixture {
 TEST(SendCommand, CodesThatNameNoFrameWriteNothingButAreRemembered) {
   OpenSession f;
   for (int code : {20, 26}) {
-    EXPECT_EQ(f.session.channel.SendCommand(static_cast<DeviceCommand>(code)), 0u);
-    EXPECT_EQ(f.session.channel.LastCommand, code);
+    const CommandChannel::Sent sent = f.session.channel.SendCommand(static_cast<DeviceCommand>(code));
+    EXPECT_TRUE(sent.written);
+    EXPECT_EQ(sent.expected_reply, 0u);
+    EXPECT_EQ(f.session.channel.LastCommand(), static_cast<DeviceCommand>(code));
   }
   EXPECT_TRUE(f.Writes().empty());
 }
@@ -40,14 +42,14 @@ TEST(SendCommand, CodesThatNameNoFrameWriteNothingButAreRemembered) {
 TEST(ReadReply, FourBytesAndThenSilenceEndBothChunksWithTheFourBytesKept) {
   OpenSession f;
   f.FaultOn(FrameKind::GetParameter, {.cut_reply_to = 4});
-  f.session.channel.ReplyBuffer.fill(0xAB);
-  ASSERT_EQ(f.session.channel.SendCommand(DeviceCommand::GetParameter, {.sequence = 1, .parameter_id = 1}),
+  ASSERT_EQ(f.session.channel.SendCommand(DeviceCommand::GetParameter, {.sequence = 1, .parameter_id = 1})
+                .expected_reply,
             10u);
 
   const sim::SimTime start = f.Now();
   EXPECT_EQ(f.session.channel.ReadReply(10), 4u);
-  EXPECT_THAT(Bytes(f.session.channel.ReplyBuffer.begin(), f.session.channel.ReplyBuffer.begin() + 5),
-              testing::ElementsAre('X', 'S', 0x07, 0x01, 0xAB));
+  const auto kept = f.session.channel.LastReply();
+  EXPECT_THAT(Bytes(kept.begin(), kept.end()), testing::ElementsAre('X', 'S', 0x07, 0x01));
   // Ten reads of 11 ms for the first chunk, ten of 7 ms for the remaining six bytes: about 180 ms of waiting.
   const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(f.Now() - start);
   EXPECT_GT(waited.count(), 150);
@@ -61,8 +63,8 @@ TEST(ReadReply, ALongReplyComesInChunksOf256AndOnlyItsFirst128BytesAreKept) {
   f.session.channel.SendCommand(DeviceCommand::GetVersion);
 
   EXPECT_EQ(f.session.channel.ReadReply(300), 300u);
-  EXPECT_EQ(Bytes(f.session.channel.ReplyBuffer.begin(), f.session.channel.ReplyBuffer.end()),
-            Bytes(reply.begin(), reply.begin() + 128));
+  const auto kept = f.session.channel.LastReply();
+  EXPECT_EQ(Bytes(kept.begin(), kept.end()), Bytes(reply.begin(), reply.begin() + 128));
   EXPECT_EQ(f.session.channel.LastReplyLength(), 300u);
 }
 
@@ -86,40 +88,40 @@ TEST(ExchangeRule, StatusesAndMessagesOfEachOutcome) {
     sim::WriteFaultRule write_fault;
     bool silent_box;
     Exchange result;
-    std::int32_t status;
+    LinkStatus status;
     std::vector<std::string> lines;
     std::size_t frames_sent;
   } cases[] = {
-      {"answered at once", nullptr, false, Exchange::Accepted, 0, {}, 1},
+      {"answered at once", nullptr, false, Exchange::Accepted, LinkStatus::None, {}, 1},
       {"write error",
        sim::FaultOnEveryWrite({sim::WriteFault::Fails}),
        false,
        Exchange::WriteFailure,
-       4,
+       LinkStatus::WriteError,
        {" Write COMM port error !!!!"},
        1},
       {"write never completes",
        sim::FaultOnEveryWrite({sim::WriteFault::NeverCompletes}),
        false,
        Exchange::WriteFailure,
-       4,
+       LinkStatus::WriteError,
        {" Write COMM port error !!!!"},
        1},
       {"no wait event",
        sim::FaultOnEveryWrite({sim::WriteFault::NoWaitEvent}),
        false,
        Exchange::WriteFailure,
-       4,
+       LinkStatus::WriteError,
        {" Writefile fail to creat event !!!!", " Write COMM port error !!!!"},
        1},
       {"short write, then a whole frame that is answered",
        sim::FaultOnWriteNumber(1, {sim::WriteFault::Short, 3}),
        false,
        Exchange::Accepted,
-       5,
+       LinkStatus::ShortWrite,
        {},
        2},
-      {"no reply twice", nullptr, true, Exchange::NoReply, 6, {}, 2},
+      {"no reply twice", nullptr, true, Exchange::NoReply, LinkStatus::NoReply, {}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
@@ -129,10 +131,10 @@ TEST(ExchangeRule, StatusesAndMessagesOfEachOutcome) {
     }
     f.sim.driver.Faults("COM5").write = c.write_fault;
     EXPECT_EQ(f.session.channel.ExchangeFrame(DeviceCommand::LinkCheck), c.result);
-    EXPECT_EQ(f.session.link.LinkStatus, c.status);
+    EXPECT_EQ(f.session.link.Status(), c.status);
     EXPECT_EQ(f.Lines(), c.lines);
     EXPECT_EQ(f.Writes().size(), c.frames_sent);
-    EXPECT_EQ(f.session.channel.LastCommand, static_cast<int>(DeviceCommand::LinkCheck));
+    EXPECT_EQ(f.session.channel.LastCommand(), DeviceCommand::LinkCheck);
   }
 }
 

@@ -37,10 +37,10 @@ TEST(SerialLink, OpensThePortByItsDevicePathAndKeepsAnOpenPortWhateverTheName) {
   ASSERT_TRUE(link.OpenPort("COM5"));
   EXPECT_EQ(f.sim.driver.OpenAttempts(), std::vector<std::string>{R"(\\.\COM5)"});
 
-  link.LinkStatus = 42;
+  link.RecordFailure(LinkStatus::VerifyFailed);
   EXPECT_TRUE(link.OpenPort("COM9"));
   EXPECT_EQ(f.sim.driver.OpenAttempts().size(), 1u);
-  EXPECT_EQ(link.LinkStatus, 42);
+  EXPECT_EQ(link.Status(), LinkStatus::VerifyFailed);
   EXPECT_TRUE(f.log.Lines().empty());
 }
 
@@ -58,10 +58,10 @@ TEST(SerialLink, AFailedOpenLeavesNoPortAndStatusOneWithoutALogLine) {
       {"COM123456789012345", platform::OpenError::NameTooLong},
   };
   for (const Case& c : cases) {
-    link.LinkStatus = 0;
+    link.RecordFailure(LinkStatus::None);
     EXPECT_FALSE(link.OpenPort(c.name)) << c.name;
-    EXPECT_EQ(link.PortHandle, nullptr);
-    EXPECT_EQ(link.LinkStatus, SerialLink::kOpenFailed);
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_EQ(link.Status(), LinkStatus::OpenFailed);
     EXPECT_EQ(link.LastOpenError(), c.error) << c.name;
   }
   // The name that does not fit is refused before anything is opened.
@@ -90,7 +90,7 @@ TEST(SerialLink, ReportsEachConfigurationFailureWithItsStatus) {
   SerialLink& link = f.session.link;
   EXPECT_FALSE(link.ConfigurePort(115'200));  // no port open: nothing said, nothing recorded
   EXPECT_TRUE(f.Lines().empty());
-  EXPECT_EQ(link.LinkStatus, 0);
+  EXPECT_EQ(link.Status(), LinkStatus::None);
 
   f.sim.driver.Faults("COM5").set_settings_fails = true;
   f.sim.driver.Faults("COM5").set_timeouts_fails = true;
@@ -98,22 +98,22 @@ TEST(SerialLink, ReportsEachConfigurationFailureWithItsStatus) {
   EXPECT_FALSE(link.ConfigurePort(115'200));
   EXPECT_EQ(f.Lines(), (std::vector<std::string>{"    Error! in Setting DCB Structure",
                                                  "    Error! in Setting Time Outs"}));
-  EXPECT_EQ(link.LinkStatus, SerialLink::kTimeoutsFailed);
+  EXPECT_EQ(link.Status(), LinkStatus::TimeoutsFailed);
 
   f.sim.driver.Faults("COM5") = {.set_event_mask_fails = true};
-  link.PortName = "COM5";
+  link.SetPortName("COM5");
   EXPECT_FALSE(link.OpenDevicePort());
   EXPECT_EQ(f.Lines().back(), "    Error! in Setting CommMask");
-  EXPECT_EQ(link.LinkStatus, SerialLink::kEventMaskFailed);
+  EXPECT_EQ(link.Status(), LinkStatus::EventMaskFailed);
 }
 
 TEST(SerialLink, OpenDevicePortNeedsAFoundPort) {
   SessionFixture f;
   EXPECT_FALSE(f.session.link.OpenDevicePort());
-  EXPECT_EQ(f.session.link.LinkStatus, SerialLink::kOpenFailed);
-  EXPECT_EQ(f.session.link.PortHandle, nullptr);
+  EXPECT_EQ(f.session.link.Status(), LinkStatus::OpenFailed);
+  EXPECT_FALSE(f.session.link.IsOpen());
 
-  f.session.link.PortName = "COM5";
+  f.session.link.SetPortName("COM5");
   EXPECT_TRUE(f.session.link.OpenDevicePort());
   EXPECT_EQ(f.sim.driver.Port("COM5").line.baud_rate, 115'200u);
   EXPECT_EQ(f.sim.driver.Port("COM5").event_mask, platform::kEventCharReceived);
@@ -124,7 +124,7 @@ TEST(SerialLink, ClosingTwiceIsHarmless) {
   ASSERT_TRUE(f.session.link.OpenPort("COM5"));
   f.session.link.ClosePort();
   f.session.link.ClosePort();
-  EXPECT_EQ(f.session.link.PortHandle, nullptr);
+  EXPECT_FALSE(f.session.link.IsOpen());
   EXPECT_FALSE(f.sim.driver.IsOpen("COM5"));
   EXPECT_TRUE(f.Lines().empty());
 }

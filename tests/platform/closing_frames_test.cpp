@@ -73,7 +73,7 @@ class ClosingFrames : public ::testing::Test {
   void Start(SlowReadingBox::Answer answer = {}) {
     box_.emplace(kReadPeriod, std::move(answer));
     ASSERT_TRUE(box_->Ok());
-    session_.link.PortName = box_->PortPath();
+    session_.link.SetPortName(box_->PortPath());
   }
   SlowReadingBox& Box() { return *box_; }
 
@@ -94,7 +94,7 @@ TEST_F(ClosingFrames, TheCaptureEndsWithDebugOffOnTheBox) {
   host_.Expect(kTraceCaptureTemplate,
                [](ui::HeadlessDialog& dialog) { EXPECT_TRUE(dialog.Click(ui::IDOK)); });
   OnDebugTrace(session_, host_);
-  EXPECT_FALSE(session_.link.PortHandle);
+  EXPECT_FALSE(session_.link.IsOpen());
 
   // A silent box: "/d" and "/q" before the capture, "/d" from the dialog, and the closing "/q".
   const Bytes expected = {'/', 'd', '/', 'q', '/', 'd', '/', 'q'};
@@ -111,7 +111,7 @@ TEST_F(ClosingFrames, SettingsSwitchesAChatteringBoxOff) {
   });
   session_.DeviceVersion = 0x704;
   OnSetting(session_, host_);
-  EXPECT_FALSE(session_.link.PortHandle);
+  EXPECT_FALSE(session_.link.IsOpen());
 
   const Bytes received = Box().Received();
   ASSERT_GE(received.size(), 4u);

@@ -20,7 +20,7 @@ using testing::SettingsBench;
 TEST(ReadParameter, ReadsTheValueAndNumbersTheFrameWithTheSequence) {
   SettingsBench bench;
   bench.setup.box.Settings().SetValue(5, -150);
-  bench.session.channel.ParameterSequence = 0x1234;
+  bench.session.channel.StartSequenceAt(0x1234);
 
   EXPECT_EQ(ReadParameter(bench.session, ParameterId::OffHookPower), -150);
 
@@ -28,7 +28,7 @@ TEST(ReadParameter, ReadsTheValueAndNumbersTheFrameWithTheSequence) {
   ASSERT_EQ(frames.size(), 1U);
   EXPECT_THAT(frames[0].bytes, ElementsAre('X', 'S', 0x03, 0x34, 0x03, 5, 0x00));
   EXPECT_EQ(bench.Sequence(), 0x1235U);
-  EXPECT_TRUE(bench.session.link.PortHandle) << "the port stays open for the next read";
+  EXPECT_TRUE(bench.session.link.IsOpen()) << "the port stays open for the next read";
   EXPECT_THAT(bench.Lines(), IsEmpty());
 }
 
@@ -40,7 +40,7 @@ TEST(ReadParameter, ShortRepliesCloseAndReopenThePortInEachOfFivePasses) {
 
   EXPECT_EQ(bench.FrameCount(FrameKind::GetParameter), 5U);
   EXPECT_EQ(bench.Openings(), 5U);
-  EXPECT_FALSE(bench.session.link.PortHandle);
+  EXPECT_FALSE(bench.session.link.IsOpen());
   EXPECT_EQ(bench.Sequence(), 6U);
   EXPECT_THAT(bench.Lines(), IsEmpty());
 }
@@ -181,7 +181,7 @@ TEST(ReadParameter, AnyReplyGivesAFailureOrAValueFromTheReply) {
 
 TEST(ReadParameter, UnopenablePortCostsAWriteErrorPerPass) {
   SettingsBench bench;
-  bench.session.link.PortName.clear();
+  bench.session.link.SetPortName("");
 
   EXPECT_EQ(ReadParameter(bench.session, ParameterId::CallerId), ParameterFailed);
 

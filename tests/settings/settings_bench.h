@@ -21,7 +21,7 @@ struct SettingsBench {
       : firmware_version(config.firmware_version),
         setup(std::move(config)),
         session(setup.driver, setup.registry, setup.clock, log) {
-    session.link.PortName = setup.port_name;
+    session.link.SetPortName(setup.port_name);
     session.DeviceVersion = firmware_version;
   }
 
@@ -49,8 +49,8 @@ struct SettingsBench {
   [[nodiscard]] std::size_t FrameCount(sim::FrameKind kind) const { return Frames(kind).size(); }
 
   [[nodiscard]] const std::vector<std::string>& Lines() const { return log.Lines(); }
-  [[nodiscard]] std::uint32_t Sequence() const { return session.channel.ParameterSequence; }
-  [[nodiscard]] std::int32_t LinkStatus() const { return session.link.LinkStatus; }
+  [[nodiscard]] std::uint32_t Sequence() const { return session.channel.ParameterSequence(); }
+  [[nodiscard]] std::int32_t LinkStatus() const { return Code(session.link.Status()); }
   [[nodiscard]] std::size_t Openings() const { return setup.driver.Port(setup.port_name).open_count; }
 
   std::int32_t firmware_version;

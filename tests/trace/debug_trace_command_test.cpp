@@ -79,7 +79,7 @@ class DebugTrace : public ::testing::Test {
     sim::BoxConfig config;
     config.debug = debug;
     fixture_.emplace(std::move(config));
-    fixture_->session.link.PortName = fixture_->sim.port_name;
+    fixture_->session.link.SetPortName(fixture_->sim.port_name);
     return *fixture_;
   }
   test_support::SessionFixture& Fixture() { return fixture_ ? *fixture_ : Box(); }
@@ -141,7 +141,7 @@ TEST_F(DebugTrace, CapturesTheBoxOutputByteForByte) {
 
   EXPECT_THAT(box.Writes(), ElementsAre(kDebugOn, kDebugOn, kDebugOff));
   EXPECT_FALSE(box.sim.BoxNow().DebugRunning());
-  EXPECT_EQ(box.session.link.LinkStatus, 0);
+  EXPECT_EQ(box.session.link.Status(), LinkStatus::None);
 }
 
 // The first reply decides: 40 bytes or more and the output runs on into the capture; fewer and it is switched
@@ -237,7 +237,7 @@ TEST_F(DebugTrace, BoxUnpluggedDuringTheCapture) {
   EXPECT_THAT(
       box.log.Lines(),
       ElementsAreArray(Join({kClicked, {" Debug port opened."}, kWriteError, {LogLine(count), " "}})));
-  EXPECT_EQ(box.session.link.LinkStatus, SerialLink::kWriteError);
+  EXPECT_EQ(box.session.link.Status(), LinkStatus::WriteError);
 }
 
 // The command's own frames report and record a failed write and go on; the dialog's "/d" fails silently.
@@ -247,22 +247,22 @@ TEST_F(DebugTrace, WriteFailuresAreReportedAndTheCommandGoesOn) {
     const char* fault;
     sim::WriteFaultRule rule;
     std::vector<std::string> lines;
-    std::int32_t status;
+    LinkStatus status;
   };
   const Case cases[] = {
       {"every \"/d\" fails", sim::FaultOnWritesStartingWith(kDebugOn, {WriteFault::Fails}),
-       Join({kClicked, kWriteError, {" Enable Debug port.", LogLine(0), " "}}), SerialLink::kWriteError},
+       Join({kClicked, kWriteError, {" Enable Debug port.", LogLine(0), " "}}), LinkStatus::WriteError},
       {"no wait event for any \"/d\"", sim::FaultOnWritesStartingWith(kDebugOn, {WriteFault::NoWaitEvent}),
        Join({kClicked,
              {" Writefile fail to creat event !!!!"},
              kWriteError,
              {" Enable Debug port.", LogLine(0), " "}}),
-       SerialLink::kWriteError},
+       LinkStatus::WriteError},
       {"the first \"/d\" is cut short", sim::FaultOnWriteNumber(1, {WriteFault::Short, 1}),
-       Join({kClicked, {" Enable Debug port.", LogLine(0), " "}}), SerialLink::kShortWrite},
+       Join({kClicked, {" Enable Debug port.", LogLine(0), " "}}), LinkStatus::ShortWrite},
       {"every \"/q\" fails", sim::FaultOnWritesStartingWith(kDebugOff, {WriteFault::Fails}),
        Join({kClicked, kWriteError, {" Enable Debug port."}, kWriteError, {LogLine(0), " "}}),
-       SerialLink::kWriteError},
+       LinkStatus::WriteError},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
@@ -271,7 +271,7 @@ TEST_F(DebugTrace, WriteFailuresAreReportedAndTheCommandGoesOn) {
     box.sim.driver.Faults(box.sim.port_name).write = c.rule;
     Run(LetRun(std::chrono::milliseconds(500)));
     EXPECT_THAT(box.log.Lines(), ElementsAreArray(c.lines));
-    EXPECT_EQ(box.session.link.LinkStatus, c.status);
+    EXPECT_EQ(box.session.link.Status(), c.status);
     EXPECT_EQ(ReadTraceFile(), Banner());
   }
 }
@@ -279,7 +279,7 @@ TEST_F(DebugTrace, WriteFailuresAreReportedAndTheCommandGoesOn) {
 TEST_F(DebugTrace, PortThatCannotBeOpenedEndsTheCommand) {
   auto& box = Box();
   box.sim.driver.AddBusyPort("COM7");
-  box.session.link.PortName = "COM7";
+  box.session.link.SetPortName("COM7");
   OnDebugTrace(box.session, host);
   EXPECT_THAT(box.log.Lines(),
               ElementsAreArray(Join({kClicked,
@@ -288,7 +288,7 @@ TEST_F(DebugTrace, PortThatCannotBeOpenedEndsTheCommand) {
   EXPECT_THAT(host.Opened(), IsEmpty());
   EXPECT_THAT(box.Writes(), IsEmpty());
   EXPECT_FALSE(std::filesystem::exists(TraceFile::kName));
-  EXPECT_EQ(box.session.link.LinkStatus, SerialLink::kOpenFailed);
+  EXPECT_EQ(box.session.link.Status(), LinkStatus::OpenFailed);
 }
 
 }  // namespace

@@ -22,11 +22,11 @@ using testing::WaitUntil;
 TEST(CaptureDialog, UnpluggedBoxEndsTheReaderButNotTheDialog) {
   testing::ScratchDirectory scratch;
   test_support::SessionFixture box;
-  box.session.link.PortName = box.sim.port_name;
+  box.session.link.SetPortName(box.sim.port_name);
   ASSERT_TRUE(box.session.link.OpenDevicePort());
   ui::HeadlessHost host;
   TraceCaptureDialog dialog(host);
-  dialog.StorePort(box.session.link.PortHandle.get());
+  dialog.StorePort(box.session.link.OpenPortOrNull());
   host.Expect(kTraceCaptureTemplate, [&](ui::HeadlessDialog& shown) {
     const sim::SimTime until = box.sim.clock.Now() + std::chrono::seconds(1);
     EXPECT_TRUE(WaitUntil([&] { return box.sim.clock.Now() >= until; }));

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tolvarine {
+
+// The code of the most recent link failure. It starts at None and is never set back, so it always holds the
+// latest failure. The numbers are fixed: support staff and older logs know failures by them.
+enum class LinkStatus : std::int32_t {
+  None = 0,
+  // Set by the link itself.
+  OpenFailed = 1,
+  TimeoutsFailed = 2,
+  EventMaskFailed = 3,
+  WriteError = 4,
+  ShortWrite = 5,  // the exchange goes on; the reply decides
+  NoReply = 6,     // no reply byte in two attempts
+  // Entering the boot loader.
+  NoBootLoader = 7,
+  NoSync = 8,
+  NoBaudSwitch = 9,
+  RateNotSet = 10,
+  // Programming and verifying the flash (17 was never used).
+  StatusReadFailed = 11,
+  StatusClearFailed = 12,
+  StatusReadAgainFailed = 13,
+  EraseFailed = 14,
+  BlockWriteFailed = 15,
+  BtInfoWriteFailed = 16,
+  FirstBlockWriteFailed = 18,
+  VerifyFailed = 19,
+  ChecksumMismatch = 20,  // the only value acted on: the update stops retrying
+};
+
+[[nodiscard]] constexpr std::int32_t Code(LinkStatus status) {
+  return static_cast<std::int32_t>(status);
+}
+
+}  // namespace tolvarine
