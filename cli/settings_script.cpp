@@ -66,7 +66,7 @@ std::optional<std::int32_t> Number(std::string_view text) {
 std::string FieldNames() {
   std::string names;
   for (const ParameterField& field : ParameterFields()) {
-    names += (names.empty() ? "" : ", ") + std::string(field.ShortName());
+    names += (names.empty() ? "" : ", ") + std::string(field.cli_name);
   }
   return names;
 }
@@ -112,7 +112,7 @@ SettingsRequestParse ParseSettingsRequest(std::span<const std::string> assignmen
     const std::string_view name = std::string_view(assignment).substr(0, equals);
     const std::string_view text = std::string_view(assignment).substr(equals + 1);
     const ParameterField* field = FindField(name);
-    if (field == nullptr || name.starts_with("m_")) {
+    if (field == nullptr) {
       return {.error = "unknown setting '" + std::string(name) + "'; the settings are " + FieldNames()};
     }
     const std::optional<std::int32_t> value = ValueFor(*field, text);
@@ -150,7 +150,7 @@ std::vector<std::string> DescribeSettings(const ui::DialogWindow& dialog) {
       shown += " (disabled)";
     }
     std::array<char, 32> head{};
-    std::snprintf(head.data(), head.size(), "%-18s %3d  ", std::string(field.ShortName()).c_str(), value);
+    std::snprintf(head.data(), head.size(), "%-18s %3d  ", std::string(field.cli_name).c_str(), value);
     lines.push_back(head.data() + shown);
   }
   return lines;
@@ -166,8 +166,7 @@ bool SettingsScript::Apply(ui::HeadlessDialog& dialog, const SettingChange& chan
   if (is_flag ? dialog.Click(id) : dialog.Pick(id, change.value)) {
     return true;
   }
-  error_ =
-      std::string(field.ShortName()) + " cannot be changed: the dialog keeps it disabled on this firmware";
+  error_ = std::string(field.cli_name) + " cannot be changed: the dialog keeps it disabled on this firmware";
   return false;
 }
 

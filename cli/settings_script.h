@@ -37,7 +37,7 @@ struct SettingsRequestParse {
   std::string error;  // why there is none: a usage error
 };
 
-// Parses FIELD=VALUE assignments. FIELD is a ParameterBlock member without its "m_" (callerid,
+// Parses FIELD=VALUE assignments. FIELD is a setting's command-line name (callerid,
 // offhook_pwr_index, ...); VALUE is 0 or 1 for a check box, and a position or an item's text (in any case)
 // for a list. Anything the dialog could not hold is refused.
 SettingsRequestParse ParseSettingsRequest(std::span<const std::string> assignments, bool defaults);

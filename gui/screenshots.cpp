@@ -139,24 +139,23 @@ const Shot kShots[] = {
     {"settings_dialog.png",
      [](Camera& camera) {
        SettingsDialog dlg(camera.Host(), 0x704);
-       static_cast<ParameterBlock&>(dlg) = {.m_a2dp = 1,
-                                            .m_aec = 1,
-                                            .m_callerid = 1,
-                                            .m_reverse_dis = 1,
-                                            .m_dtmf_command = 1,
-                                            .m_aec_index = 2,
-                                            .m_dtmf_th_index = 1,
-                                            .m_hook_speed_index = 1,
-                                            .m_offhook_pwr_index = 1,
-                                            .m_mic_vol_index = 2,
-                                            .m_spk_vol_index = 2};
+       dlg.Values() = {.a2dp = 1,
+                       .aec = 1,
+                       .callerid = 1,
+                       .reverse_dis = 1,
+                       .dtmf_command = 1,
+                       .aec_index = 2,
+                       .dtmf_th_index = 1,
+                       .hook_speed_index = 1,
+                       .offhook_pwr_index = 1,
+                       .mic_vol_index = 2,
+                       .spk_vol_index = 2};
        dlg.DoModal();
      }},
     {"settings_dialog_firmware_301.png",
      [](Camera& camera) {
        SettingsDialog dlg(camera.Host(), 0x301);
-       static_cast<ParameterBlock&>(dlg) = {
-           .m_aec = 1, .m_callerid = 1, .m_aec_index = 2, .m_offhook_pwr_index = 4};
+       dlg.Values() = {.aec = 1, .callerid = 1, .aec_index = 2, .offhook_pwr_index = 4};
        dlg.DoModal();
      }},
     {"settings_help.png",

@@ -26,7 +26,7 @@ std::vector<std::uint8_t> MakeBtInfoRecord(const BtAddressBytes& address) {
 std::vector<std::uint8_t> MakeBoxFlash(int firmware_version, BtRecordPlace place,
                                        const BtAddressBytes& address) {
   std::vector<std::uint8_t> flash(NorFlash::kSize, 0xFF);
-  const auto image = CarriedFirmwareImage().ImageData;
+  const auto image = CarriedFirmwareImage().image_data;
   std::copy_n(image.begin(), std::min(image.size(), flash.size()), flash.begin());
 
   std::copy(kAppHeaderMagic.begin(), kAppHeaderMagic.end(), flash.begin() + kAppHeaderOffset);

@@ -24,11 +24,11 @@ std::string FieldLines() {
   std::string lines;
   std::string line = " ";
   for (const ParameterField& field : ParameterFields()) {
-    if (line.size() + field.ShortName().size() > 100) {
+    if (line.size() + field.cli_name.size() > 100) {
       lines += line + "\n";
       line = " ";
     }
-    line += " " + std::string(field.ShortName());
+    line += " " + std::string(field.cli_name);
   }
   return lines + line + "\n";
 }

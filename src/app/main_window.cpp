@@ -12,7 +12,7 @@
 namespace tolvarine {
 
 MainWindow::MainWindow(ui::DialogHost& host)
-    : ui::Dialog(host, MainDialogTemplate()), m_icon(kMainIcon), log_view_(m_message_list) {
+    : ui::Dialog(host, MainDialogTemplate()), icon_(kMainIcon), log_view_(message_list_) {
   message_log_.Attach(&log_view_);
   MapClicked(kCheckDeviceButton, [this] { OnCheckDevice(); });
   MapClicked(kUpdateFirmwareButton, [this] { OnUpdateFirmware(); });
@@ -20,7 +20,7 @@ MainWindow::MainWindow(ui::DialogHost& host)
   MapClicked(kDebugTraceButton, [this] { OnDebugTrace(); });
   // Where the window manager's title-bar menu cannot carry the About entry, F1 is the way to it.
   MapShortcut(ui::Shortcut::kHelp, [this] { ShowAboutBox(); });
-  MapShortcut(ui::Shortcut::kSelectAll, [this] { m_message_list.SelectAllLines(); });
+  MapShortcut(ui::Shortcut::kSelectAll, [this] { message_list_.SelectAllLines(); });
   MapShortcut(ui::Shortcut::kCopy, [this] { CopyMessages(); });
 }
 
@@ -47,7 +47,7 @@ void MainWindow::HideProgress() {
 
 void MainWindow::DoDataExchange(ui::DataExchange& dx) {
   ui::Dialog::DoDataExchange(dx);
-  ui::DdxControl(dx, kMessageList, m_message_list);
+  ui::DdxControl(dx, kMessageList, message_list_);
 }
 
 bool MainWindow::OnInitDialog() {
@@ -60,7 +60,7 @@ bool MainWindow::OnInitDialog() {
       menu->AppendItem(IDM_COPY_MESSAGES, LoadResourceString(kCopyMessagesMenuString));
     }
   }
-  SetIcon(m_icon);
+  SetIcon(icon_);
   SetWindowText("Tolvarine Utility Version: " + std::string(VersionText));
   return true;
 }

@@ -47,8 +47,8 @@ class MainWindow : public ui::Dialog, public CommandButtons, public ProgressDisp
   // Every line of the log, for the user to send on.
   void CopyMessages();
 
-  ui::Control m_message_list;
-  int m_icon;
+  ui::Control message_list_;
+  int icon_;
   // Declared after the list it draws into and before the log, so the log goes first when the window does.
   ListLogView log_view_;
   MessageLog message_log_;

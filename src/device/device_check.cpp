@@ -48,9 +48,9 @@ bool QueryFirmwareVersion(DeviceSession& session, const FirmwareImage& image) {
   if (!version) {
     return false;
   }
-  session.DeviceVersion = *version;
-  session.log.Print(" Device Firmware Version = %03X", static_cast<unsigned>(session.DeviceVersion));
-  session.log.Print(" Available Firmware for update = %03X", static_cast<unsigned>(image.ImageVersion));
+  session.device_version = *version;
+  session.log.Print(" Device Firmware Version = %03X", static_cast<unsigned>(session.device_version));
+  session.log.Print(" Available Firmware for update = %03X", static_cast<unsigned>(image.image_version));
   return true;
 }
 
@@ -84,7 +84,7 @@ CheckDeviceResult OnCheckDevice(DeviceSession& session, CommandButtons& buttons,
     log.Print(" Can't get device firmware version number !!!");
   }
 
-  Advise(log, session.DeviceVersion, image.ImageVersion);
+  Advise(log, session.device_version, image.image_version);
   session.link.ClosePort();
   return {.found = true, .version_read = version_read};
 }

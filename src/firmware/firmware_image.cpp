@@ -15,10 +15,10 @@ std::span<const std::uint8_t> FirmwareImage::Block(int k) const {
     return {};
   }
   const std::size_t offset = static_cast<std::size_t>(k) * ImageBlockSize;
-  if (ImageData.size() < offset + ImageBlockSize) {
+  if (image_data.size() < offset + ImageBlockSize) {
     return {};
   }
-  return ImageData.subspan(offset, ImageBlockSize);
+  return image_data.subspan(offset, ImageBlockSize);
 }
 
 const FirmwareImage& CarriedFirmwareImage() {

@@ -23,9 +23,9 @@ inline constexpr std::uint32_t CarriedImageCrc = 0xDF70C179u;
 // A firmware image and what the box must report once it holds it. A plain value: tests build their own
 // (a wrong checksum, a smaller image) and hand them to the code that programs the box.
 struct FirmwareImage {
-  std::int32_t ImageVersion = 0;  // same encoding as the version the box reports
-  std::uint32_t ImageCrc = 0;     // checksum of flash 0 to CrcRangeEnd once the image is programmed
-  std::span<const std::uint8_t> ImageData;
+  std::int32_t image_version = 0;  // same encoding as the version the box reports
+  std::uint32_t image_crc = 0;     // checksum of flash 0 to CrcRangeEnd once the image is programmed
+  std::span<const std::uint8_t> image_data;
 
   // The ImageBlockSize bytes of block k, sent exactly as stored; empty when the image does not hold block k.
   [[nodiscard]] std::span<const std::uint8_t> Block(int k) const;

@@ -70,13 +70,13 @@ std::optional<std::size_t> FindBlockReadHeader(std::span<const std::uint8_t> rep
 
 void AssignBtAddress(DeviceSession& session) {
   session.log.Print(" Fail to get BT address. ");
-  if (session.BtAddressReadThisRun) {
-    session.BtAddress = *session.BtAddressReadThisRun;
-    session.BtAddressFromDevice = 1;
+  if (session.bt_address_read_this_run) {
+    session.bt_address = *session.bt_address_read_this_run;
+    session.bt_address_from_device = 1;
     return;
   }
-  session.BtAddress[0] = static_cast<std::uint8_t>(session.clock.TickCount() & 0xFFU);
-  session.BtAddress[1] = static_cast<std::uint8_t>((session.clock.TickCount() >> 8U) & 0x0FU);
+  session.bt_address[0] = static_cast<std::uint8_t>(session.clock.TickCount() & 0xFFU);
+  session.bt_address[1] = static_cast<std::uint8_t>((session.clock.TickCount() >> 8U) & 0x0FU);
 }
 
 enum class StoredRecord { Usable, Missing, Unusable, Unread };
@@ -100,10 +100,10 @@ StoredRecord ReadRecordAt(DeviceSession& session, std::uint32_t address) {
     log.Print(" Device has NO stored BT address. ");
     return StoredRecord::Missing;
   }
-  std::copy_n(reply.begin() + static_cast<std::ptrdiff_t>(record), session.BtAddress.size(),
-              session.BtAddress.begin());
-  if (session.BtAddress[0] == 0) {
-    session.BtAddress[1] = 1;
+  std::copy_n(reply.begin() + static_cast<std::ptrdiff_t>(record), session.bt_address.size(),
+              session.bt_address.begin());
+  if (session.bt_address[0] == 0) {
+    session.bt_address[1] = 1;
     return StoredRecord::Unusable;
   }
   return StoredRecord::Usable;
@@ -111,7 +111,7 @@ StoredRecord ReadRecordAt(DeviceSession& session, std::uint32_t address) {
 
 StoredRecord ReadStoredRecord(DeviceSession& session) {
   session.log.Print(" Check Device ...");
-  session.BtAddressFromDevice = 0;
+  session.bt_address_from_device = 0;
   session.link.FlushOutput();
   session.clock.Sleep(kPause);
   if (!session.link.IsOpen()) {
@@ -120,20 +120,20 @@ StoredRecord ReadStoredRecord(DeviceSession& session) {
 
   // A box whose version could not be read may be one an update left without firmware: its record sits
   // where that update wrote it, at the current address, unless the box never had newer firmware.
-  const bool version_known = session.DeviceVersion != 0;
+  const bool version_known = session.device_version != 0;
   StoredRecord found = ReadRecordAt(
-      session, version_known && session.DeviceVersion < kFirstVersionWithRecordAtTop ? LegacyBtInfoAddress
-                                                                                     : BtInfoAddress);
+      session, version_known && session.device_version < kFirstVersionWithRecordAtTop ? LegacyBtInfoAddress
+                                                                                      : BtInfoAddress);
   if (found == StoredRecord::Missing && !version_known) {
     found = ReadRecordAt(session, LegacyBtInfoAddress);
   }
   if (found != StoredRecord::Usable) {
     return found;
   }
-  const std::string digits = BtAddressDigits(session.BtAddress);
+  const std::string digits = BtAddressDigits(session.bt_address);
   session.log.Print("\t Device BT address : %c%c%c", digits[0], digits[1], digits[2]);
-  session.BtAddressFromDevice = 1;
-  session.BtAddressReadThisRun = session.BtAddress;
+  session.bt_address_from_device = 1;
+  session.bt_address_read_this_run = session.bt_address;
   return StoredRecord::Usable;
 }
 
@@ -146,12 +146,12 @@ bool TakeKeptAddress(DeviceSession& session, const UpdateServices& services) {
   if (!kept) {
     return false;
   }
-  session.BtAddress = *kept;
-  const std::string digits = BtAddressDigits(session.BtAddress);
+  session.bt_address = *kept;
+  const std::string digits = BtAddressDigits(session.bt_address);
   session.log.Print(" Use BT address kept from an unfinished update : %c%c%c", digits[0], digits[1],
                     digits[2]);
-  session.BtAddressFromDevice = 1;
-  session.BtAddressReadThisRun = session.BtAddress;
+  session.bt_address_from_device = 1;
+  session.bt_address_read_this_run = session.bt_address;
   return true;
 }
 
@@ -173,8 +173,8 @@ bool RunPass(DeviceSession& session, const FirmwareImage& image, const UpdateSer
     return false;
   }
   // The erase takes the box's only copy of its address; until the record is back, this machine keeps one.
-  if (session.BtAddressFromDevice == 1 && services.kept_address != nullptr) {
-    services.kept_address->Keep(session.BtAddress);
+  if (session.bt_address_from_device == 1 && services.kept_address != nullptr) {
+    services.kept_address->Keep(session.bt_address);
   }
   if (ProgramFlash(session, image, &stop)) {
     return true;
@@ -234,10 +234,10 @@ int RunFirmwareUpdate(DeviceSession& session, const FirmwareImage& image, const 
   }
 
   log.Print(
-      session.BtAddressFromDevice == 1 ? " BT address (%x%02x). " : " Use assigned BT address (%x%02x). ",
-      session.BtAddress[1], session.BtAddress[0]);
+      session.bt_address_from_device == 1 ? " BT address (%x%02x). " : " Use assigned BT address (%x%02x). ",
+      session.bt_address[1], session.bt_address[0]);
   // The box holds its record again: nothing of its address is to be carried any further.
-  session.BtAddressReadThisRun.reset();
+  session.bt_address_read_this_run.reset();
   if (services.kept_address != nullptr) {
     services.kept_address->Forget();
   }

@@ -147,8 +147,8 @@ bool WriteFlash(DeviceSession& session, const FirmwareImage& image, StopCheck& s
     return false;
   }
   session.EnsurePortOpen();
-  // Built from BtAddress now, as it stands when the frame goes out.
-  const BtInfoRecordBytes record = BuildBtInfoRecord(session.BtAddress);
+  // Built from bt_address now, as it stands when the frame goes out.
+  const BtInfoRecordBytes record = BuildBtInfoRecord(session.bt_address);
   if (session.channel.ExchangeFrame(DeviceCommand::WriteBtInfo, {.payload = record}) != Exchange::Accepted) {
     session.log.Print(" Fail to write BlueTooth info");
     return Fail(session, LinkStatus::BtInfoWriteFailed);
@@ -183,7 +183,7 @@ ChecksumReading ReadChecksum(DeviceSession& session, const FirmwareImage& image)
   const std::span<const std::uint8_t> reply = session.channel.LastReply();
   bool matches = reply.size() >= kChecksumReply;
   for (std::size_t i = 0; i < 4; ++i) {
-    matches = matches && reply[kChecksumOffset + i] == static_cast<std::uint8_t>(image.ImageCrc >> (8 * i));
+    matches = matches && reply[kChecksumOffset + i] == static_cast<std::uint8_t>(image.image_crc >> (8 * i));
   }
   return {.answered = true, .matches = matches};
 }
@@ -191,7 +191,7 @@ ChecksumReading ReadChecksum(DeviceSession& session, const FirmwareImage& image)
 void LogChecksums(DeviceSession& session, const FirmwareImage& image) {
   // A reply cut short shows what earlier replies left in these places, as the log always has.
   const auto& reply = session.channel.ReplyBufferWithLeftovers();
-  const auto crc_byte = [&](int i) { return static_cast<unsigned>((image.ImageCrc >> (8 * i)) & 0xFFU); };
+  const auto crc_byte = [&](int i) { return static_cast<unsigned>((image.image_crc >> (8 * i)) & 0xFFU); };
   session.log.Print(" Exp: %02x %02x %02x %02x", crc_byte(0), crc_byte(1), crc_byte(2), crc_byte(3));
   session.log.Print(" Got: %02x %02x %02x %02x", reply[7], reply[8], reply[9], reply[10]);
 }

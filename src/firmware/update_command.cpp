@@ -27,10 +27,10 @@ void OnUpdateFirmware(DeviceSession& session, ui::DialogHost& host, const Firmwa
   UpdateResultDialog outcome(host);
   if (result == kUpdateDone) {
     // The box runs the image now; Settings and a later update go by its version without a new check.
-    session.DeviceVersion = image.ImageVersion;
-    outcome.m_failed = 0;
+    session.device_version = image.image_version;
+    outcome.failed = 0;
   } else {
-    outcome.m_failed = 1;
+    outcome.failed = 1;
   }
   outcome.DoModal();
 }

@@ -11,16 +11,16 @@ UpdateResultDialog::~UpdateResultDialog() = default;
 
 void UpdateResultDialog::DoDataExchange(ui::DataExchange& dx) {
   ui::Dialog::DoDataExchange(dx);
-  ui::DdxControl(dx, kResultText, m_result_ctrl);
-  ui::DdxText(dx, kResultText, m_result_text);
+  ui::DdxControl(dx, kResultText, result_ctrl_);
+  ui::DdxText(dx, kResultText, result_text);
 }
 
 bool UpdateResultDialog::OnInitDialog() {
   if (!ui::Dialog::OnInitDialog()) {
     return false;
   }
-  m_result_text = std::string(m_failed != 0 ? kFailedText : kDoneText);
-  m_result_ctrl.SetText(m_result_text);
+  result_text = std::string(failed != 0 ? kFailedText : kDoneText);
+  result_ctrl_.SetText(result_text);
   return true;
 }
 

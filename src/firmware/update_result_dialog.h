@@ -8,7 +8,7 @@
 
 namespace tolvarine {
 
-// The result of a firmware update, one line of text and OK. The caller sets m_failed before running it.
+// The result of a firmware update, one line of text and OK. The caller sets failed before running it.
 class UpdateResultDialog : public ui::Dialog {
  public:
   static constexpr std::string_view kFailedText = "Update failed. Please unplug the device and try again.";
@@ -20,15 +20,15 @@ class UpdateResultDialog : public ui::Dialog {
   UpdateResultDialog& operator=(const UpdateResultDialog&) = delete;
 
   // Nonzero: the update failed.
-  std::int32_t m_failed = 0;
-  std::string m_result_text;
+  std::int32_t failed = 0;
+  std::string result_text;
 
  protected:
   void DoDataExchange(ui::DataExchange& dx) override;
   bool OnInitDialog() override;
 
  private:
-  ui::Control m_result_ctrl;
+  ui::Control result_ctrl_;
 };
 
 }  // namespace tolvarine

@@ -49,15 +49,15 @@ class DeviceSession {
   std::function<void(int done, int total)> progress;
 
   // The box's firmware version as three hexadecimal digits (0x704 for 7.04); 0 until first read.
-  std::int32_t DeviceVersion = 0;
+  std::int32_t device_version = 0;
   // Least significant byte first, as the box's flash and HCI keep it.
-  std::array<std::uint8_t, 6> BtAddress = kInitialBtAddress;
-  std::int32_t BtAddressFromDevice = 0;
+  std::array<std::uint8_t, 6> bt_address = kInitialBtAddress;
+  std::int32_t bt_address_from_device = 0;
   // The address last read from the box's own record during this run. An update cut off after the erase leaves
   // the box without its record; the retries of a later update then keep this address instead of making one
   // up. It belongs to that box alone: forgotten when the search finds a box on another port and once the
   // update has written the record back.
-  std::optional<std::array<std::uint8_t, 6>> BtAddressReadThisRun;
+  std::optional<std::array<std::uint8_t, 6>> bt_address_read_this_run;
 };
 
 }  // namespace tolvarine

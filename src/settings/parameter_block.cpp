@@ -16,30 +16,27 @@ using P = ParameterBlock;
 using enum ParameterId;
 
 constexpr std::array<ParameterField, 18> kFields{{
-    {"m_a2dp", &P::m_a2dp, MediaAudio, FieldKind::Flag, kNoItems, kAlways, 0, kAlways},
-    {"m_aec", &P::m_aec, EchoCancel, FieldKind::Flag, kNoItems, kAlways, 0, kAlways},
-    {"m_callerid", &P::m_callerid, CallerId, FieldKind::Flag, kNoItems, kAlways, 0, kAlways},
-    {"m_dialtone_dis", &P::m_dialtone_dis, DialtoneAfterDisconnect, FieldKind::Flag, kNoItems, kAlways, 0,
+    {"a2dp", &P::a2dp, MediaAudio, FieldKind::Flag, kNoItems, kAlways, 0, kAlways},
+    {"aec", &P::aec, EchoCancel, FieldKind::Flag, kNoItems, kAlways, 0, kAlways},
+    {"callerid", &P::callerid, CallerId, FieldKind::Flag, kNoItems, kAlways, 0, kAlways},
+    {"dialtone_dis", &P::dialtone_dis, DialtoneAfterDisconnect, FieldKind::Flag, kNoItems, kAlways, 0,
      kAlways},
-    {"m_reverse_dis", &P::m_reverse_dis, ReverseAfterDisconnect, FieldKind::Flag, kNoItems, kAlways, 0,
-     kAlways},
-    {"m_strong_ring", &P::m_strong_ring, StrongRinging, FieldKind::Flag, kNoItems, kAlways, 0, kAlways},
-    {"m_led_display", &P::m_led_display, LedDebug, FieldKind::Flag, kNoItems, kAlways, 0, kAlways},
-    {"m_call_screen", &P::m_call_screen, RobocallBlock, FieldKind::Flag, kNoItems, 0x300, 0, 0x300},
-    {"m_hangup_reset", &P::m_hangup_reset, RotaryFeature, FieldKind::Flag, kNoItems, 0x621, 0, 0x621},
+    {"reverse_dis", &P::reverse_dis, ReverseAfterDisconnect, FieldKind::Flag, kNoItems, kAlways, 0, kAlways},
+    {"strong_ring", &P::strong_ring, StrongRinging, FieldKind::Flag, kNoItems, kAlways, 0, kAlways},
+    {"led_display", &P::led_display, LedDebug, FieldKind::Flag, kNoItems, kAlways, 0, kAlways},
+    {"call_screen", &P::call_screen, RobocallBlock, FieldKind::Flag, kNoItems, 0x300, 0, 0x300},
+    {"hangup_reset", &P::hangup_reset, RotaryFeature, FieldKind::Flag, kNoItems, 0x621, 0, 0x621},
     // The box takes the command from 0x301 but reports it only from 0x302.
-    {"m_dtmf_command", &P::m_dtmf_command, DtmfToneCommand, FieldKind::Flag, kNoItems, 0x302, 0, 0x301},
-    {"m_aec_index", &P::m_aec_index, EchoDepth, FieldKind::Index, kLevels, 0x302, 2, kAlways},
-    {"m_dtmf_th_index", &P::m_dtmf_th_index, DtmfThreshold, FieldKind::Index, kDtmfThresholds, 0x302, 0,
+    {"dtmf_command", &P::dtmf_command, DtmfToneCommand, FieldKind::Flag, kNoItems, 0x302, 0, 0x301},
+    {"aec_index", &P::aec_index, EchoDepth, FieldKind::Index, kLevels, 0x302, 2, kAlways},
+    {"dtmf_th_index", &P::dtmf_th_index, DtmfThreshold, FieldKind::Index, kDtmfThresholds, 0x302, 0, kAlways},
+    {"dial_plan_index", &P::dial_plan_index, DialPlan, FieldKind::Index, kDialPlans, kAlways, 0, kAlways},
+    {"hook_speed_index", &P::hook_speed_index, HookCount, FieldKind::Index, kHookSpeeds, kAlways, 0, kAlways},
+    {"offhook_pwr_index", &P::offhook_pwr_index, OffHookPower, FieldKind::Index, kOffHookPowers, kAlways, 0,
      kAlways},
-    {"m_dial_plan_index", &P::m_dial_plan_index, DialPlan, FieldKind::Index, kDialPlans, kAlways, 0, kAlways},
-    {"m_hook_speed_index", &P::m_hook_speed_index, HookCount, FieldKind::Index, kHookSpeeds, kAlways, 0,
-     kAlways},
-    {"m_offhook_pwr_index", &P::m_offhook_pwr_index, OffHookPower, FieldKind::Index, kOffHookPowers, kAlways,
-     0, kAlways},
-    {"m_mic_vol_index", &P::m_mic_vol_index, MicVolume, FieldKind::Index, kLevels, 0x206, 2, 0x206},
-    {"m_spk_vol_index", &P::m_spk_vol_index, SpeakerVolume, FieldKind::Index, kLevels, 0x206, 2, 0x206},
-    {"m_dtmfis_op_index", &P::m_dtmfis_op_index, DtmfInputScaling, FieldKind::Index, kInputScalings, 0x601, 0,
+    {"mic_vol_index", &P::mic_vol_index, MicVolume, FieldKind::Index, kLevels, 0x206, 2, 0x206},
+    {"spk_vol_index", &P::spk_vol_index, SpeakerVolume, FieldKind::Index, kLevels, 0x206, 2, 0x206},
+    {"dtmfis_op_index", &P::dtmfis_op_index, DtmfInputScaling, FieldKind::Index, kInputScalings, 0x601, 0,
      0x600},
 }};
 
@@ -101,7 +98,7 @@ const ParameterField* FindField(ParameterId id) {
 
 const ParameterField* FindField(std::string_view name) {
   for (const ParameterField& field : kFields) {
-    if (field.member_name == name || field.ShortName() == name) {
+    if (field.cli_name == name) {
       return &field;
     }
   }

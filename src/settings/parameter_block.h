@@ -12,26 +12,26 @@ namespace tolvarine {
 
 // The box's eighteen user settings in the form the settings dialog shows them: a flag is 0 or 1 (a check
 // box), an index the 0-based position in the setting's drop-down list (-1 when the list shows no selection).
-// The members are named after the dialog's, which hold the edited copy.
+// The command line names the settings as the members are named here.
 struct ParameterBlock {
-  std::int32_t m_a2dp = 0;
-  std::int32_t m_aec = 0;
-  std::int32_t m_callerid = 0;
-  std::int32_t m_dialtone_dis = 0;
-  std::int32_t m_reverse_dis = 0;
-  std::int32_t m_strong_ring = 0;
-  std::int32_t m_led_display = 0;
-  std::int32_t m_call_screen = 0;
-  std::int32_t m_hangup_reset = 0;
-  std::int32_t m_dtmf_command = 0;
-  std::int32_t m_aec_index = 0;
-  std::int32_t m_dtmf_th_index = 0;
-  std::int32_t m_dial_plan_index = 0;
-  std::int32_t m_hook_speed_index = 0;
-  std::int32_t m_offhook_pwr_index = 0;
-  std::int32_t m_mic_vol_index = 0;
-  std::int32_t m_spk_vol_index = 0;
-  std::int32_t m_dtmfis_op_index = 0;
+  std::int32_t a2dp = 0;
+  std::int32_t aec = 0;
+  std::int32_t callerid = 0;
+  std::int32_t dialtone_dis = 0;
+  std::int32_t reverse_dis = 0;
+  std::int32_t strong_ring = 0;
+  std::int32_t led_display = 0;
+  std::int32_t call_screen = 0;
+  std::int32_t hangup_reset = 0;
+  std::int32_t dtmf_command = 0;
+  std::int32_t aec_index = 0;
+  std::int32_t dtmf_th_index = 0;
+  std::int32_t dial_plan_index = 0;
+  std::int32_t hook_speed_index = 0;
+  std::int32_t offhook_pwr_index = 0;
+  std::int32_t mic_vol_index = 0;
+  std::int32_t spk_vol_index = 0;
+  std::int32_t dtmfis_op_index = 0;
 
   friend bool operator==(const ParameterBlock&, const ParameterBlock&) = default;
 };
@@ -44,7 +44,7 @@ inline constexpr std::int32_t kAlways = 0;
 // One setting: where it lives in the block, what the box calls it, how its value travels, and which firmware
 // has it.
 struct ParameterField {
-  std::string_view member_name;  // "m_a2dp"
+  std::string_view cli_name;  // how the command line and saved settings name it: "a2dp"
   std::int32_t ParameterBlock::*member;
   ParameterId id;
   FieldKind kind;
@@ -56,15 +56,13 @@ struct ParameterField {
   // Written only from this firmware on.
   std::int32_t write_since;
 
-  // The member name without its "m_", as the command line names the setting.
-  [[nodiscard]] std::string_view ShortName() const { return member_name.substr(2); }
   [[nodiscard]] bool IsReadOn(std::int32_t device_version) const { return device_version >= read_since; }
   [[nodiscard]] bool IsWritableOn(std::int32_t device_version) const { return device_version >= write_since; }
 };
 
 // The eighteen fields in the block's order.
 std::span<const ParameterField, 18> ParameterFields();
-// The field of a parameter id, or of a member name with or without its "m_"; null when there is none.
+// The field of a parameter id or of a command-line name; null when there is none.
 const ParameterField* FindField(ParameterId id);
 const ParameterField* FindField(std::string_view name);
 

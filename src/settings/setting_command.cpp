@@ -139,7 +139,7 @@ std::optional<ParameterBlock> ReadSettings(DeviceSession& session) {
   bool first = true;
   for (const ReadStep& step : kReadSteps) {
     const ParameterField& field = *FindField(step.id);
-    if (!field.IsReadOn(session.DeviceVersion)) {
+    if (!field.IsReadOn(session.device_version)) {
       block.*field.member = field.unread_value;
       continue;
     }
@@ -173,8 +173,8 @@ bool WriteChanges(DeviceSession& session, const ParameterBlock& as_read, const P
     if (!byte) {
       continue;
     }
-    if (!field.IsWritableOn(session.DeviceVersion)) {
-      log.Print(" Device firmware %x doesn't support.", static_cast<unsigned>(session.DeviceVersion));
+    if (!field.IsWritableOn(session.device_version)) {
+      log.Print(" Device firmware %x doesn't support.", static_cast<unsigned>(session.device_version));
       log.Print(" Plesae update the firmware.");
       continue;
     }
@@ -190,8 +190,8 @@ bool WriteChanges(DeviceSession& session, const ParameterBlock& as_read, const P
     session.clock.Sleep(kPauseAfterWrite);
   }
   // Media Audio last: the box takes it only after a reset, and its answer is not waited on.
-  if (edited.m_a2dp != as_read.m_a2dp) {
-    WriteParameter(session, MediaAudio, edited.m_a2dp != 0 ? 1 : 0);
+  if (edited.a2dp != as_read.a2dp) {
+    WriteParameter(session, MediaAudio, edited.a2dp != 0 ? 1 : 0);
     log.Print("%s", "");
     log.Print(" Change Media Audio setting.");
     log.Print(" Need to reset the device to take effect.");
@@ -204,9 +204,9 @@ bool WriteChanges(DeviceSession& session, const ParameterBlock& as_read, const P
 
 void OnSetting(DeviceSession& session, ui::DialogHost& host) {
   MessageLog& log = session.log;
-  if (session.DeviceVersion < kFirstVersionWithSettings) {
+  if (session.device_version < kFirstVersionWithSettings) {
     log.Print(" ");
-    log.Print(" Device version = %03X", static_cast<unsigned>(session.DeviceVersion));
+    log.Print(" Device version = %03X", static_cast<unsigned>(session.device_version));
     log.Print(" Setting is not supported in this version.");
     log.Print(" Please update the firmware first.");
     log.Print(" ");
@@ -226,11 +226,11 @@ void OnSetting(DeviceSession& session, ui::DialogHost& host) {
     return;
   }
 
-  SettingsDialog dialog(host, session.DeviceVersion);
-  static_cast<ParameterBlock&>(dialog) = *as_read;
+  SettingsDialog dialog(host, session.device_version);
+  dialog.Values() = *as_read;
   if (dialog.DoModal() != ui::IDOK) {
     LogBlankFramed(log, " Set parameters cancelled");
-  } else if (WriteChanges(session, *as_read, dialog)) {
+  } else if (WriteChanges(session, *as_read, dialog.Values())) {
     LogBlankFramed(log, " Set parameters successfully");
   }
   session.link.ClosePort();

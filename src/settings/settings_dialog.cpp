@@ -15,8 +15,8 @@ bool Within(std::int32_t version, std::int32_t first, std::int32_t last) {
 
 SettingsDialog::SettingsDialog(ui::DialogHost& host, std::int32_t device_version)
     : ui::Dialog(host, SettingsTemplate()), device_version_(device_version) {
-  m_dtmf_command = 1;
-  m_dtmf_th_index = 2;
+  values_.dtmf_command = 1;
+  values_.dtmf_th_index = 2;
   MapClicked(kEchoCancelCheck, [this] { OnEchoCancel(); });
   MapClicked(kDtmfToneCommandCheck, [this] { OnDtmfToneCommand(); });
   MapClicked(kSetToDefaultButton, [this] { OnSetToDefault(); });
@@ -27,48 +27,48 @@ SettingsDialog::SettingsDialog(ui::DialogHost& host, std::int32_t device_version
 
 void SettingsDialog::DoDataExchange(ui::DataExchange& dx) {
   ui::Dialog::DoDataExchange(dx);
-  ui::DdxControl(dx, kStrongRingingCheck, m_strong_ring_check);
-  ui::DdxControl(dx, kReverseAfterCheck, m_reverse_dis_check);
-  ui::DdxControl(dx, kDialtoneAfterCheck, m_dialtone_dis_check);
-  ui::DdxControl(dx, kCallerIdCheck, m_callerid_check);
-  ui::DdxControl(dx, kEchoCancelCheck, m_aec_check);
-  ui::DdxControl(dx, kMediaAudioCheck, m_a2dp_check);
-  ui::DdxControl(dx, kLedDebugCheck, m_led_display_check);
-  ui::DdxControl(dx, kRobocallBlockCheck, m_call_screen_check);
-  ui::DdxControl(dx, kRotaryFeatureCheck, m_hangup_reset_check);
-  ui::DdxControl(dx, kDtmfToneCommandCheck, m_dtmf_command_check);
-  ui::DdxControl(dx, kOffHookPowerList, m_offhook_pwr_list);
-  ui::DdxControl(dx, kHookSpeedList, m_hook_speed_list);
-  ui::DdxControl(dx, kDialPlanList, m_dial_plan_list);
-  ui::DdxControl(dx, kMicVolumeList, m_mic_vol_list);
-  ui::DdxControl(dx, kSpeakerVolumeList, m_spk_vol_list);
-  ui::DdxControl(dx, kDtmfThresholdList, m_dtmf_th_list);
-  ui::DdxControl(dx, kEchoDepthList, m_aec_list);
-  ui::DdxControl(dx, kInputScalingList, m_dtmfis_op_list);
-  ui::DdxControl(dx, kDtmfThresholdLabel, m_dtmf_th_label);
-  ui::DdxControl(dx, kMicVolumeLabel, m_mic_vol_label);
-  ui::DdxControl(dx, kSpeakerVolumeLabel, m_spk_vol_label);
-  ui::DdxControl(dx, kEchoDepthLabel, m_aec_label);
-  ui::DdxControl(dx, kInputScalingLabel, m_dtmfis_op_label);
+  ui::DdxControl(dx, kStrongRingingCheck, strong_ring_check_);
+  ui::DdxControl(dx, kReverseAfterCheck, reverse_dis_check_);
+  ui::DdxControl(dx, kDialtoneAfterCheck, dialtone_dis_check_);
+  ui::DdxControl(dx, kCallerIdCheck, callerid_check_);
+  ui::DdxControl(dx, kEchoCancelCheck, aec_check_);
+  ui::DdxControl(dx, kMediaAudioCheck, a2dp_check_);
+  ui::DdxControl(dx, kLedDebugCheck, led_display_check_);
+  ui::DdxControl(dx, kRobocallBlockCheck, call_screen_check_);
+  ui::DdxControl(dx, kRotaryFeatureCheck, hangup_reset_check_);
+  ui::DdxControl(dx, kDtmfToneCommandCheck, dtmf_command_check_);
+  ui::DdxControl(dx, kOffHookPowerList, offhook_pwr_list_);
+  ui::DdxControl(dx, kHookSpeedList, hook_speed_list_);
+  ui::DdxControl(dx, kDialPlanList, dial_plan_list_);
+  ui::DdxControl(dx, kMicVolumeList, mic_vol_list_);
+  ui::DdxControl(dx, kSpeakerVolumeList, spk_vol_list_);
+  ui::DdxControl(dx, kDtmfThresholdList, dtmf_th_list_);
+  ui::DdxControl(dx, kEchoDepthList, aec_list_);
+  ui::DdxControl(dx, kInputScalingList, dtmfis_op_list_);
+  ui::DdxControl(dx, kDtmfThresholdLabel, dtmf_th_label_);
+  ui::DdxControl(dx, kMicVolumeLabel, mic_vol_label_);
+  ui::DdxControl(dx, kSpeakerVolumeLabel, spk_vol_label_);
+  ui::DdxControl(dx, kEchoDepthLabel, aec_label_);
+  ui::DdxControl(dx, kInputScalingLabel, dtmfis_op_label_);
 
-  ui::DdxCheck(dx, kMediaAudioCheck, m_a2dp);
-  ui::DdxCheck(dx, kEchoCancelCheck, m_aec);
-  ui::DdxCheck(dx, kCallerIdCheck, m_callerid);
-  ui::DdxCheck(dx, kDialtoneAfterCheck, m_dialtone_dis);
-  ui::DdxCheck(dx, kReverseAfterCheck, m_reverse_dis);
-  ui::DdxCheck(dx, kStrongRingingCheck, m_strong_ring);
-  ui::DdxCheck(dx, kLedDebugCheck, m_led_display);
-  ui::DdxCheck(dx, kRobocallBlockCheck, m_call_screen);
-  ui::DdxCheck(dx, kRotaryFeatureCheck, m_hangup_reset);
-  ui::DdxCheck(dx, kDtmfToneCommandCheck, m_dtmf_command);
+  ui::DdxCheck(dx, kMediaAudioCheck, values_.a2dp);
+  ui::DdxCheck(dx, kEchoCancelCheck, values_.aec);
+  ui::DdxCheck(dx, kCallerIdCheck, values_.callerid);
+  ui::DdxCheck(dx, kDialtoneAfterCheck, values_.dialtone_dis);
+  ui::DdxCheck(dx, kReverseAfterCheck, values_.reverse_dis);
+  ui::DdxCheck(dx, kStrongRingingCheck, values_.strong_ring);
+  ui::DdxCheck(dx, kLedDebugCheck, values_.led_display);
+  ui::DdxCheck(dx, kRobocallBlockCheck, values_.call_screen);
+  ui::DdxCheck(dx, kRotaryFeatureCheck, values_.hangup_reset);
+  ui::DdxCheck(dx, kDtmfToneCommandCheck, values_.dtmf_command);
   // The input scaling list takes no part in the exchange: opening and OK handle it themselves.
-  ui::DdxListIndex(dx, kEchoDepthList, m_aec_index);
-  ui::DdxListIndex(dx, kDtmfThresholdList, m_dtmf_th_index);
-  ui::DdxListIndex(dx, kDialPlanList, m_dial_plan_index);
-  ui::DdxListIndex(dx, kHookSpeedList, m_hook_speed_index);
-  ui::DdxListIndex(dx, kOffHookPowerList, m_offhook_pwr_index);
-  ui::DdxListIndex(dx, kMicVolumeList, m_mic_vol_index);
-  ui::DdxListIndex(dx, kSpeakerVolumeList, m_spk_vol_index);
+  ui::DdxListIndex(dx, kEchoDepthList, values_.aec_index);
+  ui::DdxListIndex(dx, kDtmfThresholdList, values_.dtmf_th_index);
+  ui::DdxListIndex(dx, kDialPlanList, values_.dial_plan_index);
+  ui::DdxListIndex(dx, kHookSpeedList, values_.hook_speed_index);
+  ui::DdxListIndex(dx, kOffHookPowerList, values_.offhook_pwr_index);
+  ui::DdxListIndex(dx, kMicVolumeList, values_.mic_vol_index);
+  ui::DdxListIndex(dx, kSpeakerVolumeList, values_.spk_vol_index);
 }
 
 bool SettingsDialog::OnInitDialog() {
@@ -76,14 +76,14 @@ bool SettingsDialog::OnInitDialog() {
     return false;
   }
   // A position outside its list leaves that list without selection.
-  m_dial_plan_list.SetCurSel(m_dial_plan_index);
-  m_offhook_pwr_list.SetCurSel(m_offhook_pwr_index);
-  m_hook_speed_list.SetCurSel(m_hook_speed_index);
-  m_mic_vol_list.SetCurSel(m_mic_vol_index);
-  m_spk_vol_list.SetCurSel(m_spk_vol_index);
-  m_dtmf_th_list.SetCurSel(m_dtmf_th_index);
-  m_aec_list.SetCurSel(m_aec_index);
-  m_dtmfis_op_list.SetCurSel(m_dtmfis_op_index);
+  dial_plan_list_.SetCurSel(values_.dial_plan_index);
+  offhook_pwr_list_.SetCurSel(values_.offhook_pwr_index);
+  hook_speed_list_.SetCurSel(values_.hook_speed_index);
+  mic_vol_list_.SetCurSel(values_.mic_vol_index);
+  spk_vol_list_.SetCurSel(values_.spk_vol_index);
+  dtmf_th_list_.SetCurSel(values_.dtmf_th_index);
+  aec_list_.SetCurSel(values_.aec_index);
+  dtmfis_op_list_.SetCurSel(values_.dtmfis_op_index);
 
   ApplyDtmfToneCommandRule();
   ApplyEchoCancelRule();
@@ -92,15 +92,15 @@ bool SettingsDialog::OnInitDialog() {
 }
 
 void SettingsDialog::ApplyDtmfToneCommandRule() {
-  m_dtmf_command = m_dtmf_command_check.GetCheck();
-  m_dtmf_th_list.Enable(m_dtmf_command == 1);
-  m_dtmf_th_label.Enable(m_dtmf_command == 1);
+  values_.dtmf_command = dtmf_command_check_.GetCheck();
+  dtmf_th_list_.Enable(values_.dtmf_command == 1);
+  dtmf_th_label_.Enable(values_.dtmf_command == 1);
 }
 
 void SettingsDialog::ApplyEchoCancelRule() {
-  m_aec = m_aec_check.GetCheck();
-  m_aec_list.Enable(m_aec == 1);
-  m_aec_label.Enable(m_aec == 1);
+  values_.aec = aec_check_.GetCheck();
+  aec_list_.Enable(values_.aec == 1);
+  aec_label_.Enable(values_.aec == 1);
 }
 
 // Only ever disables, and never touches a control's state: a disabled control keeps showing its member's
@@ -108,30 +108,30 @@ void SettingsDialog::ApplyEchoCancelRule() {
 void SettingsDialog::ApplyFirmwareRestrictions() {
   const std::int32_t v = device_version_;
   if (Within(v, 0x600, 0x6FF) || Within(v, 0x800, 0x8FF)) {
-    m_a2dp_check.Enable(false);
+    a2dp_check_.Enable(false);
   }
   if (v < 0x621) {
-    m_hangup_reset_check.Enable(false);
+    hangup_reset_check_.Enable(false);
   }
   if (v < 0x601) {
-    m_dtmfis_op_list.Enable(false);
-    m_dtmfis_op_label.Enable(false);
+    dtmfis_op_list_.Enable(false);
+    dtmfis_op_label_.Enable(false);
   }
   if (v < 0x302) {
-    m_dtmf_command_check.Enable(false);
-    m_dtmf_th_list.Enable(false);
-    m_dtmf_th_label.Enable(false);
-    m_aec_list.Enable(false);
-    m_aec_label.Enable(false);
+    dtmf_command_check_.Enable(false);
+    dtmf_th_list_.Enable(false);
+    dtmf_th_label_.Enable(false);
+    aec_list_.Enable(false);
+    aec_label_.Enable(false);
   }
   if (v < 0x300) {
-    m_call_screen_check.Enable(false);
+    call_screen_check_.Enable(false);
   }
   if (v < 0x206) {
-    m_mic_vol_list.Enable(false);
-    m_spk_vol_list.Enable(false);
-    m_mic_vol_label.Enable(false);
-    m_spk_vol_label.Enable(false);
+    mic_vol_list_.Enable(false);
+    spk_vol_list_.Enable(false);
+    mic_vol_label_.Enable(false);
+    spk_vol_label_.Enable(false);
   }
 }
 
@@ -146,24 +146,24 @@ void SettingsDialog::OnDtmfToneCommand() {
 
 // Sets the controls, disabled ones included; the members follow on OK, except the two the master rules set.
 void SettingsDialog::OnSetToDefault() {
-  m_a2dp_check.SetCheck(0);
-  m_aec_check.SetCheck(1);
-  m_callerid_check.SetCheck(1);
-  m_dialtone_dis_check.SetCheck(0);
-  m_reverse_dis_check.SetCheck(1);
-  m_strong_ring_check.SetCheck(0);
-  m_led_display_check.SetCheck(0);
-  m_call_screen_check.SetCheck(0);
-  m_hangup_reset_check.SetCheck(0);
-  m_dtmf_command_check.SetCheck(1);
-  m_dial_plan_list.SetCurSel(0);
-  m_hook_speed_list.SetCurSel(3);
-  m_offhook_pwr_list.SetCurSel(4);
-  m_mic_vol_list.SetCurSel(2);
-  m_spk_vol_list.SetCurSel(2);
-  m_dtmf_th_list.SetCurSel(2);
-  m_aec_list.SetCurSel(2);
-  m_dtmfis_op_list.SetCurSel(0);
+  a2dp_check_.SetCheck(0);
+  aec_check_.SetCheck(1);
+  callerid_check_.SetCheck(1);
+  dialtone_dis_check_.SetCheck(0);
+  reverse_dis_check_.SetCheck(1);
+  strong_ring_check_.SetCheck(0);
+  led_display_check_.SetCheck(0);
+  call_screen_check_.SetCheck(0);
+  hangup_reset_check_.SetCheck(0);
+  dtmf_command_check_.SetCheck(1);
+  dial_plan_list_.SetCurSel(0);
+  hook_speed_list_.SetCurSel(3);
+  offhook_pwr_list_.SetCurSel(4);
+  mic_vol_list_.SetCurSel(2);
+  spk_vol_list_.SetCurSel(2);
+  dtmf_th_list_.SetCurSel(2);
+  aec_list_.SetCurSel(2);
+  dtmfis_op_list_.SetCurSel(0);
   ApplyDtmfToneCommandRule();
   ApplyEchoCancelRule();
 }
@@ -174,24 +174,24 @@ void SettingsDialog::OnHelp() {
 }
 
 void SettingsDialog::StoreControls() {
-  m_a2dp = m_a2dp_check.GetCheck();
-  m_aec = m_aec_check.GetCheck();
-  m_callerid = m_callerid_check.GetCheck();
-  m_dialtone_dis = m_dialtone_dis_check.GetCheck();
-  m_reverse_dis = m_reverse_dis_check.GetCheck();
-  m_strong_ring = m_strong_ring_check.GetCheck();
-  m_led_display = m_led_display_check.GetCheck();
-  m_call_screen = m_call_screen_check.GetCheck();
-  m_hangup_reset = m_hangup_reset_check.GetCheck();
-  m_dtmf_command = m_dtmf_command_check.GetCheck();
-  m_aec_index = m_aec_list.GetCurSel();
-  m_dtmf_th_index = m_dtmf_th_list.GetCurSel();
-  m_dial_plan_index = m_dial_plan_list.GetCurSel();
-  m_hook_speed_index = m_hook_speed_list.GetCurSel();
-  m_offhook_pwr_index = m_offhook_pwr_list.GetCurSel();
-  m_mic_vol_index = m_mic_vol_list.GetCurSel();
-  m_spk_vol_index = m_spk_vol_list.GetCurSel();
-  m_dtmfis_op_index = m_dtmfis_op_list.GetCurSel();
+  values_.a2dp = a2dp_check_.GetCheck();
+  values_.aec = aec_check_.GetCheck();
+  values_.callerid = callerid_check_.GetCheck();
+  values_.dialtone_dis = dialtone_dis_check_.GetCheck();
+  values_.reverse_dis = reverse_dis_check_.GetCheck();
+  values_.strong_ring = strong_ring_check_.GetCheck();
+  values_.led_display = led_display_check_.GetCheck();
+  values_.call_screen = call_screen_check_.GetCheck();
+  values_.hangup_reset = hangup_reset_check_.GetCheck();
+  values_.dtmf_command = dtmf_command_check_.GetCheck();
+  values_.aec_index = aec_list_.GetCurSel();
+  values_.dtmf_th_index = dtmf_th_list_.GetCurSel();
+  values_.dial_plan_index = dial_plan_list_.GetCurSel();
+  values_.hook_speed_index = hook_speed_list_.GetCurSel();
+  values_.offhook_pwr_index = offhook_pwr_list_.GetCurSel();
+  values_.mic_vol_index = mic_vol_list_.GetCurSel();
+  values_.spk_vol_index = spk_vol_list_.GetCurSel();
+  values_.dtmfis_op_index = dtmfis_op_list_.GetCurSel();
 }
 
 void SettingsDialog::OnOK() {

@@ -7,14 +7,18 @@
 
 namespace tolvarine {
 
-// The settings dialog: the box's eighteen settings as ten check boxes and eight lists. The caller assigns the
-// value members (the ParameterBlock's), runs it, and after IDOK reads them back. Controls the box's firmware
+// The settings dialog: the box's eighteen settings as ten check boxes and eight lists. The caller assigns
+// Values(), runs it, and after IDOK reads them back. Controls the box's firmware
 // lacks are disabled but keep showing, and handing back, their members' values; Echo Cancel and DTMF Tone
 // Command switch their lists on and off.
-class SettingsDialog : public ui::Dialog, public ParameterBlock {
+class SettingsDialog : public ui::Dialog {
  public:
   // `device_version` decides which controls the firmware allows.
   SettingsDialog(ui::DialogHost& host, std::int32_t device_version);
+
+  // The values the dialog opens with and, after IDOK, the edited ones.
+  [[nodiscard]] ParameterBlock& Values() { return values_; }
+  [[nodiscard]] const ParameterBlock& Values() const { return values_; }
 
  protected:
   void DoDataExchange(ui::DataExchange& dx) override;
@@ -33,33 +37,34 @@ class SettingsDialog : public ui::Dialog, public ParameterBlock {
   void StoreControls();
 
   std::int32_t device_version_;
+  ParameterBlock values_;
 
-  ui::Control m_strong_ring_check;
-  ui::Control m_reverse_dis_check;
-  ui::Control m_dialtone_dis_check;
-  ui::Control m_callerid_check;
-  ui::Control m_aec_check;
-  ui::Control m_a2dp_check;
-  ui::Control m_led_display_check;
-  ui::Control m_call_screen_check;
-  ui::Control m_hangup_reset_check;
-  ui::Control m_dtmf_command_check;
+  ui::Control strong_ring_check_;
+  ui::Control reverse_dis_check_;
+  ui::Control dialtone_dis_check_;
+  ui::Control callerid_check_;
+  ui::Control aec_check_;
+  ui::Control a2dp_check_;
+  ui::Control led_display_check_;
+  ui::Control call_screen_check_;
+  ui::Control hangup_reset_check_;
+  ui::Control dtmf_command_check_;
 
-  ui::Control m_offhook_pwr_list;
-  ui::Control m_hook_speed_list;
-  ui::Control m_dial_plan_list;
-  ui::Control m_mic_vol_list;
-  ui::Control m_spk_vol_list;
-  ui::Control m_dtmf_th_list;
-  ui::Control m_aec_list;
-  ui::Control m_dtmfis_op_list;
+  ui::Control offhook_pwr_list_;
+  ui::Control hook_speed_list_;
+  ui::Control dial_plan_list_;
+  ui::Control mic_vol_list_;
+  ui::Control spk_vol_list_;
+  ui::Control dtmf_th_list_;
+  ui::Control aec_list_;
+  ui::Control dtmfis_op_list_;
 
   // Only enabled and disabled.
-  ui::Control m_dtmf_th_label;
-  ui::Control m_mic_vol_label;
-  ui::Control m_spk_vol_label;
-  ui::Control m_aec_label;
-  ui::Control m_dtmfis_op_label;
+  ui::Control dtmf_th_label_;
+  ui::Control mic_vol_label_;
+  ui::Control spk_vol_label_;
+  ui::Control aec_label_;
+  ui::Control dtmfis_op_label_;
 };
 
 }  // namespace tolvarine

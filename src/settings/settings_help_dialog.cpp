@@ -11,7 +11,7 @@ SettingsHelpDialog::SettingsHelpDialog(ui::DialogHost& host) : ui::Dialog(host, 
 
 void SettingsHelpDialog::DoDataExchange(ui::DataExchange& dx) {
   ui::Dialog::DoDataExchange(dx);
-  ui::DdxControl(dx, kHelpTextList, m_help_list);
+  ui::DdxControl(dx, kHelpTextList, help_list_);
 }
 
 bool SettingsHelpDialog::OnInitDialog() {
@@ -19,7 +19,7 @@ bool SettingsHelpDialog::OnInitDialog() {
     return false;
   }
   for (std::string_view line : SettingsHelpLines()) {
-    m_help_list.AddString(std::string(line));
+    help_list_.AddString(std::string(line));
   }
   return true;
 }

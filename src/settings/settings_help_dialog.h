@@ -15,7 +15,7 @@ class SettingsHelpDialog : public ui::Dialog {
   bool OnInitDialog() override;
 
  private:
-  ui::Control m_help_list;
+  ui::Control help_list_;
 };
 
 }  // namespace tolvarine

@@ -31,41 +31,41 @@ TraceCaptureDialog::~TraceCaptureDialog() {
 
 void TraceCaptureDialog::DoDataExchange(ui::DataExchange& dx) {
   ui::Dialog::DoDataExchange(dx);
-  ui::DdxControl(dx, kTraceMessageText, m_result_text);
-  ui::DdxText(dx, kTraceMessageText, m_message);
+  ui::DdxControl(dx, kTraceMessageText, result_text_);
+  ui::DdxText(dx, kTraceMessageText, message_);
 }
 
 bool TraceCaptureDialog::OnInitDialog() {
   if (!ui::Dialog::OnInitDialog()) {
     return false;
   }
-  m_capture = {.port = m_port, .file = nullptr, .count = 0};
-  m_log_count = 0;
-  if (!m_file.Create()) {
+  capture_ = {.port = port_, .file = nullptr, .count = 0};
+  log_count_ = 0;
+  if (!file_.Create()) {
     ShowMessage(kCannotOpenText);
     return true;
   }
-  m_file.WriteBanner();
+  file_.WriteBanner();
   ShowMessage(kStartedText);
-  if (m_capture.port == nullptr) {
+  if (capture_.port == nullptr) {
     return true;
   }
-  RequestDebugOutput(*m_capture.port);
-  m_capture.file = &m_file;
+  RequestDebugOutput(*capture_.port);
+  capture_.file = &file_;
   // A thread that cannot start leaves the file with the banner alone; nothing tells the user.
-  reader_.Start(m_capture);
+  reader_.Start(capture_);
   return true;
 }
 
 void TraceCaptureDialog::ShowMessage(const char* text) {
-  m_message = text;
-  m_result_text.SetText(m_message);
+  message_ = text;
+  result_text_.SetText(message_);
 }
 
 void TraceCaptureDialog::StopCapture() {
   reader_.Stop();
-  m_log_count = m_capture.count;
-  m_file.Close();
+  log_count_ = capture_.count;
+  file_.Close();
 }
 
 // OK, Enter (OK is the default button), Escape and the close box all come here or to OnCancel.

@@ -29,14 +29,14 @@ class TraceCaptureDialog : public ui::Dialog {
   ~TraceCaptureDialog() override;
 
   // The port to capture from; null opens the file but reads nothing.
-  void StorePort(platform::SerialPort* port) { m_port = port; }
+  void StorePort(platform::SerialPort* port) { port_ = port; }
   // Ends the reader (waiting for it), takes its count and closes the file. OK and Cancel do this; a caller
   // whose modal run came back without them calls it before touching the port again. Harmless when repeated.
   void StopCapture();
 
   // The bytes captured, banner not counted; 0 when no capture ran.
-  [[nodiscard]] std::int64_t CapturedCount() const { return m_log_count; }
-  [[nodiscard]] const std::string& MessageText() const { return m_message; }
+  [[nodiscard]] std::int64_t CapturedCount() const { return log_count_; }
+  [[nodiscard]] const std::string& MessageText() const { return message_; }
   // Whether the reader thread is still reading; it ends on its own when a read fails.
   [[nodiscard]] bool ReaderRunning() const { return reader_.Running(); }
 
@@ -49,12 +49,12 @@ class TraceCaptureDialog : public ui::Dialog {
  private:
   void ShowMessage(const char* text);
 
-  ui::Control m_result_text;
-  std::string m_message;
-  CaptureBlock m_capture;
-  std::int64_t m_log_count = 0;
-  platform::SerialPort* m_port = nullptr;
-  TraceFile m_file;
+  ui::Control result_text_;
+  std::string message_;
+  CaptureBlock capture_;
+  std::int64_t log_count_ = 0;
+  platform::SerialPort* port_ = nullptr;
+  TraceFile file_;
   // Last, so that it is destroyed first: the thread has ended before the block and the file go away.
   TraceReader reader_;
 };

@@ -26,15 +26,15 @@ struct ParseCase {
 
 TEST(ParseSettingsRequest, TakesNumbersAndListTextsThatTheDialogCanHold) {
   const ParseCase cases[] = {
-      {"callerid=1", "m_callerid", 1},
-      {"a2dp=0", "m_a2dp", 0},
-      {"offhook_pwr_index=Strongest", "m_offhook_pwr_index", 4},
-      {"offhook_pwr_index=strongest", "m_offhook_pwr_index", 4},
-      {"offhook_pwr_index=0", "m_offhook_pwr_index", 0},
-      {"dial_plan_index=# key only", "m_dial_plan_index", 2},
-      {"hook_speed_index=70 ms", "m_hook_speed_index", 2},
-      {"dtmfis_op_index=3", "m_dtmfis_op_index", 3},
-      {"mic_vol_index=4", "m_mic_vol_index", 4},
+      {"callerid=1", "callerid", 1},
+      {"a2dp=0", "a2dp", 0},
+      {"offhook_pwr_index=Strongest", "offhook_pwr_index", 4},
+      {"offhook_pwr_index=strongest", "offhook_pwr_index", 4},
+      {"offhook_pwr_index=0", "offhook_pwr_index", 0},
+      {"dial_plan_index=# key only", "dial_plan_index", 2},
+      {"hook_speed_index=70 ms", "hook_speed_index", 2},
+      {"dtmfis_op_index=3", "dtmfis_op_index", 3},
+      {"mic_vol_index=4", "mic_vol_index", 4},
       {"mic_vol_index=5", nullptr, 0},
       {"mic_vol_index=-1", nullptr, 0},
       {"dtmf_th_index=3", nullptr, 0},
@@ -58,7 +58,7 @@ TEST(ParseSettingsRequest, TakesNumbersAndListTextsThatTheDialogCanHold) {
     }
     ASSERT_TRUE(parsed.request) << c.assignment << ": " << parsed.error;
     ASSERT_EQ(parsed.request->changes.size(), 1U);
-    EXPECT_EQ(parsed.request->changes[0].field->member_name, c.field) << c.assignment;
+    EXPECT_EQ(parsed.request->changes[0].field->cli_name, c.field) << c.assignment;
     EXPECT_EQ(parsed.request->changes[0].value, c.value) << c.assignment;
     EXPECT_TRUE(parsed.request->EndsWithOk());
   }

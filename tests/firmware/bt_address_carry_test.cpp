@@ -51,7 +51,7 @@ TEST(TwoBoxes, AfterASuccessfulUpdateTheNextBoxDoesNotInheritTheAddress) {
   f.session.link.SetPortName(kPortOfB);
 
   ASSERT_EQ(RunFirmwareUpdate(f.session, Image()), 0);
-  EXPECT_NE(f.session.BtAddress, f.box_address);
+  EXPECT_NE(f.session.bt_address, f.box_address);
   EXPECT_THAT(f.Lines(), Contains(::testing::StartsWith(" Use assigned BT address (")));
 }
 
@@ -67,7 +67,7 @@ TEST(TwoBoxes, TheSearchFindingAnotherPortForgetsTheAddressOfTheLastBox) {
   ASSERT_EQ(f.session.link.PortName(), kPortOfB);
 
   ASSERT_EQ(RunFirmwareUpdate(f.session, Image()), 0);
-  EXPECT_NE(f.session.BtAddress, f.box_address);
+  EXPECT_NE(f.session.bt_address, f.box_address);
   EXPECT_THAT(f.Lines(), Not(Contains(" BT address (53c). ")));
 }
 
@@ -84,10 +84,10 @@ TEST(UnknownVersion, LooksForTheRecordAtTheCurrentAddressThenTheLegacyOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     UpdateFixture f({.firmware_version = 0x250, .bt_record = c.place});
-    f.session.DeviceVersion = 0;
+    f.session.device_version = 0;
     ASSERT_TRUE(EnterBootMode(f.session));
     EXPECT_TRUE(ReadStoredBtAddress(f.session));
-    EXPECT_EQ(f.session.BtAddress, f.box_address);
+    EXPECT_EQ(f.session.bt_address, f.box_address);
     EXPECT_EQ(ReadAddresses(f), c.reads);
   }
 }

@@ -35,10 +35,10 @@ std::string AsText(std::span<const std::uint8_t> bytes) {
 
 TEST(CarriedFirmwareImage, HasTheStatedSizeVersionAndChecksum) {
   const FirmwareImage& image = CarriedFirmwareImage();
-  EXPECT_EQ(image.ImageVersion, 0x704);
-  EXPECT_EQ(image.ImageCrc, 0xDF70C179u);
-  ASSERT_EQ(image.ImageData.size(), 0xFE000u);
-  EXPECT_EQ(BitwiseJamcrc(image.ImageData.first(CrcRangeEnd + 1)), image.ImageCrc);
+  EXPECT_EQ(image.image_version, 0x704);
+  EXPECT_EQ(image.image_crc, 0xDF70C179u);
+  ASSERT_EQ(image.image_data.size(), 0xFE000u);
+  EXPECT_EQ(BitwiseJamcrc(image.image_data.first(CrcRangeEnd + 1)), image.image_crc);
 }
 
 TEST(CarriedFirmwareImage, BlocksAreConsecutiveSlicesOfTheImage) {
@@ -46,12 +46,12 @@ TEST(CarriedFirmwareImage, BlocksAreConsecutiveSlicesOfTheImage) {
   for (int k = 0; k < ImageBlockCount; ++k) {
     const auto block = image.Block(k);
     ASSERT_EQ(block.size(), 4096u) << k;
-    EXPECT_EQ(block.data(), image.ImageData.data() + k * 4096) << k;
+    EXPECT_EQ(block.data(), image.image_data.data() + k * 4096) << k;
   }
   EXPECT_TRUE(image.Block(-1).empty());
   EXPECT_TRUE(image.Block(ImageBlockCount).empty());
 
-  const FirmwareImage short_image{0x704, 0, image.ImageData.first(3 * 4096 - 1)};
+  const FirmwareImage short_image{0x704, 0, image.image_data.first(3 * 4096 - 1)};
   EXPECT_EQ(short_image.Block(1).size(), 4096u);
   EXPECT_TRUE(short_image.Block(2).empty());
 }
@@ -71,15 +71,15 @@ TEST(CarriedFirmwareImage, OnlyBlock253CarriesTheNeverSentPattern) {
     ASSERT_EQ(last[i], kNeverSentPattern[i % kNeverSentPattern.size()]) << "offset " << i;
   }
   // So that finding "NEVER-SENT" anywhere in the box's flash proves block 253 went out.
-  const std::string sent = AsText(image.ImageData.first(ProgramBlockCount * 4096));
+  const std::string sent = AsText(image.image_data.first(ProgramBlockCount * 4096));
   EXPECT_EQ(sent.find("NEVER-SENT"), std::string::npos);
 }
 
 TEST(CarriedFirmwareImage, ApplicationHeaderReportsTheImageVersion) {
   const FirmwareImage& image = CarriedFirmwareImage();
-  const auto reply = sim::VersionReplyFromFlash(image.ImageData);
+  const auto reply = sim::VersionReplyFromFlash(image.image_data);
   ASSERT_TRUE(reply.has_value());
-  EXPECT_EQ(DecodeVersionReply(*reply), image.ImageVersion);
+  EXPECT_EQ(DecodeVersionReply(*reply), image.image_version);
   // The header lies in block 0, which the update writes last.
   EXPECT_LE(sim::kAppHeaderOffset + sim::kAppHeaderSize, static_cast<std::size_t>(ImageBlockSize));
 }

@@ -150,11 +150,11 @@ TEST(ReadStoredBtAddress, FindsTheRecordWhereverTheReplyHeaderStandsWithinTheSea
       EXPECT_THAT(f.LinesSince(mark),
                   ElementsAre(" Check Device ...", " Get correct response at " + std::to_string(stray),
                               "\t Device BT address : 53C"));
-      EXPECT_EQ(f.session.BtAddress, f.box_address);
-      EXPECT_EQ(f.session.BtAddressFromDevice, 1);
+      EXPECT_EQ(f.session.bt_address, f.box_address);
+      EXPECT_EQ(f.session.bt_address_from_device, 1);
     } else {
       EXPECT_THAT(f.LinesSince(mark), ElementsAre(" Check Device ...", " Device has NO stored BT address. "));
-      EXPECT_EQ(f.session.BtAddress, DeviceSession::kInitialBtAddress);
+      EXPECT_EQ(f.session.bt_address, DeviceSession::kInitialBtAddress);
     }
   }
 }
@@ -222,8 +222,8 @@ TEST(ReadStoredBtAddress, JudgesRepliesAndRecordsOfEveryKind) {
     f.Fault(FrameKind::FlashReadBlock, c.fault);
     EXPECT_EQ(ReadStoredBtAddress(f.session), c.result);
     EXPECT_EQ(f.LinesSince(mark), c.lines);
-    EXPECT_EQ(f.session.BtAddress, c.address);
-    EXPECT_EQ(f.session.BtAddressFromDevice, c.result ? 1 : 0);
+    EXPECT_EQ(f.session.bt_address, c.address);
+    EXPECT_EQ(f.session.bt_address_from_device, c.result ? 1 : 0);
     EXPECT_EQ(f.session.link.Status(), c.status);
     const auto reads = f.Frames(FrameKind::FlashReadBlock);
     ASSERT_EQ(reads.size(), c.reads);
@@ -284,7 +284,7 @@ TEST(FirmwareUpdate, FindsARecordBehindStrayBytes) {
   EXPECT_EQ(RunFirmwareUpdate(f.session, Image()), 0);
   EXPECT_THAT(f.Lines(), ::testing::IsSupersetOf({" Get correct response at 3", "\t Device BT address : 53C",
                                                   " BT address (53c). "}));
-  EXPECT_EQ(f.session.BtAddress, (BtAddressBytes{0x3C, 0x05, 0x00, 0x0B, 0x04, 0x06}));
+  EXPECT_EQ(f.session.bt_address, (BtAddressBytes{0x3C, 0x05, 0x00, 0x0B, 0x04, 0x06}));
   EXPECT_TRUE(f.FlashHoldsUpdate(Image(), f.box_address));
 }
 
@@ -315,7 +315,7 @@ TEST(FirmwareUpdate, AssignsAnAddressAfterFivePassesWithoutAUsableRecord) {
     EXPECT_EQ(RetryLines(f.Lines()), RetryLinesUpTo(5));
     EXPECT_EQ(std::count(f.Lines().begin(), f.Lines().end(), c.read_failure), 5);
     EXPECT_EQ(f.Frames(FrameKind::FlashReadBlock).size(), 5u);
-    const BtAddressBytes& assigned = f.session.BtAddress;
+    const BtAddressBytes& assigned = f.session.bt_address;
     EXPECT_LE(assigned[1], 0x0F);
     EXPECT_TRUE(std::equal(c.kept.begin(), c.kept.end(), assigned.begin() + 2));
     const auto sixth_pass = std::find(f.Lines().begin(), f.Lines().end(), RetryLinesUpTo(5).back());
@@ -371,7 +371,7 @@ TEST(FirmwareUpdate, AChecksumThatDiffersTwiceIsLoggedTwice) {
     SCOPED_TRACE(c.what);
     UpdateFixture f;
     FirmwareImage image = Image();
-    image.ImageCrc = c.image_crc;
+    image.image_crc = c.image_crc;
     if (c.flip_a_bit) {
       f.session.progress = [&f](int done, int /*total*/) {
         if (done == 100) {
@@ -385,8 +385,8 @@ TEST(FirmwareUpdate, AChecksumThatDiffersTwiceIsLoggedTwice) {
     const std::uint32_t held = Crc32Jamcrc(f.sim.BoxNow().Flash().Contents().first(CrcRangeEnd + 1));
     char exp[32];
     char got[32];
-    std::snprintf(exp, sizeof exp, " Exp: %02x %02x %02x %02x", image.ImageCrc & 0xFF,
-                  (image.ImageCrc >> 8) & 0xFF, (image.ImageCrc >> 16) & 0xFF, image.ImageCrc >> 24);
+    std::snprintf(exp, sizeof exp, " Exp: %02x %02x %02x %02x", image.image_crc & 0xFF,
+                  (image.image_crc >> 8) & 0xFF, (image.image_crc >> 16) & 0xFF, image.image_crc >> 24);
     std::snprintf(got, sizeof got, " Got: %02x %02x %02x %02x", held & 0xFF, (held >> 8) & 0xFF,
                   (held >> 16) & 0xFF, held >> 24);
     const auto verify = std::find(f.Lines().begin(), f.Lines().end(), " Verify flash ..........");
@@ -410,7 +410,7 @@ TEST(ProgramFlash, ACutChecksumReplyIsAMismatchEvenWhenLeftoversWouldMatch) {
   f.sim.box.Faults().rules.push_back({.match = {.kind = FrameKind::FlashWriteBlock, .address = 0},
                                       .fault = {.replace_reply = block0_reply}});
   f.Fault(FrameKind::FlashCrc, {.cut_reply_to = 10});
-  f.session.BtAddress = f.box_address;
+  f.session.bt_address = f.box_address;
 
   EXPECT_FALSE(ProgramFlash(f.session, Image()));
   EXPECT_EQ(f.session.link.Status(), LinkStatus::ChecksumMismatch);

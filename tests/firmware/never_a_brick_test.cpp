@@ -49,7 +49,7 @@ const sim::BoxConfig kBox{.firmware_version = 0x703};
 struct CutBench {
   CutBench() {
     session.link.SetPortName(sim.port_name);
-    session.DeviceVersion = kBox.firmware_version;
+    session.device_version = kBox.firmware_version;
   }
 
   // The user unplugs the box and plugs it in again: a hung chip starts afresh from its flash.
@@ -115,7 +115,7 @@ Outcome RecoverFromCutAfter(std::size_t k, Cut cut, NextUpdate next, std::string
     return Outcome::Failed;
   }
   bench.sim.clock.Sleep(std::chrono::seconds(1));
-  if (bench.sim.BoxNow().RunningVersion() != image.ImageVersion) {
+  if (bench.sim.BoxNow().RunningVersion() != image.image_version) {
     why = "the box does not run the image after its restart";
     return Outcome::Failed;
   }

@@ -105,24 +105,24 @@ TEST(DeviceByteFor, EncodesPositionsAndFlagsAndWritesNothingOutsideAList) {
 TEST(ParameterFields, CoverEveryIdOnceInTheBlocksOrder) {
   const auto fields = ParameterFields();
   const char* const order[] = {
-      "m_a2dp",          "m_aec",           "m_callerid",        "m_dialtone_dis",     "m_reverse_dis",
-      "m_strong_ring",   "m_led_display",   "m_call_screen",     "m_hangup_reset",     "m_dtmf_command",
-      "m_aec_index",     "m_dtmf_th_index", "m_dial_plan_index", "m_hook_speed_index", "m_offhook_pwr_index",
-      "m_mic_vol_index", "m_spk_vol_index", "m_dtmfis_op_index"};
+      "a2dp",          "aec",           "callerid",        "dialtone_dis",     "reverse_dis",
+      "strong_ring",   "led_display",   "call_screen",     "hangup_reset",     "dtmf_command",
+      "aec_index",     "dtmf_th_index", "dial_plan_index", "hook_speed_index", "offhook_pwr_index",
+      "mic_vol_index", "spk_vol_index", "dtmfis_op_index"};
   std::set<int> ids;
   ParameterBlock numbered;
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    EXPECT_EQ(fields[i].member_name, order[i]);
+    EXPECT_EQ(fields[i].cli_name, order[i]);
     ids.insert(static_cast<int>(fields[i].id));
     numbered.*fields[i].member = static_cast<std::int32_t>(i) + 1;
     EXPECT_EQ(FindField(fields[i].id), &fields[i]);
-    EXPECT_EQ(FindField(fields[i].ShortName()), &fields[i]);
+    EXPECT_EQ(FindField(fields[i].cli_name), &fields[i]);
   }
   EXPECT_EQ(ids, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 15, 16, 17, 18, 19, 20}));
   // Each member pointer names the member that the table's name says, in the block's declared order.
   EXPECT_EQ(numbered, (ParameterBlock{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}));
   EXPECT_EQ(FindField("offhook_pwr_index")->id, OffHookPower);
-  EXPECT_EQ(FindField("m_offhook_pwr_index")->id, OffHookPower);
+  EXPECT_EQ(FindField("offhook_pwr_index")->id, OffHookPower);
   EXPECT_EQ(FindField("offhook"), nullptr);
 }
 
@@ -144,16 +144,16 @@ TEST(ParameterFields, GateReadsAndWritesByFirmware) {
   };
   for (const GateCase& c : cases) {
     const ParameterField& field = *FindField(c.id);
-    EXPECT_EQ(field.read_since, c.read_since) << field.member_name;
-    EXPECT_EQ(field.unread_value, c.unread_value) << field.member_name;
-    EXPECT_EQ(field.write_since, c.write_since) << field.member_name;
+    EXPECT_EQ(field.read_since, c.read_since) << field.cli_name;
+    EXPECT_EQ(field.unread_value, c.unread_value) << field.cli_name;
+    EXPECT_EQ(field.write_since, c.write_since) << field.cli_name;
     EXPECT_TRUE(field.IsReadOn(c.read_since));
     EXPECT_TRUE(field.IsWritableOn(c.write_since));
     if (c.read_since != kAlways) {
-      EXPECT_FALSE(field.IsReadOn(c.read_since - 1)) << field.member_name;
+      EXPECT_FALSE(field.IsReadOn(c.read_since - 1)) << field.cli_name;
     }
     if (c.write_since != kAlways) {
-      EXPECT_FALSE(field.IsWritableOn(c.write_since - 1)) << field.member_name;
+      EXPECT_FALSE(field.IsWritableOn(c.write_since - 1)) << field.cli_name;
     }
   }
 }

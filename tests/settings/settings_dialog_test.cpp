@@ -19,44 +19,44 @@ using ::testing::IsEmpty;
 using ui::HeadlessDialog;
 
 // The block as Set to Default leaves it after OK.
-constexpr ParameterBlock kDefaults{.m_a2dp = 0,
-                                   .m_aec = 1,
-                                   .m_callerid = 1,
-                                   .m_dialtone_dis = 0,
-                                   .m_reverse_dis = 1,
-                                   .m_strong_ring = 0,
-                                   .m_led_display = 0,
-                                   .m_call_screen = 0,
-                                   .m_hangup_reset = 0,
-                                   .m_dtmf_command = 1,
-                                   .m_aec_index = 2,
-                                   .m_dtmf_th_index = 2,
-                                   .m_dial_plan_index = 0,
-                                   .m_hook_speed_index = 3,
-                                   .m_offhook_pwr_index = 4,
-                                   .m_mic_vol_index = 2,
-                                   .m_spk_vol_index = 2,
-                                   .m_dtmfis_op_index = 0};
+constexpr ParameterBlock kDefaults{.a2dp = 0,
+                                   .aec = 1,
+                                   .callerid = 1,
+                                   .dialtone_dis = 0,
+                                   .reverse_dis = 1,
+                                   .strong_ring = 0,
+                                   .led_display = 0,
+                                   .call_screen = 0,
+                                   .hangup_reset = 0,
+                                   .dtmf_command = 1,
+                                   .aec_index = 2,
+                                   .dtmf_th_index = 2,
+                                   .dial_plan_index = 0,
+                                   .hook_speed_index = 3,
+                                   .offhook_pwr_index = 4,
+                                   .mic_vol_index = 2,
+                                   .spk_vol_index = 2,
+                                   .dtmfis_op_index = 0};
 
 // Every setting different from its default, both master check boxes ticked.
-constexpr ParameterBlock kCustom{.m_a2dp = 1,
-                                 .m_aec = 1,
-                                 .m_callerid = 0,
-                                 .m_dialtone_dis = 1,
-                                 .m_reverse_dis = 0,
-                                 .m_strong_ring = 1,
-                                 .m_led_display = 1,
-                                 .m_call_screen = 1,
-                                 .m_hangup_reset = 1,
-                                 .m_dtmf_command = 1,
-                                 .m_aec_index = 4,
-                                 .m_dtmf_th_index = 1,
-                                 .m_dial_plan_index = 2,
-                                 .m_hook_speed_index = 1,
-                                 .m_offhook_pwr_index = 0,
-                                 .m_mic_vol_index = 3,
-                                 .m_spk_vol_index = 1,
-                                 .m_dtmfis_op_index = 3};
+constexpr ParameterBlock kCustom{.a2dp = 1,
+                                 .aec = 1,
+                                 .callerid = 0,
+                                 .dialtone_dis = 1,
+                                 .reverse_dis = 0,
+                                 .strong_ring = 1,
+                                 .led_display = 1,
+                                 .call_screen = 1,
+                                 .hangup_reset = 1,
+                                 .dtmf_command = 1,
+                                 .aec_index = 4,
+                                 .dtmf_th_index = 1,
+                                 .dial_plan_index = 2,
+                                 .hook_speed_index = 1,
+                                 .offhook_pwr_index = 0,
+                                 .mic_vol_index = 3,
+                                 .spk_vol_index = 1,
+                                 .dtmfis_op_index = 3};
 
 struct DialogRun {
   int result = 0;
@@ -69,9 +69,9 @@ class SettingsDialogTest : public ::testing::Test {
                       std::function<void(HeadlessDialog&)> user) {
     host.Expect(kSettingsTemplate, std::move(user));
     SettingsDialog dialog(host, version);
-    static_cast<ParameterBlock&>(dialog) = block;
+    dialog.Values() = block;
     const int result = dialog.DoModal();
-    return {result, dialog};
+    return {result, dialog.Values()};
   }
 
   static std::set<int> Disabled(const HeadlessDialog& dialog) {
@@ -94,8 +94,8 @@ class SettingsDialogTest : public ::testing::Test {
 
 TEST_F(SettingsDialogTest, ConstructedMembersHoldTheirStartValues) {
   SettingsDialog dialog(host, 0x704);
-  const ParameterBlock& members = dialog;
-  EXPECT_EQ(members, (ParameterBlock{.m_dtmf_command = 1, .m_dtmf_th_index = 2}));
+  const ParameterBlock& members = dialog.Values();
+  EXPECT_EQ(members, (ParameterBlock{.dtmf_command = 1, .dtmf_th_index = 2}));
 }
 
 TEST_F(SettingsDialogTest, OpensShowingTheMembersAndOkHandsThemBack) {
@@ -183,7 +183,7 @@ TEST_F(SettingsDialogTest, DisabledControlsHandTheirValuesBackOnOk) {
 
 TEST_F(SettingsDialogTest, EchoCancelSwitchesTheEchoDepthEvenOnOldFirmware) {
   ParameterBlock block = kCustom;
-  block.m_aec = 0;
+  block.aec = 0;
   for (std::int32_t version : {0x704, 0x301}) {
     const DialogRun run = RunDialog(version, block, [](HeadlessDialog& d) {
       EXPECT_FALSE(d.IsEnabled(kEchoDepthList));
@@ -199,13 +199,13 @@ TEST_F(SettingsDialogTest, EchoCancelSwitchesTheEchoDepthEvenOnOldFirmware) {
     });
     EXPECT_EQ(run.result, ui::IDCANCEL);
     // The click handler stores the master state at once; a cancel leaves it there.
-    EXPECT_EQ(run.members.m_aec, 1);
+    EXPECT_EQ(run.members.aec, 1);
   }
 }
 
 TEST_F(SettingsDialogTest, DtmfToneCommandSwitchesTheThresholdList) {
   ParameterBlock block = kCustom;
-  block.m_dtmf_command = 0;
+  block.dtmf_command = 0;
   const DialogRun run = RunDialog(0x302, block, [](HeadlessDialog& d) {
     EXPECT_FALSE(d.IsEnabled(kDtmfThresholdList));
     EXPECT_FALSE(d.IsEnabled(kDtmfThresholdLabel));
@@ -215,14 +215,14 @@ TEST_F(SettingsDialogTest, DtmfToneCommandSwitchesTheThresholdList) {
     EXPECT_TRUE(d.Pick(kDtmfThresholdList, 0));
     EXPECT_TRUE(d.Click(kSettingsOkButton));
   });
-  EXPECT_EQ(run.members.m_dtmf_command, 1);
-  EXPECT_EQ(run.members.m_dtmf_th_index, 0);
+  EXPECT_EQ(run.members.dtmf_command, 1);
+  EXPECT_EQ(run.members.dtmf_th_index, 0);
 }
 
 TEST_F(SettingsDialogTest, SetToDefaultReachesDisabledControlsAndReappliesTheMasterRules) {
   ParameterBlock block = kCustom;
-  block.m_aec = 0;
-  block.m_dtmf_command = 0;
+  block.aec = 0;
+  block.dtmf_command = 0;
   const DialogRun run = RunDialog(0x301, block, [](HeadlessDialog& d) {
     EXPECT_TRUE(d.Click(kSetToDefaultButton));
     EXPECT_EQ(d.Check(kDtmfToneCommandCheck), 1);
@@ -242,24 +242,24 @@ TEST_F(SettingsDialogTest, SetToDefaultReachesDisabledControlsAndReappliesTheMas
 
 TEST_F(SettingsDialogTest, SetToDefaultThenCancelKeepsTheCallersValuesButTheMasters) {
   ParameterBlock block = kCustom;
-  block.m_aec = 0;
-  block.m_dtmf_command = 0;
+  block.aec = 0;
+  block.dtmf_command = 0;
   const DialogRun run = RunDialog(0x704, block, [](HeadlessDialog& d) {
     EXPECT_TRUE(d.Click(kSetToDefaultButton));
     EXPECT_TRUE(d.Click(kSettingsCancelButton));
   });
   EXPECT_EQ(run.result, ui::IDCANCEL);
   ParameterBlock expected = block;
-  expected.m_aec = 1;
-  expected.m_dtmf_command = 1;
+  expected.aec = 1;
+  expected.dtmf_command = 1;
   EXPECT_EQ(run.members, expected);
 }
 
 TEST_F(SettingsDialogTest, MemberOutsideItsListShowsNoSelectionUntilTheUserPicks) {
   ParameterBlock block = kCustom;
-  block.m_mic_vol_index = 5;
-  block.m_spk_vol_index = -1;
-  block.m_dtmfis_op_index = -3;
+  block.mic_vol_index = 5;
+  block.spk_vol_index = -1;
+  block.dtmfis_op_index = -3;
   const DialogRun run = RunDialog(0x704, block, [](HeadlessDialog& d) {
     EXPECT_EQ(d.CurSel(kMicVolumeList), -1);
     EXPECT_EQ(d.CurSel(kSpeakerVolumeList), -1);
@@ -268,9 +268,9 @@ TEST_F(SettingsDialogTest, MemberOutsideItsListShowsNoSelectionUntilTheUserPicks
     EXPECT_TRUE(d.Pick(kSpeakerVolumeList, 4));
     EXPECT_TRUE(d.Click(kSettingsOkButton));
   });
-  EXPECT_EQ(run.members.m_mic_vol_index, -1);
-  EXPECT_EQ(run.members.m_spk_vol_index, 4);
-  EXPECT_EQ(run.members.m_dtmfis_op_index, -1);
+  EXPECT_EQ(run.members.mic_vol_index, -1);
+  EXPECT_EQ(run.members.spk_vol_index, 4);
+  EXPECT_EQ(run.members.dtmfis_op_index, -1);
 }
 
 TEST_F(SettingsDialogTest, TypingIntoAListLeavesItWithoutSelection) {
@@ -278,7 +278,7 @@ TEST_F(SettingsDialogTest, TypingIntoAListLeavesItWithoutSelection) {
     EXPECT_TRUE(d.Type(kHookSpeedList, "75 ms"));
     EXPECT_TRUE(d.Click(kSettingsOkButton));
   });
-  EXPECT_EQ(run.members.m_hook_speed_index, -1);
+  EXPECT_EQ(run.members.hook_speed_index, -1);
 }
 
 TEST_F(SettingsDialogTest, EnterCancelsUnlessAButtonHasTheFocusAndThereIsNoCloseBox) {
@@ -289,7 +289,7 @@ TEST_F(SettingsDialogTest, EnterCancelsUnlessAButtonHasTheFocusAndThereIsNoClose
     EXPECT_TRUE(d.PressEnter());
   });
   EXPECT_EQ(by_enter.result, ui::IDCANCEL);
-  EXPECT_EQ(by_enter.members.m_led_display, kDefaults.m_led_display);
+  EXPECT_EQ(by_enter.members.led_display, kDefaults.led_display);
 
   const DialogRun ok_focused = RunDialog(0x704, kDefaults, [](HeadlessDialog& d) {
     EXPECT_TRUE(d.Click(kLedDebugCheck));
@@ -297,7 +297,7 @@ TEST_F(SettingsDialogTest, EnterCancelsUnlessAButtonHasTheFocusAndThereIsNoClose
     EXPECT_TRUE(d.PressEnter());
   });
   EXPECT_EQ(ok_focused.result, ui::IDOK);
-  EXPECT_EQ(ok_focused.members.m_led_display, 1);
+  EXPECT_EQ(ok_focused.members.led_display, 1);
 }
 
 TEST_F(SettingsDialogTest, HelpOpensOverTheDialogAsOftenAsClickedAndChangesNothing) {

@@ -29,7 +29,7 @@ TEST(SettingsQt, OldFirmwareDisablesWidgetsAndEnterCancelsFromACheckBox) {
   ui::TestApplication();
   ui::QtDialogHost host;
   SettingsDialog dialog(host, 0x301);
-  static_cast<ParameterBlock&>(dialog) = {.m_aec = 1, .m_dtmf_command = 1, .m_mic_vol_index = 3};
+  dialog.Values() = {.aec = 1, .dtmf_command = 1, .mic_vol_index = 3};
   host.SetOpenHook([](QtDialogWindow& w) {
     EXPECT_TRUE(QTest::qWaitForWindowActive(&w.Widget()));
     EXPECT_EQ(w.Widget().windowTitle().toStdString(), "Set Tolvarine Parameters");
@@ -49,7 +49,7 @@ TEST(SettingsQt, OldFirmwareDisablesWidgetsAndEnterCancelsFromACheckBox) {
     QTest::keyClick(Focused(), Qt::Key_Return);
   });
   EXPECT_EQ(dialog.DoModal(), ui::IDCANCEL);
-  EXPECT_EQ(dialog.m_led_display, 0);
+  EXPECT_EQ(dialog.Values().led_display, 0);
 }
 
 TEST(SettingsQt, HelpOpensOverTheSettingsDialogAndOkStoresTheControls) {
@@ -78,8 +78,8 @@ TEST(SettingsQt, HelpOpensOverTheSettingsDialogAndOkStoresTheControls) {
   });
   EXPECT_EQ(dialog.DoModal(), ui::IDOK);
   EXPECT_THAT(seen, ::testing::ElementsAre("settings", "help"));
-  EXPECT_EQ(dialog.m_callerid, 1);
-  EXPECT_EQ(dialog.m_dtmf_th_index, 2);
+  EXPECT_EQ(dialog.Values().callerid, 1);
+  EXPECT_EQ(dialog.Values().dtmf_th_index, 2);
 }
 
 }  // namespace

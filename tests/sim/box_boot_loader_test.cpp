@@ -107,13 +107,13 @@ TEST(BoxBootLoader, ProgrammedImageChecksAndRunsAfterTheRebootPair) {
         15u);
   }
   host.Exchange(testing::FlashWriteBlock(0, image.Block(0)), 15);
-  EXPECT_EQ(CrcOfReply(host.Exchange(testing::kFlashCrc, 11, 300)), image.ImageCrc);
+  EXPECT_EQ(CrcOfReply(host.Exchange(testing::kFlashCrc, 11, 300)), image.image_crc);
 
   host.Exchange(testing::kReboot5A, 15);
   host.Exchange(testing::kRebootA5, 5);
   host.Configure(115'200);
   host.Wait(100ms);
-  const VersionReply carried = MakeVersionReply(image.ImageVersion);
+  const VersionReply carried = MakeVersionReply(image.image_version);
   EXPECT_EQ(host.Exchange(testing::kGetVersion, 33), Bytes(carried.begin(), carried.end()));
 }
 

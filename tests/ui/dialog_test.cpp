@@ -120,18 +120,18 @@ class SampleDlg : public Dialog {
     });
   }
 
-  int m_tick = 0;
-  int m_plan = 0;
-  int m_volume = 0;
-  std::string m_label = "DTMF &Threshold";
+  int tick = 0;
+  int plan = 0;
+  int volume = 0;
+  std::string label = "DTMF &Threshold";
   std::vector<std::string> events;
 
  protected:
   void DoDataExchange(DataExchange& dx) override {
-    DdxCheck(dx, kTick, m_tick);
-    DdxListIndex(dx, kPlan, m_plan);
-    DdxListIndex(dx, kVolume, m_volume);
-    DdxText(dx, kLabel, m_label);
+    DdxCheck(dx, kTick, tick);
+    DdxListIndex(dx, kPlan, plan);
+    DdxListIndex(dx, kVolume, volume);
+    DdxText(dx, kLabel, label);
   }
 
   bool OnInitDialog() override {
@@ -153,10 +153,10 @@ class SampleDlg : public Dialog {
 TEST(DialogExchange, MembersGoIntoTheControlsOnOpenAndComeBackOnOk) {
   HeadlessHost host;
   SampleDlg dlg(host);
-  dlg.m_tick = 1;
-  dlg.m_plan = 2;
-  dlg.m_volume = 7;  // outside the list: no selection
-  dlg.m_label = "Echo Depth Control";
+  dlg.tick = 1;
+  dlg.plan = 2;
+  dlg.volume = 7;  // outside the list: no selection
+  dlg.label = "Echo Depth Control";
   host.Expect(kSampleTemplate, [](HeadlessDialog& d) {
     EXPECT_EQ(d.Check(kTick), 1);
     EXPECT_EQ(d.CurSel(kPlan), 2);
@@ -169,10 +169,10 @@ TEST(DialogExchange, MembersGoIntoTheControlsOnOpenAndComeBackOnOk) {
     ASSERT_TRUE(d.Click(kOk));
   });
   EXPECT_EQ(dlg.DoModal(), IDOK);
-  EXPECT_EQ(dlg.m_tick, 0);
-  EXPECT_EQ(dlg.m_plan, 0);
-  EXPECT_EQ(dlg.m_volume, -1);
-  EXPECT_EQ(dlg.m_label, "Echo Depth Control");
+  EXPECT_EQ(dlg.tick, 0);
+  EXPECT_EQ(dlg.plan, 0);
+  EXPECT_EQ(dlg.volume, -1);
+  EXPECT_EQ(dlg.label, "Echo Depth Control");
   EXPECT_THAT(dlg.events, ElementsAre("tick 0", "plan 0"));
   EXPECT_THAT(host.Problems(), IsEmpty());
 }
@@ -180,15 +180,15 @@ TEST(DialogExchange, MembersGoIntoTheControlsOnOpenAndComeBackOnOk) {
 TEST(DialogExchange, CancelReadsNothingBack) {
   HeadlessHost host;
   SampleDlg dlg(host);
-  dlg.m_plan = 1;
+  dlg.plan = 1;
   host.Expect(kSampleTemplate, [](HeadlessDialog& d) {
     ASSERT_TRUE(d.Click(kTick));
     ASSERT_TRUE(d.Pick(kPlan, 2));
     ASSERT_TRUE(d.Click(kCancel));
   });
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-  EXPECT_EQ(dlg.m_tick, 0);
-  EXPECT_EQ(dlg.m_plan, 1);
+  EXPECT_EQ(dlg.tick, 0);
+  EXPECT_EQ(dlg.plan, 1);
 }
 
 TEST(DialogExchange, TypingIntoADropDownLeavesItWithoutSelection) {
@@ -203,7 +203,7 @@ TEST(DialogExchange, TypingIntoADropDownLeavesItWithoutSelection) {
     ASSERT_TRUE(d.Click(kOk));
   });
   EXPECT_EQ(dlg.DoModal(), IDOK);
-  EXPECT_EQ(dlg.m_volume, -1);
+  EXPECT_EQ(dlg.volume, -1);
 }
 
 TEST(DialogLists, SortedListsKeepTheSelectionOnItsLineAndSelectionlessListsRefusePicks) {
@@ -368,7 +368,7 @@ TEST(HeadlessHost, TheDefaultScriptPlaysEveryDialogWithoutAScriptOfItsOwn) {
     ASSERT_TRUE(d.PressCancel());
   });
   SampleDlg dlg(host);
-  dlg.m_tick = 1;
+  dlg.tick = 1;
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   host.Expect(kSampleTemplate, [](HeadlessDialog& d) { ASSERT_TRUE(d.PressOk()); });
   EXPECT_EQ(dlg.DoModal(), IDOK);
