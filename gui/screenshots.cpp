@@ -6,35 +6,26 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
 #include <utility>
 
-#include "app/about_dlg.h"
-#include "app/velmora_dlg.h"
-#include "firmware/dial_number.h"
-#include "firmware/firmware_image.h"
-#include "firmware/shift_bit_dlg.h"
-#include "settings/dial_tone.h"
-#include "settings/threshold.h"
-#include "trace/aec_dlg.h"
+#include "gui/screenshot_scenes.h"
 #include "ui/qt/qt_dialog_host.h"
 #include "ui/qt/qt_dialog_window.h"
 
 namespace tolvarine::gui {
 namespace {
 
-// Takes the picture of the first dialog a shot opens, then ends that dialog as Escape would.
-class Camera {
+// Takes the picture of the first dialog a scene opens, then ends that dialog as Escape would.
+class Camera final : public Stage {
  public:
   explicit Camera(ui::QtDialogHost& host) : host_(host) {}
 
-  [[nodiscard]] ui::DialogHost& Host() { return host_; }
-  // Runs once the dialog is on the screen, before the picture: puts it in the state the picture shows.
-  void BeforePicture(std::function<void()> stage) { stage_ = std::move(stage); }
+  [[nodiscard]] ui::DialogHost& Host() override { return host_; }
+  void BeforePicture(std::function<void()> stage) override { stage_ = std::move(stage); }
 
-  bool Shoot(const QString& path, const std::function<void(Camera&)>& open) {
+  bool Shoot(const QString& path, const Scene& scene) {
     saved_ = false;
     stage_ = nullptr;
     bool taken = false;
@@ -49,7 +40,7 @@ class Camera {
       saved_ = WithTitleBar(window).save(path);
       window.Events().OnEscapeKey();
     });
-    open(*this);
+    scene.open(*this);
     host_.SetOpenHook(nullptr);
     return saved_;
   }
@@ -90,94 +81,6 @@ class Camera {
   bool saved_ = false;
 };
 
-struct Shot {
-  const char* file;
-  std::function<void(Camera&)> open;
-};
-
-const Shot kShots[] = {
-    {"main_window.png",
-     [](Camera& camera) {
-       CVelmoraDlg dlg(camera.Host());
-       dlg.DoModal();
-     }},
-    {"main_window_box_found.png",
-     [](Camera& camera) {
-       CVelmoraDlg dlg(camera.Host());
-       camera.BeforePicture([&dlg] {
-         dlg.ShowCommandButtons(true);
-         dlg.Log().Print(" Device Firmware Version = %03X", 0x703);
-         dlg.Log().Print(" Available Firmware for update = %03X", 0x704);
-         dlg.Log().Print(" ");
-         dlg.Log().Print(" There is newer firmware available.");
-         dlg.Log().Print(" Click \"Update\" to update.");
-         dlg.Log().Print(" Click \"Setting\" to set parameters.");
-         dlg.Log().Print(" ");
-       });
-       dlg.DoModal();
-     }},
-    {"main_window_updating.png",
-     [](Camera& camera) {
-       CVelmoraDlg dlg(camera.Host());
-       camera.BeforePicture([&dlg] {
-         dlg.ShowCommandButtons(true);
-         for (const char* line :
-              {" Device Firmware Version = 703", " Available Firmware for update = 704", " ",
-               " Start the programming: ", " Check Device ...", " Get correct response at 0",
-               "\t Device BT address : 53C", " Erase flash ..........", " Done", " Write flash .........."}) {
-           dlg.Log().Print("%s", line);
-         }
-         dlg.ShowProgress(97, ProgramBlockCount);
-       });
-       dlg.DoModal();
-     }},
-    {"about_box.png",
-     [](Camera& camera) {
-       CAboutDlg dlg(camera.Host());
-       dlg.DoModal();
-     }},
-    {"settings_dialog.png",
-     [](Camera& camera) {
-       Threshold dlg(camera.Host(), 0x704);
-       static_cast<ParameterBlock&>(dlg) = {.m_a2dp = 1,
-                                            .m_aec = 1,
-                                            .m_callerid = 1,
-                                            .m_reverse_dis = 1,
-                                            .m_dtmf_command = 1,
-                                            .m_aec_index = 2,
-                                            .m_dtmf_th_index = 1,
-                                            .m_hook_speed_index = 1,
-                                            .m_offhook_pwr_index = 1,
-                                            .m_mic_vol_index = 2,
-                                            .m_spk_vol_index = 2};
-       dlg.DoModal();
-     }},
-    {"settings_dialog_firmware_301.png",
-     [](Camera& camera) {
-       Threshold dlg(camera.Host(), 0x301);
-       static_cast<ParameterBlock&>(dlg) = {
-           .m_aec = 1, .m_callerid = 1, .m_aec_index = 2, .m_offhook_pwr_index = 4};
-       dlg.DoModal();
-     }},
-    {"settings_help.png",
-     [](Camera& camera) {
-       DialTone dlg(camera.Host());
-       dlg.DoModal();
-     }},
-    {"debug_trace.png",
-     [](Camera& camera) {
-       // No port: nothing is read. The trace file it creates goes to a scratch folder.
-       const QTemporaryDir scratch;
-       const QString home = QDir::currentPath();
-       QDir::setCurrent(scratch.path());
-       AecDlg dlg(camera.Host());
-       dlg.DoModal();
-       QDir::setCurrent(home);
-     }},
-    {"update_warning.png", [](Camera& camera) { DialNumber(camera.Host()).DoModal(); }},
-    {"update_result.png", [](Camera& camera) { ShiftBitDlg(camera.Host()).DoModal(); }},
-};
-
 }  // namespace
 }  // namespace tolvarine::gui
 
@@ -196,9 +99,9 @@ int main(int argc, char* argv[]) {
   tolvarine::ui::QtDialogHost host;
   tolvarine::gui::Camera camera(host);
   int failures = 0;
-  for (const tolvarine::gui::Shot& shot : tolvarine::gui::kShots) {
-    const QString path = folder.filePath(QString::fromLatin1(shot.file));
-    if (camera.Shoot(path, shot.open)) {
+  for (const tolvarine::gui::Scene& scene : tolvarine::gui::Scenes()) {
+    const QString path = folder.filePath(QString::fromLatin1(scene.file));
+    if (camera.Shoot(path, scene)) {
       std::printf("%s\n", qPrintable(path));
     } else {
       std::fprintf(stderr, "could not save %s\n", qPrintable(path));
