@@ -10,15 +10,13 @@ shift
 
 # The posix-thread compiler alone (the mingw-w64 metapackage would add three more compilers); wine64 runs
 # 64-bit programs without the i386 wine32; googletest's sources are compiled for the target. The program's
-# icon is drawn from its SVG (rsvg-convert) into an .ico (ImageMagick); makensis makes the installer; Xvfb
-# runs the screenshots under wine.
+# icon is drawn from its SVG (rsvg-convert) into an .ico (ImageMagick); makensis makes the installer.
 packages=(
   cmake ninja-build ccache
   g++-mingw-w64-x86-64-posix
   wine wine64 fonts-wine
   googletest libcli11-dev
   librsvg2-bin imagemagick nsis
-  xvfb xauth
 )
 bash scripts/install-packages.sh "${packages[@]}"
 
