@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # test-windows.sh WINDOWS_BUILD LINUX_BUILD: the Windows pass. Runs the cross-built test programs under wine,
-# then tolvarine-cli.exe end to end against the Linux build's tolvarine-sim, whose pseudo-terminal the wine
-# prefix lists as COM5. Everything happens in a throwaway wine prefix, without a display.
+# then tolvarine-cli.exe and tolvarine.exe end to end against the Linux build's tolvarine-sim, whose
+# pseudo-terminal the wine prefix lists as COM5, and the installer's round trip. Everything happens in a
+# throwaway wine prefix, without a display: wine's null graphics driver runs the windows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 win_build=$(realpath "${1:?usage: test-windows.sh WINDOWS_BUILD LINUX_BUILD}")
 linux_build=$(realpath "${2:?usage: test-windows.sh WINDOWS_BUILD LINUX_BUILD}")
 cli_exe=$win_build/cli/tolvarine-cli.exe
+gui_exe=$win_build/gui/windows/tolvarine.exe
 linux_cli=$linux_build/cli/tolvarine-cli
 sim=$linux_build/sim/tolvarine-sim
 
@@ -28,6 +30,7 @@ trap cleanup EXIT
 # hold the script's pipes, so every wine program here writes to files.
 wine wineboot -i >/dev/null 2>&1
 wine reg add 'HKLM\Software\Wine\Ports' /v COM5 /t REG_SZ /d "$work/box" /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d null /f >/dev/null 2>&1
 wineserver -k || true
 wineserver -w
 wineserver -p # one server for the whole pass: a program then starts in a fraction of a second
@@ -158,9 +161,53 @@ wait "$update_pid" || pulled_status=$?
 [ "$pulled_status" -eq 1 ] || fail "an update whose box vanished exited with $pulled_status"
 lines "$work/pulled.out" | grep -xF " Success " >/dev/null && fail "an update whose box vanished reported success"
 
+echo "-- tolvarine.exe against tolvarine-sim"
+# The main window opens with its title, and Check Device finds the box on COM5 and shows the other commands;
+# main_window_check clicks and reads the window from outside, then closes it.
+start_box gui --firmware-version 703
+(cd "$work" && exec timeout 300 wine "$gui_exe" >"$work/gui.out" 2>"$work/gui.err") &
+gui_pid=$!
+timeout 300 wine "$win_build/tests/gui/main_window_check.exe" >"$work/gui-check.out" 2>"$work/gui-check.err" ||
+  fail "main_window_check exited with $?"
+gui_status=0
+wait "$gui_pid" || gui_status=$?
+[ "$gui_status" -eq 0 ] || fail "tolvarine.exe exited with $gui_status"
+for line in "main window: Tolvarine Utility Version: 7.04" "line:  Found device on COM5" \
+  "line:  Device Firmware Version = 703" "button 1002: shown" "button 1014: shown" "button 1005: shown"; do
+  expect_line "$work/gui-check.out" "$line"
+done
+kill "$box_pid"
+
+echo "-- the installer, silently, and its uninstaller"
+setup=$(echo "$win_build"/tolvarine-*-setup.exe)
+version=${setup##*/tolvarine-}
+version=${version%-setup.exe}
+installed="$WINEPREFIX/drive_c/Program Files/Tolvarine Utility"
+shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tolvarine Utility.lnk"
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tolvarine Utility'
+wine "$setup" /S >"$work/setup.out" 2>&1 || fail "the installer exited with $?"
+for file in tolvarine.exe tolvarine-cli.exe uninstall.exe; do
+  [ -f "$installed/$file" ] || fail "the installer did not install $file"
+done
+[ -f "$shortcut" ] || fail "the installer made no Start-menu shortcut"
+wine reg query "$uninstall_key" /v DisplayVersion >"$work/uninstall-key.out" 2>&1 || true
+grep -qF "$version" "$work/uninstall-key.out" || fail "the installed programs' list lacks version $version"
+(cd "$work" && wine "$installed/tolvarine-cli.exe" --version >"$work/installed-version.out" 2>&1) ||
+  fail "the installed tolvarine-cli.exe --version exited with $?"
+grep -qF "$version" "$work/installed-version.out" || fail "the installed tolvarine-cli.exe is not version $version"
+# The uninstaller copies itself away and runs from there, so the files go a moment after it returns.
+wine "$installed/uninstall.exe" /S >"$work/uninstall.out" 2>&1 || fail "the uninstaller exited with $?"
+for _ in $(seq 300); do
+  [ -e "$installed" ] || break
+  sleep 0.1
+done
+[ ! -e "$installed" ] || fail "the uninstaller left $(ls "$installed" | tr '\n' ' ')"
+[ ! -e "$shortcut" ] || fail "the uninstaller left the Start-menu shortcut"
+wine reg query "$uninstall_key" >"$work/uninstall-key-after.out" 2>&1 && fail "the uninstaller left its registry key"
+
 if ((failures)); then
-  echo "tolvarine-cli.exe: $failures check(s) failed; the outputs:"
+  echo "The Windows programs: $failures check(s) failed; the outputs:"
   tail -n +1 "$work"/*.out
   exit 1
 fi
-echo "tolvarine-cli.exe: every end-to-end check passed"
+echo "tolvarine-cli.exe, tolvarine.exe and the installer: every end-to-end check passed"

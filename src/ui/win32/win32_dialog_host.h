@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/dialog_host.h"
+#include "ui/win32/windows_api.h"
+
+namespace tolvarine::ui {
+
+class Win32DialogWindow;
+
+// Runs dialogs with Windows' own dialog manager: each template becomes an in-memory dialog template, and the
+// host runs the modal loops itself, so that it can hand Enter, Escape and the shortcuts to the dialog layer
+// and drop the user's input to busy windows.
+class Win32DialogHost final : public DialogHost {
+ public:
+  // Called once a dialog is on the screen and its modal loop runs: tests and the screenshot tool act here.
+  using OpenHook = std::function<void(Win32DialogWindow& window)>;
+
+  Win32DialogHost();
+
+  std::unique_ptr<DialogWindow> CreateDialogWindow(const DialogTemplate& dialog_template,
+                                                   DialogEvents& events) override;
+  // Every message waiting, the user's input to busy windows dropped.
+  void ProcessEventsWhileBusy() override;
+  void SetClipboardText(const std::string& text) override;
+
+  void SetOpenHook(OpenHook hook) { open_hook_ = std::move(hook); }
+
+ private:
+  friend class Win32DialogWindow;
+
+  // One message, as a modal loop hands it on: to the dialog it belongs to first.
+  void Dispatch(MSG& message);
+  [[nodiscard]] Win32DialogWindow* DialogOf(HWND window) const;
+
+  // Every dialog window that exists, and those whose modal loops run (innermost last): a new dialog belongs
+  // to the innermost one.
+  std::vector<Win32DialogWindow*> windows_;
+  std::vector<Win32DialogWindow*> open_;
+  OpenHook open_hook_;
+};
+
+}  // namespace tolvarine::ui

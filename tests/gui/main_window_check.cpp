@@ -1,0 +1,89 @@
+// main_window_check: drives a running tolvarine.exe from outside, as its user would, for the Windows pass.
+// Waits for the main window by its title, clicks Check Device, copies the message list with the window menu's
+// "Copy messages" and prints it from the clipboard (a list's lines cannot be read from another process),
+// prints which command buttons are shown, then closes the window. Exit code 0 when all of that could be done.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int kCheckDeviceButton = 1001;
+constexpr int kUpdateFirmwareButton = 1002;
+constexpr WPARAM kCopyMessagesCommand = 0x0020;
+constexpr int kDebugTraceButton = 1005;
+constexpr int kSettingButton = 1014;
+constexpr DWORD kCommandTimeoutMs = 120000;
+
+HWND WaitForWindow(const wchar_t* title) {
+  for (int attempt = 0; attempt < 600; ++attempt) {
+    if (HWND window = FindWindowW(nullptr, title)) {
+      return window;
+    }
+    Sleep(100);
+  }
+  return nullptr;
+}
+
+std::string Utf8(const wchar_t* text) {
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  std::string converted(static_cast<std::size_t>(bytes > 0 ? bytes : 1), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, converted.data(), bytes, nullptr, nullptr);
+  converted.resize(converted.size() - 1);
+  return converted;
+}
+
+std::string ClipboardText() {
+  std::string text;
+  if (OpenClipboard(nullptr) == 0) {
+    return text;
+  }
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = Utf8(wide);
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+}  // namespace
+
+int main() {
+  HWND window = WaitForWindow(L"Tolvarine Utility Version: 7.04");
+  if (window == nullptr) {
+    std::puts("no window titled \"Tolvarine Utility Version: 7.04\"");
+    return 1;
+  }
+  std::puts("main window: Tolvarine Utility Version: 7.04");
+  DWORD_PTR ignored = 0;
+  // Sent, not posted: it returns once the command has run.
+  if (SendMessageTimeoutW(GetDlgItem(window, kCheckDeviceButton), BM_CLICK, 0, 0, SMTO_NORMAL,
+                          kCommandTimeoutMs, &ignored) == 0) {
+    std::puts("Check Device did not end");
+    return 1;
+  }
+  if (SendMessageTimeoutW(window, WM_SYSCOMMAND, kCopyMessagesCommand, 0, SMTO_NORMAL, kCommandTimeoutMs,
+                          &ignored) == 0) {
+    std::puts("Copy messages did not end");
+    return 1;
+  }
+  std::string lines = ClipboardText();
+  for (std::size_t start = 0; start < lines.size();) {
+    std::size_t end = lines.find('\n', start);
+    end = end == std::string::npos ? lines.size() : end;
+    std::string line = lines.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') {
+      line.pop_back();
+    }
+    std::printf("line: %s\n", line.c_str());
+    start = end + 1;
+  }
+  for (const int id : {kUpdateFirmwareButton, kSettingButton, kDebugTraceButton}) {
+    std::printf("button %d: %s\n", id, IsWindowVisible(GetDlgItem(window, id)) != 0 ? "shown" : "hidden");
+  }
+  PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  return 0;
+}

@@ -1,0 +1,330 @@
+// The Win32 host: templates laid out by Windows' dialog manager, the real control classes, the keys and the
+// close box as the dialog layer defines them, the window menu, the message list's scrolling and a busy
+// window.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "firmware/firmware_templates.h"
+#include "res/resource_ids.h"
+#include "res/shell_templates.h"
+#include "settings/settings_templates.h"
+#include "trace/trace_template.h"
+#include "ui/dialog.h"
+#include "ui/win32/win32_dialog_host.h"
+#include "ui/win32/win32_dialog_window.h"
+#include "ui/win32/windows_api.h"
+#include "win32_user.h"
+
+namespace tolvarine::ui {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::Win32User;
+
+// Where a control sits, in pixels of its dialog's client area.
+RECT ClientRectOf(HWND control) {
+  RECT rect;
+  GetWindowRect(control, &rect);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+// The dialog manager converts each of a control's four numbers on its own, the size too.
+RECT Pixels(HWND dialog, DialogRect units) {
+  RECT converted{units.x, units.y, units.width, units.height};
+  ::MapDialogRect(dialog, &converted);
+  return {converted.left, converted.top, converted.left + converted.right, converted.top + converted.bottom};
+}
+
+std::string ClassOf(HWND control) {
+  char name[64] = {};
+  GetClassNameA(control, name, sizeof name);
+  return name;
+}
+
+struct TemplateCase {
+  const char* name;
+  const DialogTemplate& (*get)();
+};
+
+void PrintTo(const TemplateCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class EveryTemplate : public ::testing::TestWithParam<TemplateCase> {};
+
+TEST_P(EveryTemplate, PutsEachControlWhereItsTemplateSaysInTheDialogsOwnUnits) {
+  const DialogTemplate& dialog_template = GetParam().get();
+  Win32DialogHost host;
+  Win32User user(host);
+  user.Expect(dialog_template.id, [&](Win32DialogWindow& w) {
+    RECT client;
+    GetClientRect(w.Handle(), &client);
+    const RECT size = Pixels(w.Handle(), {0, 0, dialog_template.width, dialog_template.height});
+    EXPECT_EQ(client.right, size.right);
+    EXPECT_EQ(client.bottom, size.bottom);
+    for (const ControlTemplate& control : dialog_template.controls) {
+      HWND handle = w.ControlHandle(control.id);
+      if (control.id == kStaticId || control.kind == ControlKind::kIcon) {
+        continue;  // several share the id; an icon takes its own size
+      }
+      ASSERT_NE(handle, nullptr) << control.id;
+      const RECT expected = Pixels(w.Handle(), control.rect);
+      const RECT actual = ClientRectOf(handle);
+      EXPECT_EQ(actual.left, expected.left) << control.id;
+      EXPECT_EQ(actual.top, expected.top) << control.id;
+      EXPECT_EQ(actual.right, expected.right) << control.id;
+      if (IsList(control.kind) && control.kind != ControlKind::kListBox) {
+        // Closed, a drop-down is one line high; the template's height is for the opened list, whose exact
+        // height is the dialog manager's affair (wine's leaves out the edit field's height).
+        RECT closed;
+        RECT dropped;
+        GetWindowRect(handle, &closed);
+        SendMessageW(handle, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+        EXPECT_LT(actual.bottom, expected.bottom) << control.id;
+        EXPECT_GT(dropped.bottom, closed.bottom) << control.id;
+      } else {
+        EXPECT_EQ(actual.bottom, expected.bottom) << control.id;
+      }
+      EXPECT_EQ(IsWindowVisible(handle) != 0, !control.style.hidden) << control.id;
+    }
+    Win32User::PressKey(w, VK_ESCAPE);
+  });
+  Dialog dialog(host, dialog_template);
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_THAT(user.Unexpected(), ElementsAre());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, EveryTemplate,
+    ::testing::Values(TemplateCase{"Main", MainDialogTemplate}, TemplateCase{"About", AboutBoxTemplate},
+                      TemplateCase{"Settings", SettingsTemplate}, TemplateCase{"Help", SettingsHelpTemplate},
+                      TemplateCase{"Trace", TraceCaptureTemplate}, TemplateCase{"Warning", UpdateWarningTemplate},
+                      TemplateCase{"Result", UpdateResultTemplate}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(Win32MainWindow, IsMadeOfTheRealControlClassesWithTheListsStyle) {
+  Win32DialogHost host;
+  Win32User user(host);
+  MainWindow dlg(host);
+  user.Expect(kMainDialogTemplate, [](Win32DialogWindow& w) {
+    char title[64] = {};
+    GetWindowTextA(w.Handle(), title, sizeof title);
+    EXPECT_STREQ(title, "Tolvarine Utility Version: 7.04");
+    EXPECT_EQ(ClassOf(w.ControlHandle(kCheckDeviceButton)), "Button");
+    EXPECT_EQ(ClassOf(w.ControlHandle(kFlashProgress)), PROGRESS_CLASSA);
+    HWND list = w.ControlHandle(kMessageList);
+    EXPECT_EQ(ClassOf(list), "ListBox");
+    const auto style = static_cast<DWORD>(GetWindowLongW(list, GWL_STYLE));
+    const DWORD wanted = LBS_NOSEL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY;
+    EXPECT_EQ(style & wanted, wanted);
+    EXPECT_EQ(style & LBS_SORT, 0U);
+    // The dialog manager draws a control's border as a sunken edge.
+    EXPECT_NE(GetWindowLongW(list, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+    const auto window_style = static_cast<DWORD>(GetWindowLongW(w.Handle(), GWL_STYLE));
+    EXPECT_NE(window_style & WS_MINIMIZEBOX, 0U);
+    EXPECT_NE(GetWindowLongW(w.Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+    const LRESULT icon = SendMessageW(w.Handle(), WM_GETICON, ICON_BIG, 0);  // icon 128
+    EXPECT_NE(icon, 0);
+    EXPECT_EQ(SendMessageW(w.Handle(), WM_QUERYDRAGICON, 0, 0), icon);  // what a minimised window shows
+    Win32User::PressKey(w, VK_ESCAPE);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+// A dialog with a plain and a default button, a check box, and a window menu or none.
+class KeyDialog : public Dialog {
+ public:
+  static constexpr int kPlain = 10;
+  static constexpr int kDefault = 11;
+  static constexpr int kTick = 12;
+
+  KeyDialog(DialogHost& host, const DialogTemplate& t) : Dialog(host, t) {
+    MapClicked(kPlain, [this] { EndDialog(kPlain); });
+    MapClicked(kDefault, [this] { EndDialog(kDefault); });
+  }
+
+  static DialogTemplate Make(bool system_menu) {
+    return {.id = 900,
+            .caption = "Keys",
+            .width = 120,
+            .height = 60,
+            .style = {.system_menu = system_menu},
+            .controls = {
+                {.id = kTick, .kind = ControlKind::kCheckBox, .text = "Tick", .rect = {5, 5, 50, 10}},
+                {.id = kPlain, .kind = ControlKind::kPushButton, .text = "Plain", .rect = {5, 40, 50, 14}},
+                {.id = kDefault,
+                 .kind = ControlKind::kDefaultPushButton,
+                 .text = "Default",
+                 .rect = {65, 40, 50, 14}}}};
+  }
+};
+
+struct KeyCase {
+  const char* name;
+  bool system_menu;
+  int focus;  // the control with the focus when the user acts
+  std::vector<std::function<void(Win32DialogWindow&)>> acts;
+  int result;
+};
+
+void Press(WPARAM key, Win32DialogWindow& w) {
+  Win32User::PressKey(w, key);
+}
+void CloseBox(Win32DialogWindow& w) {
+  Win32User::ChooseFromWindowMenu(w, 0xF060);
+}
+
+class Keys : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(Keys, EndTheDialogAsTheDialogLayerDefines) {
+  const KeyCase& c = GetParam();
+  const DialogTemplate dialog_template = KeyDialog::Make(c.system_menu);
+  Win32DialogHost host;
+  Win32User user(host);
+  user.Expect(dialog_template.id, [&c](Win32DialogWindow& w) {
+    w.SetFocus(c.focus);
+    for (const auto& act : c.acts) {
+      act(w);
+    }
+  });
+  KeyDialog dialog(host, dialog_template);
+  EXPECT_EQ(dialog.DoModal(), c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, Keys,
+    ::testing::Values(
+        KeyCase{"EnterPressesTheFocusedButton",
+                true,
+                KeyDialog::kPlain,
+                {[](auto& w) { Press(VK_RETURN, w); }},
+                KeyDialog::kPlain},
+        KeyCase{"EnterElsewherePressesTheDefaultButton",
+                true,
+                KeyDialog::kTick,
+                {[](auto& w) { Press(VK_RETURN, w); }},
+                KeyDialog::kDefault},
+        KeyCase{"EscapeCancels", true, KeyDialog::kPlain, {[](auto& w) { Press(VK_ESCAPE, w); }}, IDCANCEL},
+        KeyCase{"TheCloseBoxCancels", true, KeyDialog::kTick, {CloseBox}, IDCANCEL},
+        // Without a window menu there is no close box: only the later Escape ends the dialog.
+        KeyCase{"NoCloseBoxWithoutAWindowMenu",
+                false,
+                KeyDialog::kTick,
+                {CloseBox, [](auto& w) { Press(VK_RETURN, w); }},
+                KeyDialog::kDefault}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+std::vector<std::string> MenuTexts(HMENU menu) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    char text[80] = {};
+    GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+    texts.push_back(GetMenuItemID(menu, i) == 0 ? "-" : text);
+  }
+  return texts;
+}
+
+TEST(Win32MainWindow, HasTheAboutEntryInItsRealWindowMenu) {
+  Win32DialogHost host;
+  Win32User user(host);
+  MainWindow dlg(host);
+  std::vector<std::string> menu;
+  user.Expect(kMainDialogTemplate, [&](Win32DialogWindow& w) {
+    HMENU system_menu = GetSystemMenu(w.Handle(), FALSE);
+    menu = MenuTexts(system_menu);
+    EXPECT_EQ(GetMenuItemID(system_menu, GetMenuItemCount(system_menu) - 2), static_cast<UINT>(IDM_ABOUTBOX));
+    Win32User::ChooseFromWindowMenu(w, IDM_ABOUTBOX);
+  });
+  user.Expect(kAboutBoxTemplate, [](Win32DialogWindow& w) {
+    HWND main_window = GetWindow(w.Handle(), GW_OWNER);
+    EXPECT_EQ(IsWindowEnabled(main_window), FALSE);       // modal over the main window
+    Win32User::PressKey(w, VK_RETURN);                    // its default OK
+    PostMessageW(main_window, WM_KEYDOWN, VK_ESCAPE, 0);  // once the About box has closed
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_THAT(user.Opened(), ElementsAre(kMainDialogTemplate, kAboutBoxTemplate));
+  ASSERT_GE(menu.size(), 3U);
+  EXPECT_THAT(std::vector(menu.end() - 3, menu.end()),
+              ElementsAre("-", "&About Tolvarine Utility ...", "Copy messages"));
+}
+
+TEST(Win32MainWindow, ScrollsTheMessageListSoTheNewestLineStaysInView) {
+  Win32DialogHost host;
+  Win32User user(host);
+  MainWindow dlg(host);
+  user.Expect(kMainDialogTemplate, [&](Win32DialogWindow& w) {
+    HWND list = w.ControlHandle(kMessageList);
+    RECT client;
+    GetClientRect(list, &client);
+    const int rows = client.bottom / static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    int lines = 0;
+    for (const int upto : {10, 26, 60}) {
+      while (lines < upto) {
+        dlg.Log().Print(" line %d", ++lines);
+      }
+      // The log asks for the newest 23 lines from the 26th on; the list scrolls no further than a full page.
+      const int asked = lines > 25 ? lines - 23 : 0;
+      const int expected = std::max(0, std::min(asked, lines - rows));
+      EXPECT_EQ(w.TopIndex(kMessageList), expected) << lines;
+      EXPECT_GT(w.TopIndex(kMessageList) + rows, lines - 1) << lines;
+    }
+    EXPECT_EQ(w.ItemText(kMessageList, 59), " line 60");
+    EXPECT_NE(GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL, 0);  // shown once the lines do not fit
+    Win32User::PressKey(w, VK_ESCAPE);
+  });
+  dlg.DoModal();
+}
+
+// A command that, while it holds the window, has the user click and press keys, and shows progress.
+struct BusyCommands : MainWindowCommands {
+  BusyCommands(MainWindow& dlg, DialogHost& dialog_host) : window(dlg), host(dialog_host) {}
+  void OnCheckDevice() override {
+    ++runs;
+    Win32User::Click(*open, kCheckDeviceButton);  // a click sent straight to the button
+    PostMessageW(open->ControlHandle(kCheckDeviceButton), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    PostMessageW(open->ControlHandle(kCheckDeviceButton), WM_LBUTTONUP, 0, 0);
+    PostMessageW(open->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageW(open->Handle(), WM_SYSCOMMAND, 0xF060, 0);
+    window.ShowProgress(97, 253);
+    host.ProcessEventsWhileBusy();
+    progress_shown = IsWindowVisible(open->ControlHandle(kFlashProgress)) != 0;
+    progress = static_cast<int>(SendMessageW(open->ControlHandle(kFlashProgress), PBM_GETPOS, 0, 0));
+  }
+  void OnUpdateFirmware() override {}
+  void OnSetting() override {}
+  void OnDebugTrace() override {}
+
+  MainWindow& window;
+  DialogHost& host;
+  Win32DialogWindow* open = nullptr;
+  int runs = 0;
+  bool progress_shown = false;
+  int progress = 0;
+};
+
+TEST(Win32MainWindow, DropsTheUsersInputWhileACommandRunsAndShowsItsProgress) {
+  Win32DialogHost host;
+  Win32User user(host);
+  MainWindow dlg(host);
+  BusyCommands commands(dlg, host);
+  dlg.SetCommands(&commands);
+  user.Expect(kMainDialogTemplate, [&](Win32DialogWindow& w) {
+    commands.open = &w;
+    Win32User::Click(w, kCheckDeviceButton);
+    EXPECT_FALSE(w.IsVisible(kFlashProgress));  // hidden again once the command has returned
+    Win32User::PressKey(w, VK_ESCAPE);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(commands.runs, 1);
+  EXPECT_TRUE(commands.progress_shown);
+  EXPECT_EQ(commands.progress, 97);
+}
+
+}  // namespace
+}  // namespace tolvarine::ui
