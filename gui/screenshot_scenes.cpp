@@ -5,11 +5,11 @@
 
 #include "app/about_box.h"
 #include "app/main_window.h"
-#include "firmware/update_warning_dialog.h"
 #include "firmware/firmware_image.h"
 #include "firmware/update_result_dialog.h"
-#include "settings/settings_help_dialog.h"
+#include "firmware/update_warning_dialog.h"
 #include "settings/settings_dialog.h"
+#include "settings/settings_help_dialog.h"
 #include "trace/trace_capture_dialog.h"
 
 namespace tolvarine::gui {
@@ -60,23 +60,22 @@ const Scene kScenes[] = {
      [](Stage& stage) {
        SettingsDialog dlg(stage.Host(), 0x704);
        dlg.Values() = {.a2dp = 1,
-                                            .aec = 1,
-                                            .callerid = 1,
-                                            .reverse_dis = 1,
-                                            .dtmf_command = 1,
-                                            .aec_index = 2,
-                                            .dtmf_th_index = 1,
-                                            .hook_speed_index = 1,
-                                            .offhook_pwr_index = 1,
-                                            .mic_vol_index = 2,
-                                            .spk_vol_index = 2};
+                       .aec = 1,
+                       .callerid = 1,
+                       .reverse_dis = 1,
+                       .dtmf_command = 1,
+                       .aec_index = 2,
+                       .dtmf_th_index = 1,
+                       .hook_speed_index = 1,
+                       .offhook_pwr_index = 1,
+                       .mic_vol_index = 2,
+                       .spk_vol_index = 2};
        dlg.DoModal();
      }},
     {"settings_dialog_firmware_301.png",
      [](Stage& stage) {
        SettingsDialog dlg(stage.Host(), 0x301);
-       dlg.Values() = {
-           .aec = 1, .callerid = 1, .aec_index = 2, .offhook_pwr_index = 4};
+       dlg.Values() = {.aec = 1, .callerid = 1, .aec_index = 2, .offhook_pwr_index = 4};
        dlg.DoModal();
      }},
     {"settings_help.png",

@@ -5,7 +5,7 @@
 
 int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*command_line*/, int /*show*/) {
   tolvarine::ui::Win32DialogHost host;
-  tolvarine::UtilityApplication velmora(host, tolvarine::gui::BuildCommands);
-  velmora.InitInstance();
+  tolvarine::UtilityApplication utility(host, tolvarine::gui::BuildCommands);
+  utility.InitInstance();
   return 0;
 }

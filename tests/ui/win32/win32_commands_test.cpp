@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "app/box_commands.h"
-#include "app/utility_application.h"
 #include "app/main_window.h"
+#include "app/utility_application.h"
 #include "firmware/firmware_ids.h"
 #include "firmware/firmware_image.h"
 #include "res/resource_ids.h"

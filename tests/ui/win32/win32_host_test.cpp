@@ -100,13 +100,15 @@ TEST_P(EveryTemplate, PutsEachControlWhereItsTemplateSaysInTheDialogsOwnUnits) {
   EXPECT_THAT(user.Unexpected(), ElementsAre());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Templates, EveryTemplate,
-    ::testing::Values(TemplateCase{"Main", MainDialogTemplate}, TemplateCase{"About", AboutBoxTemplate},
-                      TemplateCase{"Settings", SettingsTemplate}, TemplateCase{"Help", SettingsHelpTemplate},
-                      TemplateCase{"Trace", TraceCaptureTemplate}, TemplateCase{"Warning", UpdateWarningTemplate},
-                      TemplateCase{"Result", UpdateResultTemplate}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Templates, EveryTemplate,
+                         ::testing::Values(TemplateCase{"Main", MainDialogTemplate},
+                                           TemplateCase{"About", AboutBoxTemplate},
+                                           TemplateCase{"Settings", SettingsTemplate},
+                                           TemplateCase{"Help", SettingsHelpTemplate},
+                                           TemplateCase{"Trace", TraceCaptureTemplate},
+                                           TemplateCase{"Warning", UpdateWarningTemplate},
+                                           TemplateCase{"Result", UpdateResultTemplate}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Win32MainWindow, IsMadeOfTheRealControlClassesWithTheListsStyle) {
   Win32DialogHost host;
