@@ -7,6 +7,7 @@
 #include "firmware/update_stop.h"
 #include "link/boot_loader.h"
 #include "link/device_session.h"
+#include "link/link_lines.h"
 
 namespace tolvarine {
 namespace {
@@ -54,7 +55,7 @@ bool Synchronise(DeviceSession& session) {
   SendWithRetry(session, DeviceCommand::SyncBurst);
   session.EnsurePortOpen();
   if (!session.channel.SendCommand(DeviceCommand::BootKick).written) {
-    session.log.Print(" Write COMM port error !!!!");
+    session.log.Line(link_lines::kWriteError);
   }
   SendWithRetry(session, DeviceCommand::SyncTail);
   session.EnsurePortOpen();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "link/link_lines.h"
 #include "link/serial_link.h"
 #include "log/message_log.h"
 
@@ -70,7 +71,7 @@ CommandChannel::Exchange CommandChannel::ExchangeFrame(DeviceCommand code, const
   for (int attempt = 0; attempt < 2; ++attempt) {
     const Sent sent = SendCommand(code, args);
     if (!sent.written) {
-      log_.Print(" Write COMM port error !!!!");
+      log_.Line(link_lines::kWriteError);
       return Exchange::WriteFailure;
     }
     if (sent.expected_reply == 0) {

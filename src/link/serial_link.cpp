@@ -1,5 +1,6 @@
 #include "link/serial_link.h"
 
+#include "link/link_lines.h"
 #include "log/message_log.h"
 
 namespace tolvarine {
@@ -31,7 +32,7 @@ bool SerialLink::ConfigurePort(std::uint32_t baud_rate) {
   }
   platform::LineSettings settings;
   if (!port_->GetLineSettings(settings)) {
-    log_.Print("    Error! in GetCommState()");
+    log_.Line(link_lines::kGetStateFailed);
     settings = {};
   }
   settings.baud_rate = baud_rate;
@@ -39,10 +40,10 @@ bool SerialLink::ConfigurePort(std::uint32_t baud_rate) {
   settings.parity = platform::Parity::None;
   settings.stop_bits = platform::StopBits::One;
   if (!port_->SetLineSettings(settings)) {
-    log_.Print("    Error! in Setting DCB Structure");
+    log_.Line(link_lines::kSetStateFailed);
   }
   if (!port_->SetTimeouts(kTimeouts)) {
-    log_.Print("    Error! in Setting Time Outs");
+    log_.Line(link_lines::kTimeoutsFailed);
     status_ = LinkStatus::TimeoutsFailed;
     return false;
   }
@@ -53,7 +54,7 @@ bool SerialLink::SetCharReceivedMask() {
   if (port_ && port_->SetEventMask(platform::kEventCharReceived)) {
     return true;
   }
-  log_.Print("    Error! in Setting CommMask");
+  log_.Line(link_lines::kEventMaskFailed);
   status_ = LinkStatus::EventMaskFailed;
   return false;
 }
@@ -102,7 +103,7 @@ platform::IoResult SerialLink::WritePort(std::span<const std::uint8_t> data) {
   }
   platform::IoResult result = port_->Write(data, kWriteWait);
   if (result.error == platform::IoError::NoWaitEvent) {
-    log_.Print(" Writefile fail to creat event !!!!");
+    log_.Line(link_lines::kNoWriteEvent);
   }
   return result;
 }

@@ -19,6 +19,10 @@ void MessageLog::Print(const char* format, ...) {
   Append(std::string(buffer.data(), std::min<std::size_t>(static_cast<std::size_t>(length), kMaxLineLength)));
 }
 
+void MessageLog::Line(std::string_view text) {
+  Append(std::string(text.substr(0, kMaxLineLength)));
+}
+
 void MessageLog::Append(std::string line) {
   lines_.push_back(std::move(line));
   for (MessageLogView* view : views_) {

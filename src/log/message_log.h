@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tolvarine {
@@ -23,6 +24,8 @@ class MessageLog {
 
   // printf-style; the result is cut to kMaxLineLength characters and added as one line, line breaks and all.
   void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // Adds a fixed line as it is, cut like Print's.
+  void Line(std::string_view text);
 
   [[nodiscard]] const std::vector<std::string>& Lines() const { return lines_; }
   [[nodiscard]] int LineCount() const { return static_cast<int>(lines_.size()); }

@@ -5,7 +5,10 @@ namespace {
 
 constexpr std::array<std::string_view, 5> kLevels{"0", "1", "2", "3", "4"};
 constexpr std::array<std::string_view, 3> kDtmfThresholds{"Low", "Normal", "High"};
+// The dialog lists "With timeout"; the log has always written the first plan as "With Timeout". Both are the
+// texts owners know.
 constexpr std::array<std::string_view, 3> kDialPlans{"With timeout", "Without Timeout", "# key only"};
+constexpr std::string_view kDialPlanWithTimeoutLogged = "With Timeout";
 constexpr std::array<std::string_view, 4> kHookSpeeds{"30 ms", "50 ms", "70 ms", "100 ms"};
 constexpr std::array<std::string_view, 5> kOffHookPowers{"Low", "Medium", "High", "Strong", "Strongest"};
 constexpr std::array<std::string_view, 4> kInputScalings{"Auto", "Low", "Medium", "High"};
@@ -125,6 +128,30 @@ std::int32_t FieldFromDevice(ParameterId id, std::int32_t device_value) {
     default:
       return device_value != 0 ? 1 : 0;
   }
+}
+
+std::string_view LoggedItemText(ParameterId id, std::int32_t position) {
+  const ParameterField* field = FindField(id);
+  if (field == nullptr || field->items.empty()) {
+    return {};
+  }
+  const auto last = static_cast<std::int32_t>(field->items.size()) - 1;
+  if (position < 0 || position > last) {
+    switch (id) {
+      case OffHookPower:
+        return {};
+      case DtmfInputScaling:
+        position = 0;
+        break;
+      default:
+        position = last;
+        break;
+    }
+  }
+  if (id == DialPlan && position == 0) {
+    return kDialPlanWithTimeoutLogged;
+  }
+  return field->items[static_cast<std::size_t>(position)];
 }
 
 std::optional<std::uint8_t> DeviceByteFor(ParameterId id, std::int32_t field_value) {

@@ -71,6 +71,11 @@ const ParameterField* FindField(std::string_view name);
 // dialog then shows no selection.
 std::int32_t FieldFromDevice(ParameterId id, std::int32_t device_value);
 
+// The text the log gives a list setting's position when it is written. A position outside the list is
+// logged as the list's last item, except the input scaling (Auto, its first) and the off-hook power
+// (nothing), as the log always has.
+std::string_view LoggedItemText(ParameterId id, std::int32_t position);
+
 // The SetParameter value byte for a field's value. Flags write 0 or 1; the off-hook power writes its code
 // (2, 1, 0, 3, 4 for Low to Strongest); the other lists write their position. A position outside its list,
 // the -1 of a list without selection included, has no byte: nothing is written for it.

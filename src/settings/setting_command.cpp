@@ -7,6 +7,7 @@
 #include <string>
 
 #include "link/device_session.h"
+#include "link/link_lines.h"
 #include "link/port_not_ready.h"
 #include "link/version_reply.h"
 #include "settings/parameter_block.h"
@@ -58,25 +59,9 @@ std::string TrueFalse(std::int32_t value) {
 std::string Decimal(std::int32_t value) {
   return std::to_string(value);
 }
-std::string DtmfThresholdText(std::int32_t value) {
-  return value == 0 ? "Low" : value == 1 ? "Normal" : "High";
-}
-std::string DialPlanText(std::int32_t value) {
-  return value == 0 ? "With Timeout" : value == 1 ? "Without Timeout" : "# key only";
-}
-// Only positions 0 to 4 are ever written, and so logged.
-std::string OffHookPowerText(std::int32_t value) {
-  constexpr std::array<const char*, 5> kNames{"Low", "Medium", "High", "Strong", "Strongest"};
-  return value >= 0 && value <= 4 ? kNames[static_cast<std::size_t>(value)] : "";
-}
-std::string HookSpeedText(std::int32_t value) {
-  return value == 0 ? "30 ms" : value == 1 ? "50 ms" : value == 2 ? "70 ms" : "100 ms";
-}
-std::string VolumeText(std::int32_t value) {
-  return value >= 0 && value <= 3 ? std::to_string(value) : "4";
-}
-std::string InputScalingText(std::int32_t value) {
-  return value == 1 ? "Low" : value == 2 ? "Medium" : value == 3 ? "High" : "Auto";
+template <ParameterId kId>
+std::string ItemText(std::int32_t value) {
+  return std::string(LoggedItemText(kId, value));
 }
 
 struct WriteStep {
@@ -97,13 +82,13 @@ constexpr std::array<WriteStep, 17> kWriteSteps{{
     {RobocallBlock, " Set RoboCall Block to ", TrueFalse},
     {RotaryFeature, " Set Rotary Feature to ", TrueFalse},
     {DtmfToneCommand, " Set DTMF Tone Command to ", TrueFalse},
-    {DtmfThreshold, " Set DTMF Threshold to ", DtmfThresholdText},
-    {DialPlan, " Set Dial Plan to ", DialPlanText},
-    {OffHookPower, " Set Off-Hook Power to ", OffHookPowerText},
-    {HookCount, " Set Hook Detection Speed to ", HookSpeedText},
-    {MicVolume, " Set MIC Volume level to ", VolumeText},
-    {SpeakerVolume, " Set SPEAKER Volume level to ", VolumeText},
-    {DtmfInputScaling, " Set DTMF Input Scaling to ", InputScalingText},
+    {DtmfThreshold, " Set DTMF Threshold to ", ItemText<DtmfThreshold>},
+    {DialPlan, " Set Dial Plan to ", ItemText<DialPlan>},
+    {OffHookPower, " Set Off-Hook Power to ", ItemText<OffHookPower>},
+    {HookCount, " Set Hook Detection Speed to ", ItemText<HookCount>},
+    {MicVolume, " Set MIC Volume level to ", ItemText<MicVolume>},
+    {SpeakerVolume, " Set SPEAKER Volume level to ", ItemText<SpeakerVolume>},
+    {DtmfInputScaling, " Set DTMF Input Scaling to ", ItemText<DtmfInputScaling>},
 }};
 
 void LogBlankFramed(MessageLog& log, const char* line) {
@@ -117,14 +102,14 @@ void LogBlankFramed(MessageLog& log, const char* line) {
 void DrainDebugOutput(DeviceSession& session) {
   CommandChannel& channel = session.channel;
   if (!channel.SendCommand(DeviceCommand::DebugOn).written) {
-    session.log.Print(" Write COMM port error !!!!");
+    session.log.Line(link_lines::kWriteError);
   }
   std::array<std::uint8_t, kDrainReadSize> discarded{};
   if (session.link.ReadPort(discarded).count <= kChatterLimit) {
     return;
   }
   if (!channel.SendCommand(DeviceCommand::DebugOff).written) {
-    session.log.Print(" Write COMM port error !!!!");
+    session.log.Line(link_lines::kWriteError);
   }
   for (int read = 0; read < kDrainReads; ++read) {
     if (session.link.ReadPort(discarded).count == 0) {

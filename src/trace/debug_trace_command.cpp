@@ -4,6 +4,7 @@
 
 #include "link/boot_loader.h"
 #include "link/device_session.h"
+#include "link/link_lines.h"
 #include "link/port_not_ready.h"
 #include "trace/trace_capture_dialog.h"
 
@@ -18,7 +19,7 @@ constexpr std::size_t kDebugReplyEnough = 40;
 // One write of the frame, no reply read; a failure is logged and recorded, and the command goes on.
 void SendDebugFrame(DeviceSession& session, DeviceCommand code) {
   if (!session.channel.SendCommand(code).written) {
-    session.log.Print(" Write COMM port error !!!!");
+    session.log.Line(link_lines::kWriteError);
   }
 }
 

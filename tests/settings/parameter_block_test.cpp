@@ -158,5 +158,29 @@ TEST(ParameterFields, GateReadsAndWritesByFirmware) {
   }
 }
 
+TEST(LoggedItemText, NamesPositionsAsTheLogAlwaysHasOutOfRangeOnesIncluded) {
+  struct Case {
+    ParameterId id;
+    std::int32_t position;
+    std::string_view text;
+  } cases[] = {
+      // The dialog lists "With timeout"; the log writes it capitalised.
+      {DialPlan, 0, "With Timeout"},
+      {DialPlan, 1, "Without Timeout"},
+      {DialPlan, -1, "# key only"},
+      {DtmfThreshold, 7, "High"},
+      {HookCount, -1, "100 ms"},
+      {MicVolume, 5, "4"},
+      {DtmfInputScaling, 0, "Auto"},
+      {DtmfInputScaling, 9, "Auto"},
+      {OffHookPower, 4, "Strongest"},
+      {OffHookPower, 5, ""},
+      {CallerId, 1, ""},  // a flag has no items
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LoggedItemText(c.id, c.position), c.text) << static_cast<int>(c.id) << " at " << c.position;
+  }
+}
+
 }  // namespace
 }  // namespace tolvarine
