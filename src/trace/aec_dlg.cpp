@@ -39,9 +39,9 @@ bool AecDlg::OnInitDialog() {
   if (!ui::Dialog::OnInitDialog()) {
     return false;
   }
-  m_capture = {.port = m_port, .file = nullptr, .count = 0};
+  m_capture = {.port = m_port, .file = nullptr, .count = 0, .tap = &m_tap};
   m_log_count = 0;
-  if (!m_file.Create()) {
+  if (!m_file.Create(m_path)) {
     ShowMessage(kCannotOpenText);
     return true;
   }

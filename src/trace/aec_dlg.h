@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "trace/capture_block.h"
 #include "trace/trace_file.h"
@@ -30,6 +31,12 @@ class AecDlg : public ui::Dialog {
 
   // The port to capture from; null opens the file but reads nothing.
   void StorePort(platform::SerialPort* port) { m_port = port; }
+  // Where the capture goes instead of "Tolvarine.trace" in the current directory, and who watches it live
+  // (called on the reader thread). The dialog's text names the usual file all the same.
+  void StoreDestination(std::string path, CaptureTap tap) {
+    m_path = std::move(path);
+    m_tap = std::move(tap);
+  }
   // Ends the reader (waiting for it), takes its count and closes the file. OK and Cancel do this; a caller
   // whose modal run came back without them calls it before touching the port again. Harmless when repeated.
   void StopCapture();
@@ -54,6 +61,8 @@ class AecDlg : public ui::Dialog {
   CaptureBlock m_capture;
   std::int64_t m_log_count = 0;
   platform::SerialPort* m_port = nullptr;
+  std::string m_path = TraceFile::kName;
+  CaptureTap m_tap;
   TraceFile m_file;
   // Last, so that it is destroyed first: the thread has ended before the block and the file go away.
   TraceReader reader_;

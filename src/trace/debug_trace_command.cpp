@@ -24,7 +24,7 @@ void SendDebugFrame(DeviceSession& session, DeviceCommand code) {
 
 }  // namespace
 
-void OnDebugTrace(DeviceSession& session, ui::DialogHost& host) {
+void OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const TraceDestination& destination) {
   MessageLog& log = session.log;
   log.Print(" Click on \"Debug Trace\"");
   if (!session.link.OpenDevicePort()) {
@@ -42,6 +42,7 @@ void OnDebugTrace(DeviceSession& session, ui::DialogHost& host) {
 
   AecDlg dialog(host);
   dialog.StorePort(session.link.PortHandle.get());
+  dialog.StoreDestination(destination.file, destination.tap);
   dialog.DoModal();
   // Normally done by the dialog's own stop; a modal run that came back any other way must not leave the
   // reader on a port that is about to be written to and closed.
