@@ -54,19 +54,11 @@ struct Subcommand {
   std::string name;
 };
 
-// Where a run's words go: for people on standard output, unless --json keeps that for the report.
-struct Streams {
-  std::ostream& people;
-  std::ostream& err;
-};
-
 // Check Device as a click on its button would run it, then the command when the box was found; a command
-// about the machine runs at once. Fills the report with what the run came to.
+// about the machine runs at once. What is for people goes to `out`, and the facts of the run into `report`.
 int RunCommand(Command& command, const std::optional<std::string>& port,
-               const std::optional<std::string>& port_path, CliPlatform& platform, const Streams& streams,
-               nlohmann::ordered_json& report) {
-  std::ostream& out = streams.people;
-  std::ostream& err = streams.err;
+               const std::optional<std::string>& port_path, CliPlatform& platform, std::ostream& out,
+               std::ostream& err, nlohmann::ordered_json& report) {
   std::unique_ptr<platform::PortRegistry> single_port;
   if (port) {
     single_port = std::make_unique<platform::SinglePortRegistry>(*port);
@@ -165,8 +157,8 @@ int RunCli(int argc, const char* const* argv, CliPlatform& platform, std::ostrea
     }
   }
   nlohmann::ordered_json report = {{"command", chosen->name}};
-  const int code = RunCommand(*chosen->command, port, port_path, platform,
-                              {.people = json ? err : out, .err = err}, report);
+  // With --json, standard output is the report's alone.
+  const int code = RunCommand(*chosen->command, port, port_path, platform, json ? err : out, err, report);
   if (json) {
     report["exit_code"] = code;
     // What the system reports of a port need not be UTF-8; such bytes become U+FFFD rather than an error.
