@@ -68,8 +68,7 @@ TEST_F(JsonReport, UpdateGivesItsOutcomePassesAndTheAddressKept) {
   EXPECT_EQ(update["outcome"], "done");
   EXPECT_EQ(update["passes"], 1);
   EXPECT_EQ(update["bt_address_from"], "box");
-  EXPECT_THAT(update["bt_address"].get<std::string>(),
-              ::testing::MatchesRegex("([0-9A-F]{2}:){5}[0-9A-F]{2}"));
+  EXPECT_EQ(update["bt_address"], "06:04:0B:00:05:3C");  // the simulated box's own, kept
 
   out_.str("");
   EXPECT_EQ(Run({"update", "--json"}), kExitCancelled);  // no terminal to ask: cancelled
