@@ -3,11 +3,13 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/button_state.h"
+#include "cli/check_report.h"
 #include "cli/command.h"
 #include "cli/exit_codes.h"
 #include "cli/hint_reporting_driver.h"
@@ -34,7 +36,10 @@ constexpr const char* kDescription =
     "Standard output carries the message log: each message on a line of its own, exactly as the main\n"
     "window's list shows it, as it comes, and what a command's dialog shows that you asked to see (the\n"
     "settings, the capture's text, the update's result). Questions, hints, progress and errors go to\n"
-    "standard error.";
+    "standard error. With --json, standard output carries one JSON document with the run's facts instead,\n"
+    "and everything else goes to standard error.\n"
+    "\n"
+    "ports lists the machine's serial ports and needs no box.";
 
 constexpr const char* kFooter =
     "Exit codes:\n"
@@ -49,10 +54,11 @@ struct Subcommand {
   std::string name;
 };
 
-// Check Device as a click on its button would run it, then the command when the box was found.
-int RunOnTheBox(Command& command, const std::optional<std::string>& port,
-                const std::optional<std::string>& port_path, CliPlatform& platform, std::ostream& out,
-                std::ostream& err) {
+// Check Device as a click on its button would run it, then the command when the box was found; a command
+// about the machine runs at once. What is for people goes to `out`, and the facts of the run into `report`.
+int RunCommand(Command& command, const std::optional<std::string>& port,
+               const std::optional<std::string>& port_path, CliPlatform& platform, std::ostream& out,
+               std::ostream& err, nlohmann::ordered_json& report) {
   std::unique_ptr<platform::PortRegistry> single_port;
   if (port) {
     single_port = std::make_unique<platform::SinglePortRegistry>(*port);
@@ -70,18 +76,23 @@ int RunOnTheBox(Command& command, const std::optional<std::string>& port,
 
   const KeptBtAddress kept_address(platform.state_directory != nullptr ? platform.state_directory->Path()
                                                                        : std::nullopt);
-  ButtonState buttons;
   const FirmwareImage& image = CarriedFirmwareImage();
-  const CheckDeviceResult check = OnCheckDevice(session, buttons, image);
+  CheckDeviceResult check;
+  if (command.WorksOnTheBox()) {
+    ButtonState buttons;
+    check = OnCheckDevice(session, buttons, image);
+    report["check"] = CheckReport(session, check, image);
+  }
   int code = kExitFailed;
-  if (check.found) {
+  if (check.found || !command.WorksOnTheBox()) {
     CommandContext context{.session = session,
                            .host = host,
                            .image = image,
                            .check = check,
                            .out = out,
                            .err = err,
-                           .kept_address = kept_address};
+                           .kept_address = kept_address,
+                           .report = report};
     code = command.Run(context);
   }
   log.Detach(&view);
@@ -96,17 +107,23 @@ int RunCli(int argc, const char* const* argv, CliPlatform& platform, std::ostrea
   app.require_subcommand(1);
 
   std::optional<std::string> port;
+  bool json = false;
   std::vector<Subcommand> subcommands;
   for (const CommandEntry& entry : AllCommands()) {
     Subcommand sub{.app = app.add_subcommand(std::string(entry.name), std::string(entry.description)),
                    .command = entry.make(),
                    .name = std::string(entry.name)};
-    sub.app
-        ->add_option(
-            "--port", port,
-            "The box's serial port, such as /dev/ttyUSB0 or\nthe path tolvarine-sim prints: the only "
-            "port\nthe search tries")
-        ->type_name("PATH");
+    if (sub.command->WorksOnTheBox()) {
+      sub.app
+          ->add_option(
+              "--port", port,
+              "The box's serial port, such as /dev/ttyUSB0 or\nthe path tolvarine-sim prints: the only "
+              "port\nthe search tries")
+          ->type_name("PATH");
+    }
+    sub.app->add_flag("--json", json,
+                      "Print one JSON document with the run's facts\non standard output; the log goes to "
+                      "standard\nerror");
     sub.command->AddOptions(*sub.app);
     const std::string own_footer = sub.app->get_footer();
     sub.app->footer(own_footer.empty() ? std::string(kFooter) : own_footer + "\n\n" + kFooter);
@@ -139,7 +156,15 @@ int RunCli(int argc, const char* const* argv, CliPlatform& platform, std::ostrea
       return kExitUsage;
     }
   }
-  return RunOnTheBox(*chosen->command, port, port_path, platform, out, err);
+  nlohmann::ordered_json report = {{"command", chosen->name}};
+  // With --json, standard output is the report's alone.
+  const int code = RunCommand(*chosen->command, port, port_path, platform, json ? err : out, err, report);
+  if (json) {
+    report["exit_code"] = code;
+    // What the system reports of a port need not be UTF-8; such bytes become U+FFFD rather than an error.
+    out << report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
+  }
+  return code;
 }
 
 }  // namespace tolvarine::cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -23,7 +24,8 @@ class HeadlessHost;
 
 namespace tolvarine::cli {
 
-// What a subcommand works with once Check Device has found the box.
+// What a subcommand works with once Check Device has found the box (or, for a command that needs no box,
+// the session it may search with).
 struct CommandContext {
   DeviceSession& session;
   // Plays the user of the command's dialogs. Dialogs the command scripts nothing for are shown on `err` and
@@ -31,21 +33,28 @@ struct CommandContext {
   ui::HeadlessHost& host;
   const FirmwareImage& image;
   CheckDeviceResult check;  // the Check Device run that came first
-  // Standard output: the log lines go there by themselves as they are added; a command adds what its dialogs
-  // show that the user asked to see (the settings as read, the capture's text, the update's result).
+  // For people: the log lines go there by themselves as they are added; a command adds what its dialogs show
+  // that the user asked to see (the settings as read, the capture's text, the update's result). Standard
+  // output, or standard error when --json keeps standard output for the report.
   std::ostream& out;
   // Standard error: hints, questions, progress and the command's own errors.
   std::ostream& err;
   // Where the box's address outlives an update that is cut off.
   const KeptBtAddress& kept_address;
+  // For scripts: the facts of the run, which --json prints as one document. The runner has put the check's
+  // under "check"; a command adds its own under its name.
+  nlohmann::ordered_json& report;
 };
 
-// One subcommand of tolvarine-cli. The runner gives every subcommand --port, runs Check Device as a click on
-// its button would, and runs the command only when that found the box.
+// One subcommand of tolvarine-cli. The runner gives every subcommand --json, and those that work on the box
+// --port; for those it runs Check Device as a click on its button would, and runs the command only when that
+// found the box.
 class Command {
  public:
   virtual ~Command() = default;
 
+  // False for a command about the machine rather than the box: no --port, no Check Device first.
+  [[nodiscard]] virtual bool WorksOnTheBox() const { return true; }
   // Declares the subcommand's own options on it.
   virtual void AddOptions(CLI::App& subcommand) = 0;
   // Called after parsing, before the box is touched: why the options cannot be carried out (a usage error),

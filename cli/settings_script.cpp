@@ -102,6 +102,26 @@ std::optional<std::int32_t> ValueFor(const ParameterField& field, std::string_vi
 
 }  // namespace
 
+SettingChangeParse ParseSettingChange(std::string_view name, std::string_view text) {
+  const ParameterField* field = FindField(name);
+  if (field == nullptr || name.starts_with("m_")) {
+    return {.error = "unknown setting '" + std::string(name) + "'; the settings are " + FieldNames()};
+  }
+  const std::optional<std::int32_t> value = ValueFor(*field, text);
+  if (!value) {
+    // Appended piece by piece: prepending to a temporary string makes GCC 12 at -O3 see an overlapping
+    // copy that cannot happen (-Wrestrict).
+    std::string error = "'";
+    error.append(text)
+        .append("' is no value for ")
+        .append(name)
+        .append("; it takes ")
+        .append(Choices(*field));
+    return {.error = std::move(error)};
+  }
+  return {.change = SettingChange{.field = field, .value = *value}};
+}
+
 SettingsRequestParse ParseSettingsRequest(std::span<const std::string> assignments, bool defaults) {
   SettingsRequest request{.defaults = defaults};
   for (const std::string& assignment : assignments) {
@@ -109,49 +129,42 @@ SettingsRequestParse ParseSettingsRequest(std::span<const std::string> assignmen
     if (equals == std::string::npos) {
       return {.error = "'" + assignment + "' is not FIELD=VALUE"};
     }
-    const std::string_view name = std::string_view(assignment).substr(0, equals);
-    const std::string_view text = std::string_view(assignment).substr(equals + 1);
-    const ParameterField* field = FindField(name);
-    if (field == nullptr) {
-      return {.error = "unknown setting '" + std::string(name) + "'; the settings are " + FieldNames()};
+    SettingChangeParse parsed = ParseSettingChange(std::string_view(assignment).substr(0, equals),
+                                                   std::string_view(assignment).substr(equals + 1));
+    if (!parsed.change) {
+      return {.error = std::move(parsed.error)};
     }
-    const std::optional<std::int32_t> value = ValueFor(*field, text);
-    if (!value) {
-      // Appended piece by piece: prepending to a temporary string makes GCC 12 at -O3 see an overlapping
-      // copy that cannot happen (-Wrestrict).
-      std::string error = "'";
-      error.append(text)
-          .append("' is no value for ")
-          .append(name)
-          .append("; it takes ")
-          .append(Choices(*field));
-      return {.error = std::move(error)};
-    }
-    request.changes.push_back({field, *value});
+    request.changes.push_back(*parsed.change);
   }
   return {.request = std::move(request)};
 }
 
-std::vector<std::string> DescribeSettings(const ui::DialogWindow& dialog) {
-  std::vector<std::string> lines;
+std::vector<SettingRow> ReadSettingRows(const ui::DialogWindow& dialog) {
+  std::vector<SettingRow> rows;
   for (const ParameterField& field : ParameterFields()) {
     const SettingControl& control = ControlOf(field.id);
-    std::int32_t value = 0;
-    std::string shown;
+    SettingRow row{.field = &field, .enabled = dialog.IsEnabled(control.control)};
     if (field.kind == FieldKind::Flag) {
-      value = dialog.Check(control.control);
-      shown = std::string(value != 0 ? "[x] " : "[ ] ") + control.label;
+      row.value = dialog.Check(control.control);
+      row.shown = std::string(row.value != 0 ? "[x] " : "[ ] ") + control.label;
     } else {
-      value = dialog.CurSel(control.control);
-      shown = std::string(control.label) + ": " +
-              (value >= 0 ? dialog.ItemText(control.control, value) : std::string("(no selection)"));
+      row.value = dialog.CurSel(control.control);
+      row.shown =
+          std::string(control.label) + ": " +
+          (row.value >= 0 ? dialog.ItemText(control.control, row.value) : std::string("(no selection)"));
     }
-    if (!dialog.IsEnabled(control.control)) {
-      shown += " (disabled)";
-    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::vector<std::string> DescribeSettings(const ui::DialogWindow& dialog) {
+  std::vector<std::string> lines;
+  for (const SettingRow& row : ReadSettingRows(dialog)) {
     std::array<char, 32> head{};
-    std::snprintf(head.data(), head.size(), "%-18s %3d  ", std::string(field.cli_name).c_str(), value);
-    lines.push_back(head.data() + shown);
+    std::snprintf(head.data(), head.size(), "%-18s %3d  ", std::string(row.field->cli_name).c_str(),
+                  row.value);
+    lines.push_back(head.data() + row.shown + (row.enabled ? "" : " (disabled)"));
   }
   return lines;
 }
@@ -161,6 +174,11 @@ bool SettingsScript::Apply(ui::HeadlessDialog& dialog, const SettingChange& chan
   const int id = ControlOf(field.id).control;
   const bool is_flag = field.kind == FieldKind::Flag;
   if ((is_flag ? dialog.Check(id) : dialog.CurSel(id)) == change.value) {
+    return true;
+  }
+  if (change.left_when_disabled && !dialog.IsEnabled(id)) {
+    notes_.push_back(std::string(field.cli_name) +
+                     " left as it is: the dialog keeps it disabled on this firmware");
     return true;
   }
   if (is_flag ? dialog.Click(id) : dialog.Pick(id, change.value)) {
@@ -174,14 +192,27 @@ void SettingsScript::operator()(ui::HeadlessDialog& dialog) {
   for (const std::string& line : DescribeSettings(dialog)) {
     print_(line);
   }
+  if (shown_ && !shown_(ReadSettingRows(dialog), error_)) {
+    static_cast<void>(dialog.Click(kSettingsCancelButton));
+    return;
+  }
   if (request_.defaults) {
     static_cast<void>(dialog.Click(kSetToDefaultButton));
   }
-  // Check boxes first: ticking Echo Cancel or DTMF Tone Command enables the list it governs.
+  // Ticking Echo Cancel or DTMF Tone Command enables the list it governs, and unticking disables it: boxes
+  // being ticked come first, then the lists, then boxes being unticked, so every list is changed while its
+  // control takes changes.
+  enum class Phase { Ticking, Lists, Unticking };
+  const auto phase_of = [](const SettingChange& change) {
+    if (change.field->kind != FieldKind::Flag) {
+      return Phase::Lists;
+    }
+    return change.value != 0 ? Phase::Ticking : Phase::Unticking;
+  };
   bool applied = true;
-  for (const bool flags : {true, false}) {
+  for (const Phase phase : {Phase::Ticking, Phase::Lists, Phase::Unticking}) {
     for (const SettingChange& change : request_.changes) {
-      if (applied && (change.field->kind == FieldKind::Flag) == flags) {
+      if (applied && phase_of(change) == phase) {
         applied = Apply(dialog, change);
       }
     }

@@ -15,7 +15,7 @@ packages=(
   cmake ninja-build ccache
   g++-mingw-w64-x86-64-posix
   wine wine64 fonts-wine
-  googletest libcli11-dev
+  googletest libcli11-dev nlohmann-json3-dev
   librsvg2-bin imagemagick nsis
 )
 bash scripts/install-packages.sh "${packages[@]}"

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev
   qt6-base-dev libgl-dev fonts-liberation2
-  libcli11-dev
+  libcli11-dev nlohmann-json3-dev
   clang-format clang-tidy
   help2man scdoc dpkg-dev file bash-completion
   clang libclang-rt-14-dev

@@ -85,6 +85,15 @@ cli check check
 [ "$cli_status" -eq 0 ] || fail "check exited with $cli_status"
 expect_line "$work/check.out" " Found device on COM5"
 expect_line "$work/check.out" " Device Firmware Version = 703"
+cli check-json check --port COM5 --json
+[ "$cli_status" -eq 0 ] || fail "check --json exited with $cli_status"
+for fact in '"firmware_version": "703"' '"update_advised": true' '"exit_code": 0'; do
+  lines "$work/check-json.out" | grep -qF -- "$fact" || fail "check --json lacks $fact"
+done
+expect_line "$work/check-json.err" " Device Firmware Version = 703"
+cli ports ports --probe
+[ "$cli_status" -eq 0 ] || fail "ports exited with $cli_status"
+lines "$work/ports.out" | grep -qE '^COM5 .*box=yes$' || fail "ports did not find the box on COM5"
 
 started=$(now_ms)
 cli update update --yes --port COM5

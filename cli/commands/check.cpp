@@ -1,4 +1,6 @@
 // check: Check Device alone. The runner has already run it; what remains is the verdict.
+#include <CLI/CLI.hpp>
+
 #include "cli/commands/commands.h"
 #include "cli/exit_codes.h"
 
@@ -7,7 +9,14 @@ namespace {
 
 class CheckCommand final : public Command {
  public:
-  void AddOptions(CLI::App& /*subcommand*/) override {}
+  void AddOptions(CLI::App& subcommand) override {
+    subcommand.footer(
+        "Exit code 0 when the box was found and its firmware version read. With --json: the port, the\n"
+        "version read, the carried version and whether an update is advised.\n"
+        "\n"
+        "Example:\n"
+        "  tolvarine-cli check --port /dev/ttyUSB0 --json");
+  }
   // Found (or the runner would not be here), so success is having read the version.
   int Run(CommandContext& context) override {
     return context.check.version_read ? kExitSuccess : kExitFailed;

@@ -10,6 +10,8 @@ std::vector<CommandEntry> AllCommands() {
       {"update", "Update Firmware: program the carried firmware image into the box", MakeUpdateCommand},
       {"settings", "Setting: show the box's settings and change them", MakeSettingsCommand},
       {"trace", "Debug Trace: record the box's debug output in Tolvarine.trace", MakeTraceCommand},
+      {"ports", "List the serial ports the search tries, with what the system knows of each",
+       MakePortsCommand},
   };
 }
 

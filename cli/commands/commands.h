@@ -11,5 +11,6 @@ std::unique_ptr<Command> MakeCheckCommand();
 std::unique_ptr<Command> MakeUpdateCommand();
 std::unique_ptr<Command> MakeSettingsCommand();
 std::unique_ptr<Command> MakeTraceCommand();
+std::unique_ptr<Command> MakePortsCommand();
 
 }  // namespace tolvarine::cli

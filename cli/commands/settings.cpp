@@ -1,12 +1,15 @@
 // settings: Setting, with the settings dialog played from the command line: it is shown on standard output,
-// the requested changes are made through its controls, and OK writes them to the box.
+// the requested changes are made through its controls, and OK writes them to the box. --save keeps what the
+// dialog showed in a file; --load applies such a file as if each of its settings had been given with --set.
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "cli/commands/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/settings_file.h"
 #include "cli/settings_script.h"
 #include "link/device_session.h"
 #include "log/message_log.h"
@@ -33,6 +36,15 @@ std::string FieldLines() {
   return lines + line + "\n";
 }
 
+nlohmann::ordered_json SettingsReport(const std::vector<SettingRow>& rows) {
+  nlohmann::ordered_json settings = nlohmann::ordered_json::object();
+  for (const SettingRow& row : rows) {
+    settings[std::string(row.field->cli_name)] = {
+        {"value", row.value}, {"text", row.shown}, {"changeable", row.enabled}};
+  }
+  return settings;
+}
+
 class SettingsCommand final : public Command {
  public:
   void AddOptions(CLI::App& subcommand) override {
@@ -41,12 +53,27 @@ class SettingsCommand final : public Command {
                     "Set a setting as its control in the settings\ndialog would; repeatable (see below)")
         ->type_name("FIELD=VALUE");
     subcommand.add_flag("--defaults", defaults_, "Press \"Set to Default\" first, before any --set");
+    subcommand.add_option("--save", save_path_, "Write the settings as read to FILE (JSON)")
+        ->type_name("FILE");
+    subcommand
+        .add_option("--load", load_path_,
+                    "Apply the settings a --save FILE holds, as\n--set would, before any --set")
+        ->type_name("FILE");
     subcommand.footer(
-        "The dialog's settings are shown on standard output, one per line. Without --set or --defaults they "
-        "are\n"
-        "only shown, and the dialog is cancelled (exit code 0).\n"
+        "The dialog's settings are shown on standard output, one per line. Without --set, --defaults or\n"
+        "--load they are only shown, and the dialog is cancelled (exit code 0).\n"
         "VALUE is 0 or 1 for a check box, and a position or an item's text for a list. FIELD is one of:\n" +
-        FieldLines());
+        FieldLines() +
+        "\n"
+        "--save writes the settings the box holds before any change, with the firmware version they came\n"
+        "from. --load checks the whole file before the box is touched (exit code 2 when it is no settings\n"
+        "backup, names an unknown setting or holds a value the setting cannot take); a setting the dialog\n"
+        "keeps disabled on this firmware is left as it is, with a note on standard error.\n"
+        "\n"
+        "Examples:\n"
+        "  tolvarine-cli settings --set callerid=0 --set offhook_pwr_index=Strongest\n"
+        "  tolvarine-cli settings --save box.json\n"
+        "  tolvarine-cli settings --load box.json");
   }
 
   std::string UsageError() override {
@@ -55,23 +82,43 @@ class SettingsCommand final : public Command {
       return parsed.error;
     }
     request_ = std::move(*parsed.request);
+    if (!load_path_.empty()) {
+      SettingsFileRead loaded = ReadSettingsFile(load_path_);
+      if (!loaded.error.empty()) {
+        return loaded.error;
+      }
+      // After Set to Default, before the changes named one by one, which win.
+      request_.changes.insert(request_.changes.begin(), loaded.changes.begin(), loaded.changes.end());
+      request_.restoring = true;
+    }
     return {};
   }
 
   int Run(CommandContext& context) override {
     const bool changes_asked = request_.EndsWithOk();
-    SettingsScript script(std::move(request_),
-                          [&context](const std::string& line) { context.out << line << '\n'; });
+    DeviceSession& session = context.session;
     bool dialog_opened = false;
+    SettingsScript script(
+        std::move(request_), [&context](const std::string& line) { context.out << line << '\n'; },
+        [&](const std::vector<SettingRow>& rows, std::string& error) {
+          context.report["settings"] = SettingsReport(rows);
+          if (!save_path_.empty()) {
+            error = WriteSettingsFile(save_path_, SettingsFileText(rows, session.device_version));
+          }
+          return error.empty();
+        });
     context.host.Expect(kSettingsTemplate, [&](ui::HeadlessDialog& dialog) {
       dialog_opened = true;
       script(dialog);
       context.out.flush();
     });
-    MessageLog& log = context.session.log;
+    MessageLog& log = session.log;
     const int mark = log.LineCount();
-    OnSetting(context.session, context.host);
+    OnSetting(session, context.host);
 
+    for (const std::string& note : script.Notes()) {
+      context.err << "tolvarine-cli settings: " << load_path_ << ": " << note << std::endl;
+    }
     if (!dialog_opened) {
       return kExitFailed;  // the settings could not be read; the log says why
     }
@@ -86,12 +133,15 @@ class SettingsCommand final : public Command {
     const auto& lines = log.Lines();
     const bool written =
         std::find(lines.begin() + mark, lines.end(), " Set parameters successfully") != lines.end();
+    context.report["written"] = written;
     return written ? kExitSuccess : kExitFailed;
   }
 
  private:
   std::vector<std::string> assignments_;
   bool defaults_ = false;
+  std::string save_path_;
+  std::string load_path_;
   SettingsRequest request_;
 };
 

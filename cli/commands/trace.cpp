@@ -1,16 +1,21 @@
 // trace: Debug Trace. The capture dialog's text is shown on standard output when it opens; the capture then
-// runs for
-// --seconds, or until Enter or Ctrl-C at a terminal, and stops as OK would.
+// runs for --seconds, or until Enter or Ctrl-C at a terminal, and stops as OK would. --follow shows the box's
+// bytes as they come.
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 
 #include "cli/commands/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/followed_output.h"
 #include "cli/terminal.h"
 #include "link/device_session.h"
+#include "log/message_log.h"
 #include "platform/clock.h"
 #include "trace/debug_trace_command.h"
 #include "trace/trace_capture_dialog.h"
@@ -24,36 +29,97 @@ namespace {
 // How often the wait looks at the time and at Ctrl-C.
 constexpr std::chrono::milliseconds kPoll{100};
 
+// The count of the command's last log line, " Log N bytes of Trace": what went into the file.
+std::optional<long long> LoggedByteCount(const MessageLog& log) {
+  const auto& lines = log.Lines();
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+    long long count = 0;
+    const std::string_view text = *line;
+    constexpr std::string_view kHead = " Log ";
+    if (text.starts_with(kHead) && text.ends_with(" bytes of Trace")) {
+      const char* first = text.data() + kHead.size();
+      if (std::from_chars(first, text.data() + text.size(), count).ec == std::errc()) {
+        return count;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 class TraceCommand final : public Command {
  public:
   void AddOptions(CLI::App& subcommand) override {
-    subcommand.add_option("--seconds", seconds_, "Stop the capture after N seconds")
-        ->check(CLI::PositiveNumber);
+    subcommand.add_option("--seconds", seconds_text_, "Stop the capture after N seconds (0 or more)")
+        ->type_name("N");
+    subcommand
+        .add_option("--output", file_,
+                    "Capture into FILE instead of Tolvarine.trace\nin the current directory")
+        ->type_name("FILE");
+    subcommand.add_flag("--follow", follow_,
+                        "Also show the box's bytes as they arrive:\nprintable text as it is, other bytes "
+                        "as \\xHH");
     subcommand.footer(
-        "The box's debug output goes, byte for byte, into Tolvarine.trace in the current directory,\n"
-        "which each capture creates anew. At a terminal, Enter or Ctrl-C stops the capture, sooner\n"
-        "than --seconds if given; elsewhere --seconds is needed.");
+        "The box's debug output goes, byte for byte, into Tolvarine.trace in the current directory (or\n"
+        "FILE), which each capture creates anew. At a terminal, Enter or Ctrl-C stops the capture, sooner\n"
+        "than --seconds if given; elsewhere --seconds is needed. --follow writes the bytes to standard\n"
+        "output too (to standard error with --json) while they are captured.\n"
+        "\n"
+        "Examples:\n"
+        "  tolvarine-cli trace --seconds 60 --output box.trace\n"
+        "  tolvarine-cli trace --follow");
   }
 
   std::string UsageError() override {
+    if (seconds_text_) {
+      const std::string& text = *seconds_text_;
+      int seconds = 0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+      if (error == std::errc() && end == text.data() + text.size() && seconds < 0) {
+        return "--seconds " + text + ": the number of seconds must be 0 or more";
+      }
+      if (error == std::errc::result_out_of_range) {
+        return "--seconds " + text + ": the number of seconds must be at most 2147483647";
+      }
+      if (error != std::errc() || end != text.data() + text.size()) {
+        return "--seconds " + text + ": the number of seconds must be a whole number, 0 or more";
+      }
+      seconds_ = seconds;
+    }
     terminal_ = IsTerminal(StandardStream::Input);
     if (!seconds_ && !terminal_) {
       return "--seconds N is needed when standard input is not a terminal";
+    }
+    if (file_.empty()) {
+      return "--output needs a file name";
     }
     return {};
   }
 
   int Run(CommandContext& context) override {
+    FollowedOutput followed(context.out);
+    TraceDestination destination{.file = file_};
+    if (follow_) {
+      destination.tap = [&followed](std::span<const std::uint8_t> bytes) { followed.Bytes(bytes); };
+    }
     bool capturing = false;
     context.host.Expect(kTraceCaptureTemplate, [&](ui::HeadlessDialog& dialog) {
-      context.out << dialog.Describe() << std::flush;
       capturing = dialog.Text(kTraceMessageText) == TraceCaptureDialog::kStartedText;
+      // The dialog's text names the usual file whatever the capture goes into.
+      if (capturing && file_ != TraceFile::kName) {
+        context.err << "tolvarine-cli trace: capturing into " << file_ << std::endl;
+      }
+      followed.Begin(dialog.Describe());
       if (capturing) {
         WaitForStop(context.session.clock);
       }
       static_cast<void>(dialog.PressOk());
+      // The capture has stopped: the log's lines that follow start on a line of their own.
+      followed.End();
     });
-    OnDebugTrace(context.session, context.host);
+    OnDebugTrace(context.session, context.host, destination);
+    context.report["trace"] = {{"file", file_},
+                               {"capturing", capturing},
+                               {"bytes", LoggedByteCount(context.session.log).value_or(0)}};
     // The log has said the rest: a port that did not open, a file that could not be made.
     return capturing ? kExitSuccess : kExitFailed;
   }
@@ -79,7 +145,10 @@ class TraceCommand final : public Command {
     }
   }
 
+  std::optional<std::string> seconds_text_;
   std::optional<int> seconds_;
+  std::string file_ = TraceFile::kName;
+  bool follow_ = false;
   bool terminal_ = false;
 };
 

@@ -2,7 +2,11 @@
 // at a terminal, or else with Cancel; the result dialog's text follows the log. While the blocks are written,
 // a progress line shows on standard error when that is a terminal.
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "cli/commands/commands.h"
@@ -15,6 +19,7 @@
 #include "firmware/update_command.h"
 #include "firmware/update_result_dialog.h"
 #include "link/device_session.h"
+#include "log/message_log.h"
 #include "ui/headless_dialog.h"
 #include "ui/headless_host.h"
 
@@ -31,6 +36,26 @@ bool UserSaysYes(std::ostream& err) {
   return !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
 }
 
+// The box's address as people write it, most significant byte first; the session keeps it the other way.
+std::string AddressText(const std::array<std::uint8_t, 6>& address) {
+  char text[18];
+  std::snprintf(text, sizeof text, "%02X:%02X:%02X:%02X:%02X:%02X", address[5], address[4], address[3],
+                address[2], address[1], address[0]);
+  return text;
+}
+
+// How many passes the update ran, from its log lines since `mark`: one, and one more for each retry.
+int PassesSince(const MessageLog& log, int mark) {
+  const auto& lines = log.Lines();
+  const auto from = lines.begin() + mark;
+  if (std::find(from, lines.end(), " Start the programming: ") == lines.end()) {
+    return 0;
+  }
+  return 1 + static_cast<int>(std::count_if(from, lines.end(), [](const std::string& line) {
+           return line.starts_with(" Keep trying.");
+         }));
+}
+
 class UpdateCommand final : public Command {
  public:
   void AddOptions(CLI::App& subcommand) override {
@@ -42,7 +67,10 @@ class UpdateCommand final : public Command {
         "verified, 1 when the update failed.\n"
         "Ctrl-C before the erase cancels (exit code 3) and restarts the box into its firmware. From the\n"
         "erase on, the first Ctrl-C only warns: stopping then leaves the box without firmware until the\n"
-        "next update. A second Ctrl-C, or SIGTERM, stops at once (exit code 130).");
+        "next update. A second Ctrl-C, or SIGTERM, stops at once (exit code 130).\n"
+        "\n"
+        "Example:\n"
+        "  tolvarine-cli update --port /dev/ttyUSB0 --yes --json");
   }
 
   int Run(CommandContext& context) override {
@@ -69,27 +97,55 @@ class UpdateCommand final : public Command {
       context.session.progress = [&progress](int done, int total) { progress.Report(done, total); };
     }
     SignalledStop stop(signals, context.err);
+    const int mark = context.session.log.LineCount();
     OnUpdateFirmware(context.session, context.host, context.image,
                      {.kept_address = &context.kept_address, .stop = &stop});
     context.session.progress = nullptr;
 
+    const int code = ExitCode(confirmed, stop, result_text, context.err);
+    const bool done = code == kExitSuccess;
+    context.report["update"] = {
+        {"outcome", Outcome(code)},
+        {"passes", PassesSince(context.session.log, mark)},
+        {"bt_address",
+         done ? nlohmann::ordered_json(AddressText(context.session.bt_address)) : nlohmann::ordered_json()},
+        {"bt_address_from",
+         done ? nlohmann::ordered_json(context.session.bt_address_from_device == 1 ? "box" : "assigned")
+              : nlohmann::ordered_json()},
+    };
+    return code;
+  }
+
+ private:
+  static const char* Outcome(int code) {
+    switch (code) {
+      case kExitSuccess:
+        return "done";
+      case kExitCancelled:
+        return "cancelled";
+      case kExitInterrupted:
+        return "stopped";
+      default:
+        return "failed";
+    }
+  }
+
+  static int ExitCode(bool confirmed, const SignalledStop& stop, const std::string& result_text,
+                      std::ostream& err) {
     if (!confirmed) {
       return kExitCancelled;
     }
     if (stop.StoppedAt() == UpdateStage::BoxIntact) {
-      context.err << "tolvarine-cli update: cancelled before the erase; the box keeps its firmware"
-                  << std::endl;
+      err << "tolvarine-cli update: cancelled before the erase; the box keeps its firmware" << std::endl;
       return kExitCancelled;
     }
     if (stop.StoppedAt() == UpdateStage::BoxWithoutFirmware) {
-      context.err << "tolvarine-cli update: stopped; the box has no firmware until the next update"
-                  << std::endl;
+      err << "tolvarine-cli update: stopped; the box has no firmware until the next update" << std::endl;
       return kExitInterrupted;
     }
     return result_text == UpdateResultDialog::kDoneText ? kExitSuccess : kExitFailed;
   }
 
- private:
   bool yes_ = false;
 };
 

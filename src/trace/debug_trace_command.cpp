@@ -25,7 +25,7 @@ void SendDebugFrame(DeviceSession& session, DeviceCommand code) {
 
 }  // namespace
 
-void OnDebugTrace(DeviceSession& session, ui::DialogHost& host) {
+void OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const TraceDestination& destination) {
   MessageLog& log = session.log;
   log.Print(" Click on \"Debug Trace\"");
   if (!session.link.OpenDevicePort()) {
@@ -43,6 +43,7 @@ void OnDebugTrace(DeviceSession& session, ui::DialogHost& host) {
 
   TraceCaptureDialog dialog(host);
   dialog.StorePort(session.link.OpenPortOrNull());
+  dialog.StoreDestination(destination.file, destination.tap);
   dialog.DoModal();
   // Normally done by the dialog's own stop; a modal run that came back any other way must not leave the
   // reader on a port that is about to be written to and closed.

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <string>
+
+#include "trace/capture_block.h"
+#include "trace/trace_file.h"
+
 namespace tolvarine {
 
 class DeviceSession;
@@ -8,9 +13,16 @@ namespace ui {
 class DialogHost;
 }
 
+// Where a capture goes: the button's is "Tolvarine.trace" in the current directory; the command line may
+// choose another file and watch the bytes as they come.
+struct TraceDestination {
+  std::string file = TraceFile::kName;
+  CaptureTap tap;
+};
+
 // Debug Trace: opens the box's port, switches its debug output on, runs the capture dialog until the user
 // stops it, switches the output off, closes the port and logs how many bytes went into the trace file.
 // Reports every step in the message log; a port that cannot be opened ends it before anything is sent.
-void OnDebugTrace(DeviceSession& session, ui::DialogHost& host);
+void OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const TraceDestination& destination = {});
 
 }  // namespace tolvarine

@@ -39,9 +39,9 @@ bool TraceCaptureDialog::OnInitDialog() {
   if (!ui::Dialog::OnInitDialog()) {
     return false;
   }
-  capture_ = {.port = port_, .file = nullptr, .count = 0};
+  capture_ = {.port = port_, .file = nullptr, .count = 0, .tap = &tap_};
   log_count_ = 0;
-  if (!file_.Create()) {
+  if (!file_.Create(path_)) {
     ShowMessage(kCannotOpenText);
     return true;
   }

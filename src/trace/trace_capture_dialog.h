@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "trace/capture_block.h"
 #include "trace/trace_file.h"
@@ -30,6 +31,12 @@ class TraceCaptureDialog : public ui::Dialog {
 
   // The port to capture from; null opens the file but reads nothing.
   void StorePort(platform::SerialPort* port) { port_ = port; }
+  // Where the capture goes instead of "Tolvarine.trace" in the current directory, and who watches it live
+  // (called on the reader thread). The dialog's text names the usual file all the same.
+  void StoreDestination(std::string path, CaptureTap tap) {
+    path_ = std::move(path);
+    tap_ = std::move(tap);
+  }
   // Ends the reader (waiting for it), takes its count and closes the file. OK and Cancel do this; a caller
   // whose modal run came back without them calls it before touching the port again. Harmless when repeated.
   void StopCapture();
@@ -54,6 +61,8 @@ class TraceCaptureDialog : public ui::Dialog {
   CaptureBlock capture_;
   std::int64_t log_count_ = 0;
   platform::SerialPort* port_ = nullptr;
+  std::string path_ = TraceFile::kName;
+  CaptureTap tap_;
   TraceFile file_;
   // Last, so that it is destroyed first: the thread has ended before the block and the file go away.
   TraceReader reader_;

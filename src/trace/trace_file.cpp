@@ -2,10 +2,10 @@
 
 namespace tolvarine {
 
-bool TraceFile::Create() {
+bool TraceFile::Create(const std::string& path) {
   Close();
   // Binary: a line feed the box sends must not grow a carriage return on its way to the disk.
-  stream_ = std::fopen(kName, "wb");
+  stream_ = std::fopen(path.c_str(), "wb");
   return stream_ != nullptr;
 }
 

@@ -4,13 +4,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace tolvarine {
 
-// The trace file: created anew in the current directory by every capture, a banner and then the box's bytes
-// exactly as they came. Writes go through the stream's buffer; the data reach the disk when it fills and
-// when the file is closed, never flushed per read.
+// The trace file: created anew by every capture (in the current directory unless told another path), a
+// banner and then the box's bytes exactly as they came. Writes go through the stream's buffer; the data reach
+// the disk when it fills and when the file is closed, never flushed per read.
 class TraceFile {
  public:
   static constexpr const char* kName = "Tolvarine.trace";
@@ -24,7 +25,7 @@ class TraceFile {
   TraceFile& operator=(const TraceFile&) = delete;
 
   // Creates the file for binary writing, truncating one that exists. False when it cannot be created.
-  bool Create();
+  bool Create(const std::string& path = kName);
   [[nodiscard]] bool IsOpen() const { return stream_ != nullptr; }
   void WriteBanner();
   // Appends the bytes unchanged; answers how many the stream took.

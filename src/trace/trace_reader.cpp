@@ -39,7 +39,11 @@ void TraceReader::Run(const std::stop_token& stop, CaptureBlock& block) {
     const platform::IoResult read = block.port->Read(buffer);
     // Bytes that came before a failure or a cancel are the box's output all the same.
     if (read.count > 0) {
-      block.count += static_cast<std::int64_t>(block.file->Append(std::span(buffer.data(), read.count)));
+      const std::span<const std::uint8_t> bytes(buffer.data(), read.count);
+      block.count += static_cast<std::int64_t>(block.file->Append(bytes));
+      if (block.tap != nullptr && *block.tap) {
+        (*block.tap)(bytes);
+      }
     }
     if (!read.ok) {
       break;

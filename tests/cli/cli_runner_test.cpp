@@ -112,12 +112,33 @@ TEST_F(CliRun, HelpListsTheExitCodesAndVersionNamesTheProgram) {
   EXPECT_THAT(out_.str(), HasSubstr("0  success"));
   EXPECT_THAT(out_.str(), HasSubstr("3  cancelled"));
   out_.str("");
-  EXPECT_EQ(Run({"check", "--help"}), kExitSuccess);
-  EXPECT_THAT(out_.str(), HasSubstr("--port"));
+  for (const std::string name : {"check", "update", "settings", "trace", "ports"}) {
+    out_.str("");
+    EXPECT_EQ(Run({name, "--help"}), kExitSuccess);
+    EXPECT_THAT(out_.str(), HasSubstr("--json"));
+    EXPECT_THAT(out_.str(), HasSubstr("Example")) << name;
+    EXPECT_THAT(out_.str(), HasSubstr("  tolvarine-cli " + name)) << name;
+    // The machine's ports need no box, so no port to name.
+    EXPECT_EQ(out_.str().find("--port PATH") != std::string::npos, name != "ports") << name;
+  }
   out_.str("");
   EXPECT_EQ(Run({"--version"}), kExitSuccess);
   EXPECT_EQ(out_.str(), "Tolvarine Utility Application 0.2.0.6\n");
   EXPECT_THAT(sim_.driver.OpenAttempts(), IsEmpty());
+}
+
+TEST_F(CliRun, PortsListsWhatTheSearchTriesAndOpensNothingUnlessAskedToProbe) {
+  sim_.registry.AddPort("COM1");
+  sim_.driver.AddSilentPort("COM1");
+  EXPECT_EQ(Run({"ports"}), kExitSuccess);
+  EXPECT_EQ(out_.str(), "COM5\nCOM1\n");
+  EXPECT_THAT(err_.str(), HasSubstr("the search scans COM1 to COM255"));
+  EXPECT_THAT(sim_.driver.OpenAttempts(), IsEmpty());
+
+  out_.str("");
+  EXPECT_EQ(Run({"ports", "--probe"}), kExitSuccess);
+  EXPECT_EQ(out_.str(), "COM5 box=yes\nCOM1 box=no\n");
+  EXPECT_TRUE(sim_.driver.AllClosed());
 }
 
 class CliRunSettings : public CliRun {

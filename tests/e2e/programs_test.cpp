@@ -18,13 +18,18 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "child_process.h"
+#include "cli/followed_output.h"
 #include "platform/posix/posix_serial_driver.h"
 #include "platform/posix/unique_fd.h"
 #include "support/temporary_directory.h"
@@ -123,6 +128,60 @@ TEST(CliAgainstSim, ALongStablePathToThePortIsTakenAsItIs) {
   EXPECT_THAT(Lines(result.out), Contains("      Check " + link));
   EXPECT_THAT(Lines(result.out), Contains(" Found device on " + link));
   EXPECT_EQ(result.err, "");
+}
+
+// --json's report holds what the simulator was told to be; a settings backup taken from it, loaded after a
+// change, brings back exactly the settings it held.
+TEST(CliAgainstSim, JsonReportsTheBoxAndABackupRestoresItsSettings) {
+  // A box without debug chatter: the Setting command's own drain of it is bound to timing in real time,
+  // and these runs are about what the command line makes of the settings. Caller ID off, the strongest
+  // off-hook power.
+  Sim sim({"--firmware-version", "600", "--setting", "1=0", "--setting", "5=80", "--debug-rate", "0",
+           "--debug-burst", "0"});
+  ASSERT_FALSE(sim.Port().empty());
+  const test_support::TemporaryDirectory scratch;
+  const std::string backup = (scratch.Path() / "box.json").string();
+  const auto settings_json = [&sim](std::vector<std::string> more = {}) {
+    std::vector<std::string> args = {"settings", "--port", sim.Port(), "--json"};
+    args.insert(args.end(), more.begin(), more.end());
+    const ProgramResult result = Cli(args);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    return nlohmann::json::parse(result.out);
+  };
+
+  const nlohmann::json before = settings_json({"--save", backup});
+  EXPECT_EQ(before["check"]["port"], sim.Port());
+  EXPECT_EQ(before["check"]["firmware_version"], "600");
+  EXPECT_EQ(before["check"]["update_advised"], true);
+  EXPECT_EQ(before["settings"]["callerid"]["value"], 0);
+  EXPECT_EQ(before["settings"]["offhook_pwr_index"]["text"], "Off-Hook Power: Strongest");
+
+  settings_json({"--set", "callerid=1", "--set", "offhook_pwr_index=Low"});
+  EXPECT_NE(settings_json()["settings"], before["settings"]);
+  EXPECT_EQ(settings_json({"--load", backup})["written"], true);
+  EXPECT_EQ(settings_json()["settings"], before["settings"]);
+}
+
+TEST(CliAgainstSim, FollowedTraceStreamsWhatItsFileHolds) {
+  Sim sim;
+  ASSERT_FALSE(sim.Port().empty());
+  const test_support::TemporaryDirectory scratch;
+  const std::string file = (scratch.Path() / "box.trace").string();
+  const ProgramResult result =
+      Cli({"trace", "--port", sim.Port(), "--seconds", "1", "--follow", "--output", file, "--json"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  std::ifstream in(file, std::ios::binary);
+  const std::string captured{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_GT(captured.size(), 48U);
+  const std::string body = captured.substr(48);
+  const nlohmann::json report = nlohmann::json::parse(result.out);
+  EXPECT_EQ(report["trace"]["file"], file);
+  EXPECT_EQ(report["trace"]["bytes"], body.size());
+  // With --json the live view is on standard error, between the dialog's text and the count line.
+  const std::string escaped =
+      cli::EscapedBytes(std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
+  EXPECT_THAT(result.err, HasSubstr("[OK]\n" + escaped + (body.ends_with('\n') ? "" : "\n") + " Log " +
+                                    std::to_string(body.size()) + " bytes of Trace\n"));
 }
 
 // How the first opener holds the port.

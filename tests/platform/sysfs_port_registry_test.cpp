@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tolvarine::platform::linux_sysfs {
@@ -71,6 +72,44 @@ TEST_F(FakeSysfs, AMissingOrEmptyClassIsReportedAsSuch) {
   const PortListing listing = SysfsPortRegistry(root_).ListPorts();
   EXPECT_EQ(listing.status, PortListing::Status::Ok);
   EXPECT_TRUE(listing.port_names.empty());
+}
+
+// A USB converter as the kernel shows it: the terminal's device is the converter's port, below the USB
+// interface, below the USB device that carries the descriptor strings; udev's by-id link leads to the node.
+TEST_F(FakeSysfs, DescribesAUsbConverterAndTheStableLinksToItsNode) {
+  const fs::path usb = root_ / "devices" / "usb1" / "1-1";
+  AddPort("ttyUSB0", "usb1/1-1/1-1:1.0/ttyUSB0", "ftdi_sio");
+  AddPort("ttyACM0", "usb2/2-1/2-1:1.0", "cdc_acm");  // no descriptor strings anywhere above it
+  for (const auto& [file, text] :
+       {std::pair{"idVendor", "0403"}, std::pair{"idProduct", "6001"}, std::pair{"serial", "TV0012345"},
+        std::pair{"manufacturer", "Maker Inc"}, std::pair{"product", "USB Serial"}}) {
+    std::ofstream(usb / file) << text << "\n";
+  }
+  const fs::path dev = root_ / "dev";
+  fs::create_directories(dev / "serial" / "by-id");
+  std::ofstream(dev / "ttyUSB0").put('\0');
+  std::ofstream(dev / "ttyACM0").put('\0');
+  fs::create_symlink("../../ttyUSB0", dev / "serial" / "by-id" / "usb-Maker_USB_Serial_TV0012345-if00-port0");
+
+  SysfsPortRegistry registry(root_, dev);
+  const std::string usb_port = (dev / "ttyUSB0").string();
+  EXPECT_EQ(registry.ListPorts().port_names,
+            (std::vector<std::optional<std::string>>{(dev / "ttyACM0").string(), usb_port}));
+
+  const PortDetails details = registry.Describe(usb_port);
+  EXPECT_EQ(details.driver, "ftdi_sio");
+  EXPECT_EQ(details.usb_id, "0403:6001");
+  EXPECT_EQ(details.serial_number, "TV0012345");
+  EXPECT_EQ(details.manufacturer, "Maker Inc");
+  EXPECT_EQ(details.product, "USB Serial");
+  EXPECT_EQ(
+      details.stable_paths,
+      std::vector<std::string>{(dev / "serial/by-id/usb-Maker_USB_Serial_TV0012345-if00-port0").string()});
+
+  const PortDetails acm = registry.Describe((dev / "ttyACM0").string());
+  EXPECT_EQ(acm.driver, "cdc_acm");
+  EXPECT_EQ(acm.usb_id, "");
+  EXPECT_TRUE(acm.stable_paths.empty());
 }
 
 }  // namespace

@@ -5,12 +5,16 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/cli_runner.h"
 #include "cli/exit_codes.h"
+#include "cli/followed_output.h"
 #include "sim/sim_bench.h"
 #include "support/cli_fixture.h"
 #include "trace/trace_bench.h"
@@ -86,9 +90,42 @@ TEST_F(CliTrace, TraceFileThatCannotBeCreatedFails) {
               ElementsAre(" Click on \"Debug Trace\"", " Debug port opened.", " Log 0 bytes of Trace", " "));
 }
 
-TEST_F(CliTrace, WithoutSecondsAndNoTerminalNothingIsTouched) {
-  EXPECT_EQ(Run({"trace"}), kExitUsage);
-  EXPECT_THAT(err_.str(), HasSubstr("--seconds"));
+TEST_F(CliTrace, FollowedCaptureStreamsWhatTheChosenFileHolds) {
+  EXPECT_EQ(Run({"trace", "--seconds", "2", "--follow", "--output", "box.trace"}), kExitSuccess);
+  EXPECT_FALSE(std::filesystem::exists(TraceFile::kName));
+  std::ifstream in("box.trace", std::ios::binary);
+  const Bytes file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_GT(file.size(), Banner().size() + 2000);
+  EXPECT_EQ(Bytes(file.begin(), file.begin() + 48), Banner());
+  const Bytes captured(file.begin() + 48, file.end());
+
+  // Between the dialog's text and the log's count line: the bytes, escaped, and the line the capture left
+  // open ended.
+  const std::string out = out_.str();
+  const std::string dialog_end = "[OK]\n";
+  const std::size_t start = out.find(dialog_end) + dialog_end.size();
+  const std::size_t end = out.find(" Log " + std::to_string(captured.size()) + " bytes of Trace");
+  ASSERT_NE(end, std::string::npos) << out;
+  const std::string ended = captured.back() == '\n' ? "" : "\n";
+  EXPECT_EQ(out.substr(start, end - start), EscapedBytes(captured) + ended);
+  EXPECT_THAT(out, HasSubstr("lv=7\\x1a\\x00\r\n"));  // the box's lines, their odd bytes escaped
+  EXPECT_THAT(err_.str(), HasSubstr("capturing into box.trace"));
+}
+
+TEST_F(CliTrace, UsageErrorsReadAsSentencesAndTouchNothing) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"trace"}, "--seconds N is needed when standard input is not a terminal"},
+      {{"trace", "--seconds", "-1"}, "--seconds -1: the number of seconds must be 0 or more"},
+      {{"trace", "--seconds", "soon"},
+       "--seconds soon: the number of seconds must be a whole number, 0 or more"},
+      {{"trace", "--seconds", "99999999999"}, "--seconds 99999999999: the number of seconds must be at most"},
+      {{"trace", "--seconds", "1", "--output", ""}, "--output needs a file name"},
+  };
+  for (const auto& [args, said] : cases) {
+    err_.str("");
+    EXPECT_EQ(Run(args), kExitUsage) << said;
+    EXPECT_THAT(err_.str(), HasSubstr("tolvarine-cli trace: " + said));
+  }
   EXPECT_THAT(sim_.driver.OpenAttempts(), IsEmpty());
 }
 

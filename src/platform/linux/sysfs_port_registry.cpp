@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/linux/port_names.h"
+#include "platform/linux/sysfs_port_details.h"
 
 namespace tolvarine::platform::linux_sysfs {
 namespace {
@@ -78,7 +79,8 @@ UartType ReadUartType(const fs::path& entry) {
 
 }  // namespace
 
-SysfsPortRegistry::SysfsPortRegistry(fs::path sysfs_root) : sysfs_root_(std::move(sysfs_root)) {}
+SysfsPortRegistry::SysfsPortRegistry(fs::path sysfs_root, fs::path dev_root)
+    : sysfs_root_(std::move(sysfs_root)), dev_root_(std::move(dev_root)) {}
 
 PortListing SysfsPortRegistry::ListPorts() {
   const fs::path tty_class = sysfs_root_ / "class" / "tty";
@@ -110,7 +112,7 @@ PortListing SysfsPortRegistry::ListPorts() {
         listing.port_names.emplace_back(std::nullopt);
         break;
       case UartType::Present:
-        listing.port_names.emplace_back(name);
+        listing.port_names.emplace_back(dev_root_ == "/dev" ? name : (dev_root_ / name).string());
         break;
     }
   }
@@ -119,6 +121,11 @@ PortListing SysfsPortRegistry::ListPorts() {
 
 std::vector<std::string> SysfsPortRegistry::FallbackScanNames() {
   return ScanNames();
+}
+
+PortDetails SysfsPortRegistry::Describe(const std::string& port_name) {
+  const fs::path node = port_name.starts_with('/') ? fs::path(port_name) : dev_root_ / port_name;
+  return DescribeTerminal(sysfs_root_, dev_root_, node.filename().string(), node);
 }
 
 }  // namespace tolvarine::platform::linux_sysfs

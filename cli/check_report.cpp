@@ -1,0 +1,35 @@
+#include "cli/check_report.h"
+
+#include <cstdio>
+
+#include "firmware/firmware_image.h"
+#include "link/device_session.h"
+
+namespace tolvarine::cli {
+
+std::string VersionText(std::int32_t version) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%03X", static_cast<unsigned>(version));
+  return text;
+}
+
+nlohmann::ordered_json CheckReport(const DeviceSession& session, const CheckDeviceResult& check,
+                                   const FirmwareImage& image) {
+  nlohmann::ordered_json report = {{"found", check.found},
+                                   {"port", nullptr},
+                                   {"firmware_version", nullptr},
+                                   {"carried_version", VersionText(image.image_version)},
+                                   {"update_advised", nullptr}};
+  if (!check.found) {
+    return report;
+  }
+  report["port"] = session.link.PortName();
+  if (check.version_read) {
+    report["firmware_version"] = VersionText(session.device_version);
+  }
+  // The advice compares whatever device_version holds, read or not, as the log's lines do.
+  report["update_advised"] = session.device_version < image.image_version;
+  return report;
+}
+
+}  // namespace tolvarine::cli

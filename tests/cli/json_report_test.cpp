@@ -1,0 +1,82 @@
+// --json: one document on standard output with the run's facts, the log on standard error.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "cli/exit_codes.h"
+#include "support/cli_fixture.h"
+
+namespace tolvarine::cli {
+namespace {
+
+using ::testing::HasSubstr;
+
+class JsonReport : public test_support::CliOnSimulatedBox {
+ protected:
+  explicit JsonReport(sim::BoxConfig config = {.firmware_version = 0x600})
+      : CliOnSimulatedBox(std::move(config)) {}
+
+  // Standard output must be one JSON document and nothing else.
+  nlohmann::json Report() {
+    nlohmann::json report;
+    EXPECT_NO_THROW(report = nlohmann::json::parse(out_.str())) << out_.str();
+    return report;
+  }
+};
+
+TEST_F(JsonReport, CheckGivesThePortAndVersionsAndTheLogGoesToStandardError) {
+  EXPECT_EQ(Run({"check", "--json"}), kExitSuccess);
+  const nlohmann::json report = Report();
+  EXPECT_EQ(report["command"], "check");
+  EXPECT_EQ(report["exit_code"], 0);
+  EXPECT_EQ(report["check"], nlohmann::json({{"found", true},
+                                             {"port", "COM5"},
+                                             {"firmware_version", "600"},
+                                             {"carried_version", "704"},
+                                             {"update_advised", true}}));
+  EXPECT_THAT(err_.str(), HasSubstr(" Device Firmware Version = 600"));
+}
+
+TEST_F(JsonReport, NoBoxIsAFactToo) {
+  EXPECT_EQ(Run({"settings", "--json", "--port", "COM7"}), kExitFailed);
+  const nlohmann::json report = Report();
+  EXPECT_EQ(report["exit_code"], 1);
+  EXPECT_EQ(report["check"]["found"], false);
+  EXPECT_TRUE(report["check"]["port"].is_null());
+  EXPECT_FALSE(report.contains("settings"));
+}
+
+TEST_F(JsonReport, SettingsGiveEachFieldsValueTextAndWhetherItCanChange) {
+  sim_.box.Settings().SetValue(5, 80);  // off-hook power level 80: Strongest
+  EXPECT_EQ(Run({"settings", "--json", "--set", "callerid=0"}), kExitSuccess);
+  const nlohmann::json report = Report();
+  ASSERT_EQ(report["settings"].size(), 18U);
+  EXPECT_EQ(report["settings"]["offhook_pwr_index"],
+            nlohmann::json({{"value", 4}, {"text", "Off-Hook Power: Strongest"}, {"changeable", true}}));
+  EXPECT_EQ(report["settings"]["a2dp"]["changeable"], false);
+  EXPECT_EQ(report["settings"]["callerid"]["value"], 1);  // as read, before the change
+  EXPECT_EQ(report["written"], true);
+  EXPECT_THAT(err_.str(), HasSubstr("[x] Caller ID"));  // the dialog as shown, for people
+}
+
+TEST_F(JsonReport, UpdateGivesItsOutcomePassesAndTheAddressKept) {
+  test_support::StandardInputFromNull input;
+  EXPECT_EQ(Run({"update", "--json", "--yes"}), kExitSuccess);
+  const nlohmann::json update = Report()["update"];
+  EXPECT_EQ(update["outcome"], "done");
+  EXPECT_EQ(update["passes"], 1);
+  EXPECT_EQ(update["bt_address_from"], "box");
+  EXPECT_EQ(update["bt_address"], "06:04:0B:00:05:3C");  // the simulated box's own, kept
+
+  out_.str("");
+  EXPECT_EQ(Run({"update", "--json"}), kExitCancelled);  // no terminal to ask: cancelled
+  EXPECT_EQ(
+      Report()["update"],
+      nlohmann::json(
+          {{"outcome", "cancelled"}, {"passes", 0}, {"bt_address", nullptr}, {"bt_address_from", nullptr}}));
+}
+
+}  // namespace
+}  // namespace tolvarine::cli

@@ -1,0 +1,119 @@
+// settings --save and --load on a simulated box, on virtual time.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "cli/exit_codes.h"
+#include "support/cli_fixture.h"
+#include "support/temporary_directory.h"
+
+namespace tolvarine::cli {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+class SettingsBackup : public test_support::CliOnSimulatedBox {
+ protected:
+  SettingsBackup() : CliOnSimulatedBox({.firmware_version = 0x600}) {}
+
+  [[nodiscard]] std::map<int, std::int32_t> Stored() {
+    std::map<int, std::int32_t> values;
+    for (int id = 1; id <= 20; ++id) {
+      if (const auto value = sim_.BoxNow().Settings().Value(static_cast<std::uint8_t>(id))) {
+        values[id] = *value;
+      }
+    }
+    return values;
+  }
+
+  [[nodiscard]] std::string File(const std::string& name) const { return (scratch_.Path() / name).string(); }
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(File(name), std::ios::binary) << text;
+  }
+
+  test_support::TemporaryDirectory scratch_;
+};
+
+TEST_F(SettingsBackup, SaveChangeLoadRestoresTheBoxExactly) {
+  sim_.box.Settings().SetValue(3, 0);    // echo cancel off: its depth list is disabled while it is
+  sim_.box.Settings().SetValue(14, -2);  // a speaker volume the list cannot show
+  const std::map<int, std::int32_t> before = Stored();
+  const std::string backup = File("box.json");
+
+  ASSERT_EQ(Run({"settings", "--save", backup}), kExitSuccess) << err_.str();
+  const nlohmann::json saved = nlohmann::json::parse(std::ifstream(backup));
+  EXPECT_EQ(saved["firmware_version"], "600");
+  EXPECT_EQ(saved["settings"]["callerid"], 1);
+  EXPECT_FALSE(saved["settings"].contains("spk_vol_index"));  // nothing to restore
+
+  // Ticking echo cancel before its depth changes, and unticking it on the way back, are what make the round
+  // trip exact.
+  ASSERT_EQ(Run({"settings", "--set", "callerid=0", "--set", "aec=1", "--set", "aec_index=4", "--set",
+                 "offhook_pwr_index=Strongest"}),
+            kExitSuccess);
+  ASSERT_NE(Stored(), before);
+
+  out_.str("");
+  EXPECT_EQ(Run({"settings", "--load", backup}), kExitSuccess) << err_.str();
+  EXPECT_EQ(Stored(), before);
+  EXPECT_THAT(OutLines(), ::testing::Contains(" Set parameters successfully"));
+}
+
+TEST_F(SettingsBackup, LoadLeavesSettingsTheFirmwareKeepsDisabledWithANote) {
+  Write("other.json", R"({"settings": {"a2dp": 0, "callerid": 0}})");  // a2dp is disabled on 6.00
+  EXPECT_EQ(Run({"settings", "--load", File("other.json")}), kExitSuccess);
+  EXPECT_EQ(sim_.BoxNow().Settings().Value(1), 0);
+  EXPECT_THAT(err_.str(), HasSubstr("a2dp left as it is"));
+}
+
+TEST_F(SettingsBackup, SetGivenWithLoadWinsOverTheFile) {
+  Write("callerid-on.json", R"({"settings": {"callerid": 1}})");
+  EXPECT_EQ(Run({"settings", "--load", File("callerid-on.json"), "--set", "callerid=0"}), kExitSuccess);
+  EXPECT_EQ(sim_.BoxNow().Settings().Value(1), 0);
+}
+
+TEST_F(SettingsBackup, BadFilesAreRefusedBeforeTheBoxIsTouched) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> said;  // besides the file's name
+  };
+  const Case cases[] = {
+      {"{\"settings\": {\"callerid\": 1,", {"is not valid JSON"}},
+      {"[1, 2]", {"no \"settings\" object"}},
+      {R"({"settings": {"loudness": 3}})", {"unknown setting 'loudness'", "offhook_pwr_index"}},
+      {R"({"settings": {"offhook_pwr_index": 7}})",
+       {"'7' is no value for offhook_pwr_index", "4 (Strongest)"}},
+      {R"({"settings": {"callerid": true}})", {"'true' is no value for callerid", "0 or 1"}},
+      {R"({"settings": {"callerid": 1.0}})", {"'1.0' is no value for callerid"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Write("bad.json", c.text);
+    err_.str("");
+    EXPECT_EQ(Run({"settings", "--load", File("bad.json")}), kExitUsage);
+    EXPECT_THAT(err_.str(), HasSubstr(File("bad.json")));
+    for (const std::string& words : c.said) {
+      EXPECT_THAT(err_.str(), HasSubstr(words));
+    }
+  }
+  EXPECT_EQ(Run({"settings", "--load", File("absent.json")}), kExitUsage);
+  EXPECT_THAT(err_.str(), HasSubstr("absent.json: cannot be read"));
+  EXPECT_THAT(sim_.driver.OpenAttempts(), IsEmpty());
+  EXPECT_EQ(out_.str(), "");
+}
+
+TEST_F(SettingsBackup, ABackupThatCannotBeWrittenChangesNothing) {
+  EXPECT_EQ(Run({"settings", "--save", File("no/such/folder.json"), "--set", "callerid=0"}), kExitFailed);
+  EXPECT_THAT(err_.str(), HasSubstr("cannot be written"));
+  EXPECT_EQ(sim_.BoxNow().Settings().Value(1), 1);
+  EXPECT_THAT(OutLines(), ::testing::Contains(" Set parameters cancelled"));
+}
+
+}  // namespace
+}  // namespace tolvarine::cli
