@@ -20,9 +20,6 @@ packages=(
 )
 bash scripts/install-packages.sh "${packages[@]}"
 
-if [ ! -f "$dir/build.ninja" ]; then
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw64.cmake" \
-    -DTOLVARINE_BUILD_GUI=OFF -DTOLVARINE_BUILD_BENCH=OFF "$@" >/dev/null
-fi
+# The windows preset (CMakePresets.json), in DIR.
+cmake --preset windows -B "$dir" "$@" >/dev/null
 cmake --build "$dir" --parallel "$(nproc)"

@@ -28,7 +28,8 @@ TEST(SignalledStop, AfterTheEraseTheFirstCtrlCWarnsOnceAndTheSecondStops) {
   ASSERT_EQ(::raise(SIGINT), 0);
   EXPECT_FALSE(stop.StopNow(UpdateStage::BoxWithoutFirmware));
   EXPECT_FALSE(stop.StopNow(UpdateStage::BoxWithoutFirmware));
-  EXPECT_EQ(err.str(), std::string(SignalledStop::kWarning) + "\n");
+  const std::string warning_line = std::string(SignalledStop::kWarning).append("\n");
+  EXPECT_EQ(err.str(), warning_line);
   EXPECT_EQ(stop.StoppedAt(), std::nullopt);
   ASSERT_EQ(::raise(SIGINT), 0);
   EXPECT_TRUE(stop.StopNow(UpdateStage::BoxWithoutFirmware));

@@ -24,7 +24,10 @@ class MakeFirmwareImage : public testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   static int Run(const std::string& args) {
-    const int status = std::system((std::string("'") + TOLVARINE_MAKE_FIRMWARE_IMAGE + "' " + args).c_str());
+    // Appended piece by piece: GCC 12 misreads a chain of + on a temporary string as an overflow.
+    std::string command = "'";
+    command.append(TOLVARINE_MAKE_FIRMWARE_IMAGE).append("' ").append(args);
+    const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
