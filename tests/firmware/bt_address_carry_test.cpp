@@ -23,10 +23,6 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::Not;
 
-const FirmwareImage& Image() {
-  return CarriedFirmwareImage();
-}
-
 std::vector<std::uint32_t> ReadAddresses(const UpdateFixture& f) {
   std::vector<std::uint32_t> addresses;
   for (const sim::Frame& frame : f.Frames(FrameKind::FlashReadBlock)) {
@@ -46,11 +42,11 @@ void PlugInBoxWithoutRecord(UpdateFixture& f) {
 
 TEST(TwoBoxes, AfterASuccessfulUpdateTheNextBoxDoesNotInheritTheAddress) {
   UpdateFixture f;
-  ASSERT_EQ(RunFirmwareUpdate(f.session, Image()), 0);
+  ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 0);
   PlugInBoxWithoutRecord(f);
   f.session.link.SetPortName(kPortOfB);
 
-  ASSERT_EQ(RunFirmwareUpdate(f.session, Image()), 0);
+  ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 0);
   EXPECT_NE(f.session.bt_address, f.box_address);
   EXPECT_THAT(f.Lines(), Contains(::testing::StartsWith(" Use assigned BT address (")));
 }
@@ -59,14 +55,14 @@ TEST(TwoBoxes, TheSearchFindingAnotherPortForgetsTheAddressOfTheLastBox) {
   UpdateFixture f;
   // Box A's update reads its address, then fails every pass before the erase.
   f.Fault(FrameKind::FlashStatusRead, {.ignore = true});
-  ASSERT_EQ(RunFirmwareUpdate(f.session, Image()), 1);
+  ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 1);
   f.session.link.ClosePort();
   f.sim.driver.Unplug(f.sim.port_name);
   PlugInBoxWithoutRecord(f);
   ASSERT_TRUE(FindDevice(f.session));
   ASSERT_EQ(f.session.link.PortName(), kPortOfB);
 
-  ASSERT_EQ(RunFirmwareUpdate(f.session, Image()), 0);
+  ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 0);
   EXPECT_NE(f.session.bt_address, f.box_address);
   EXPECT_THAT(f.Lines(), Not(Contains(" BT address (53c). ")));
 }
@@ -102,18 +98,18 @@ class KeptAddress : public ::testing::Test {
 TEST_F(KeptAddress, IsKeptFromBeforeTheEraseUntilTheUpdateSucceeds) {
   UpdateFixture f;
   f.Fault(FrameKind::FlashCrc, {.ignore = true});
-  ASSERT_EQ(RunFirmwareUpdate(f.session, Image(), services_), 1);
+  ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage(), services_), 1);
   EXPECT_EQ(kept_.Load(), f.box_address);
 
   f.sim.box.Faults().rules.clear();
-  ASSERT_EQ(RunFirmwareUpdate(f.session, Image(), services_), 0);
+  ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage(), services_), 0);
   EXPECT_EQ(kept_.Load(), std::nullopt);
 }
 
 TEST_F(KeptAddress, GoesToABoxThatLostItsRecordAndIsSaidSo) {
   UpdateFixture f({.bt_record = sim::BtRecordPlace::None});
   kept_.Keep(f.box_address);
-  ASSERT_EQ(RunFirmwareUpdate(f.session, Image(), services_), 0);
+  ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage(), services_), 0);
 
   EXPECT_THAT(f.Lines(),
               ElementsAre(" Start the programming: ", " Check Device ...", " Get correct response at 0",
@@ -121,15 +117,15 @@ TEST_F(KeptAddress, GoesToABoxThatLostItsRecordAndIsSaidSo) {
                           " Use BT address kept from an unfinished update : 53C", " Erase flash ..........",
                           " Done", " Write flash ..........", " Done", " Verify flash ..........", " Done",
                           " BT address (53c). ", " Reboot MCU ", " ", " Success ", " "));
-  EXPECT_TRUE(f.FlashHoldsUpdate(Image(), f.box_address));
+  EXPECT_TRUE(f.FlashHoldsUpdate(CarriedFirmwareImage(), f.box_address));
   EXPECT_EQ(kept_.Load(), std::nullopt);
 }
 
 TEST_F(KeptAddress, NeverOverridesTheRecordOnTheBox) {
   UpdateFixture f;
   kept_.Keep(kAddressOfB);
-  ASSERT_EQ(RunFirmwareUpdate(f.session, Image(), services_), 0);
-  EXPECT_TRUE(f.FlashHoldsUpdate(Image(), f.box_address));
+  ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage(), services_), 0);
+  EXPECT_TRUE(f.FlashHoldsUpdate(CarriedFirmwareImage(), f.box_address));
   EXPECT_THAT(f.Lines(), Not(Contains(::testing::HasSubstr("kept"))));
 }
 

@@ -27,10 +27,6 @@ using ::testing::ElementsAreArray;
 constexpr std::uint32_t k115k = 115'200;
 constexpr std::uint32_t k1M = 1'000'000;
 
-const FirmwareImage& Image() {
-  return CarriedFirmwareImage();
-}
-
 Bytes Le32(std::uint32_t value) {
   return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
           static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
@@ -75,10 +71,11 @@ std::vector<SentFrame> ProgrammingFrames(std::uint32_t record_at, const BtAddres
     frames.push_back({EraseFrame(0x20, 0xF0000 + i * 0x1000), k1M});
   }
   for (int k = 1; k <= 252; ++k) {
-    frames.push_back({WriteFrame(static_cast<std::uint32_t>(k) * 0x1000, Image().Block(k)), k1M});
+    frames.push_back(
+        {WriteFrame(static_cast<std::uint32_t>(k) * 0x1000, CarriedFirmwareImage().Block(k)), k1M});
   }
   frames.push_back({WriteFrame(0xFD000, BuildBtInfoRecord(address)), k1M});
-  frames.push_back({WriteFrame(0, Image().Block(0)), k1M});
+  frames.push_back({WriteFrame(0, CarriedFirmwareImage().Block(0)), k1M});
   frames.push_back({kCrc, k1M});
   return frames;
 }
@@ -91,7 +88,7 @@ std::vector<SentFrame> WithoutRepeats(std::vector<SentFrame> frames) {
 
 TEST(FirmwareUpdate, ProgramsTheImageFrameByFrameAndRestartsTheBoxIntoIt) {
   UpdateFixture f({.firmware_version = 0x703});
-  EXPECT_EQ(RunFirmwareUpdate(f.session, Image()), 0);
+  EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 0);
 
   const std::vector<SentFrame> sent = f.Sent();
   const std::vector<SentFrame> programming = ProgrammingFrames(BtInfoAddress, f.box_address);
@@ -115,7 +112,7 @@ TEST(FirmwareUpdate, ProgramsTheImageFrameByFrameAndRestartsTheBoxIntoIt) {
       (std::vector<SentFrame>{{kReboot5A, k1M}, {kRebootA5, k1M}, {kReboot5A, k115k}, {kRebootA5, k115k}}));
 
   // Nothing of block 253 ever leaves the program.
-  const auto block_253 = Image().Block(253);
+  const auto block_253 = CarriedFirmwareImage().Block(253);
   for (const SentFrame& frame : sent) {
     EXPECT_EQ(std::search(frame.bytes.begin(), frame.bytes.end(), block_253.begin(), block_253.begin() + 64),
               frame.bytes.end());
@@ -126,7 +123,7 @@ TEST(FirmwareUpdate, ProgramsTheImageFrameByFrameAndRestartsTheBoxIntoIt) {
                           "\t Device BT address : 53C", " Erase flash ..........", " Done",
                           " Write flash ..........", " Done", " Verify flash ..........", " Done",
                           " BT address (53c). ", " Reboot MCU ", " ", " Success ", " "));
-  EXPECT_TRUE(f.FlashHoldsUpdate(Image(), f.box_address));
+  EXPECT_TRUE(f.FlashHoldsUpdate(CarriedFirmwareImage(), f.box_address));
   EXPECT_FALSE(f.sim.driver.IsOpen("COM5"));
   f.sim.clock.Sleep(std::chrono::milliseconds(100));
   EXPECT_EQ(f.sim.BoxNow().RunningVersion(), 0x704);
@@ -271,21 +268,21 @@ TEST(FirmwareUpdate, KeepsTheStoredAddressWhateverTheBoxSendsAfterTheBlockRead) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     UpdateFixture f(c.box);
-    EXPECT_EQ(RunFirmwareUpdate(f.session, Image()), 0);
+    EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 0);
     EXPECT_EQ(f.Frames(FrameKind::FlashReadBlock).at(0).FlashAddress(), c.read_at);
     EXPECT_THAT(f.Lines(), ::testing::Contains(" BT address (53c). "));
-    EXPECT_TRUE(f.FlashHoldsUpdate(Image(), f.box_address));
+    EXPECT_TRUE(f.FlashHoldsUpdate(CarriedFirmwareImage(), f.box_address));
   }
 }
 
 TEST(FirmwareUpdate, FindsARecordBehindStrayBytes) {
   UpdateFixture f;
   f.Fault(FrameKind::FlashReadBlock, {.stray_leading_bytes = 3});
-  EXPECT_EQ(RunFirmwareUpdate(f.session, Image()), 0);
+  EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 0);
   EXPECT_THAT(f.Lines(), ::testing::IsSupersetOf({" Get correct response at 3", "\t Device BT address : 53C",
                                                   " BT address (53c). "}));
   EXPECT_EQ(f.session.bt_address, (BtAddressBytes{0x3C, 0x05, 0x00, 0x0B, 0x04, 0x06}));
-  EXPECT_TRUE(f.FlashHoldsUpdate(Image(), f.box_address));
+  EXPECT_TRUE(f.FlashHoldsUpdate(CarriedFirmwareImage(), f.box_address));
 }
 
 // Without a usable stored address the first five passes fail at the read; the sixth assigns bytes 0 and 1
@@ -310,7 +307,7 @@ TEST(FirmwareUpdate, AssignsAnAddressAfterFivePassesWithoutAUsableRecord) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     UpdateFixture f(c.box);
-    EXPECT_EQ(RunFirmwareUpdate(f.session, Image()), 0);
+    EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 0);
 
     EXPECT_EQ(RetryLines(f.Lines()), RetryLinesUpTo(5));
     EXPECT_EQ(std::count(f.Lines().begin(), f.Lines().end(), c.read_failure), 5);
@@ -324,14 +321,14 @@ TEST(FirmwareUpdate, AssignsAnAddressAfterFivePassesWithoutAUsableRecord) {
                     " Fail to get BT address. ", " Erase flash ..........", " Done",
                     " Write flash ..........", " Done", " Verify flash ..........", " Done",
                     AssignedAddressLine(assigned), " Reboot MCU ", " ", " Success ", " "}));
-    EXPECT_TRUE(f.FlashHoldsUpdate(Image(), assigned));
+    EXPECT_TRUE(f.FlashHoldsUpdate(CarriedFirmwareImage(), assigned));
   }
 }
 
 TEST(FirmwareUpdate, GivesUpAfterTenFailedPassesLeavingThePortOpen) {
   UpdateFixture f;
   f.Fault(FrameKind::FlashStatusRead, {.ignore = true});
-  EXPECT_EQ(RunFirmwareUpdate(f.session, Image()), 1);
+  EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 1);
 
   EXPECT_EQ(RetryLines(f.Lines()), RetryLinesUpTo(9));
   EXPECT_EQ(std::vector<std::string>(f.Lines().end() - 3, f.Lines().end()),
@@ -346,7 +343,7 @@ TEST(FirmwareUpdate, GivesUpAfterTenFailedPassesLeavingThePortOpen) {
 TEST(FirmwareUpdate, AFirstChecksumMismatchEndsTheUpdateEvenWhenTheSecondCheckMatches) {
   UpdateFixture f;
   f.Fault(FrameKind::FlashCrc, {.garble = true}, 1, 1);
-  EXPECT_EQ(RunFirmwareUpdate(f.session, Image()), 1);
+  EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 1);
 
   const auto verify = std::find(f.Lines().begin(), f.Lines().end(), " Verify flash ..........");
   EXPECT_THAT(std::vector<std::string>(verify, f.Lines().end()),
@@ -370,7 +367,7 @@ TEST(FirmwareUpdate, AChecksumThatDiffersTwiceIsLoggedTwice) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     UpdateFixture f;
-    FirmwareImage image = Image();
+    FirmwareImage image = CarriedFirmwareImage();
     image.image_crc = c.image_crc;
     if (c.flip_a_bit) {
       f.session.progress = [&f](int done, int /*total*/) {
@@ -412,7 +409,7 @@ TEST(ProgramFlash, ACutChecksumReplyIsAMismatchEvenWhenLeftoversWouldMatch) {
   f.Fault(FrameKind::FlashCrc, {.cut_reply_to = 10});
   f.session.bt_address = f.box_address;
 
-  EXPECT_FALSE(ProgramFlash(f.session, Image()));
+  EXPECT_FALSE(ProgramFlash(f.session, CarriedFirmwareImage()));
   EXPECT_EQ(f.session.link.Status(), LinkStatus::ChecksumMismatch);
   EXPECT_THAT(f.LinesSince(mark), ::testing::Contains(" !!!!! CRC second check error !!!!! "));
 }
@@ -513,9 +510,9 @@ TEST(FirmwareUpdate, NoByteOfTheBlockReadReplyReachesTheProgramming) {
   sim::BoxTiming fast_flash;
   fast_flash.block_erase = fast_flash.sector_erase = fast_flash.block_write = sim::SimTime{0};
   UpdateFixture f({.read_block_reply_length = 4111, .timing = fast_flash});
-  EXPECT_EQ(RunFirmwareUpdate(f.session, Image()), 0);
+  EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 0);
   EXPECT_THAT(f.Lines(), ::testing::Not(::testing::Contains(" !!!!! CRC error !!!!! ")));
-  EXPECT_TRUE(f.FlashHoldsUpdate(Image(), f.box_address));
+  EXPECT_TRUE(f.FlashHoldsUpdate(CarriedFirmwareImage(), f.box_address));
 }
 
 }  // namespace

@@ -21,10 +21,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ui::HeadlessDialog;
 
-const FirmwareImage& Image() {
-  return CarriedFirmwareImage();
-}
-
 TEST(UpdateFirmwareCommand, EveryWayOutOfTheWarningButOkCancelsWithoutTouchingThePort) {
   struct Case {
     const char* what;
@@ -44,7 +40,7 @@ TEST(UpdateFirmwareCommand, EveryWayOutOfTheWarningButOkCancelsWithoutTouchingTh
       EXPECT_TRUE(c.user(dialog));
       EXPECT_EQ(dialog.Result(), ui::IDCANCEL);
     });
-    OnUpdateFirmware(f.session, host, Image());
+    OnUpdateFirmware(f.session, host, CarriedFirmwareImage());
     EXPECT_THAT(host.Problems(), IsEmpty());
     EXPECT_THAT(host.Opened(), ElementsAre(kUpdateWarningTemplate));
     EXPECT_THAT(f.Lines(), ElementsAre(" Firmware update cancelled"));
@@ -54,7 +50,7 @@ TEST(UpdateFirmwareCommand, EveryWayOutOfTheWarningButOkCancelsWithoutTouchingTh
 }
 
 std::string UpdateWithOk(UpdateFixture& f) {
-  return test_support::UpdateWithOk(f.session, Image());
+  return test_support::UpdateWithOk(f.session, CarriedFirmwareImage());
 }
 
 TEST(UpdateFirmwareCommand,
@@ -73,7 +69,7 @@ TEST(UpdateFirmwareCommand,
   EXPECT_EQ(reads[0].FlashAddress(), LegacyBtInfoAddress);
   EXPECT_EQ(reads[1].FlashAddress(), BtInfoAddress);
   EXPECT_EQ(f.Lines().end()[-5], " BT address (53c). ");
-  EXPECT_TRUE(f.FlashHoldsUpdate(Image(), f.box_address));
+  EXPECT_TRUE(f.FlashHoldsUpdate(CarriedFirmwareImage(), f.box_address));
 }
 
 TEST(UpdateFirmwareCommand, AFailedUpdateKeepsTheVersionAndSaysSo) {
