@@ -13,6 +13,7 @@
 #include "cli/command.h"
 #include "cli/exit_codes.h"
 #include "cli/hint_reporting_driver.h"
+#include "cli/port_example.h"
 #include "cli/stream_log_view.h"
 #include "device/device_check.h"
 #include "firmware/firmware_image.h"
@@ -115,10 +116,9 @@ int RunCli(int argc, const char* const* argv, CliPlatform& platform, std::ostrea
                    .name = std::string(entry.name)};
     if (sub.command->WorksOnTheBox()) {
       sub.app
-          ->add_option(
-              "--port", port,
-              "The box's serial port, such as /dev/ttyUSB0 or\nthe path tolvarine-sim prints: the only "
-              "port\nthe search tries")
+          ->add_option("--port", port,
+                       std::string("The box's serial port, such as ") + PortExample() +
+                           " or\nthe path tolvarine-sim prints: the only port\nthe search tries")
           ->type_name("PATH");
     }
     sub.app->add_flag("--json", json,

@@ -17,6 +17,11 @@ class InterruptSignals {
   [[nodiscard]] int Interrupts() const;
   [[nodiscard]] bool Terminated() const;
 
+  // The stop a termination asked for is done: the port is closed and the last line written. Where the system
+  // ends the program as soon as its handler returns (a Windows console being closed, a logoff, a shutdown),
+  // the handler waits for this, within what the system allows; elsewhere it changes nothing.
+  void StopFinished();
+
  private:
   bool catching_ = false;
 };

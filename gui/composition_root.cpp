@@ -2,6 +2,7 @@
 
 #include "gui/desktop_commands.h"
 #include "platform/linux/sysfs_port_registry.h"
+#include "platform/posix/home_directory.h"
 #include "platform/posix/posix_serial_driver.h"
 #include "platform/posix/system_clock.h"
 #include "platform/posix/xdg_state_directory.h"
@@ -21,7 +22,8 @@ class PosixDesktopCommands final : private PosixParts, public DesktopCommands {
  public:
   explicit PosixDesktopCommands(MainWindow& main_window)
       : DesktopCommands(main_window, port_driver, registry, system_clock,
-                        platform::posix::XdgStateDirectory().Path()) {}
+                        platform::posix::XdgStateDirectory().Path(),
+                        platform::posix::HomeDirectory().Path()) {}
 };
 
 }  // namespace

@@ -42,7 +42,7 @@ constexpr sim::SimProgramText kDemoText{
 class DemoMachine {
  public:
   DemoMachine(const sim::SimCommandLine& line, ui::DialogHost& host)
-      : box_host_(line.box, HostOptions(line)),
+      : box_host_(line.box, sim::HostOptionsFor(line, "tolvarine-demo")),
         registry_(box_host_.PortPath()),
         keep_alive_([&host] { host.ProcessEventsWhileBusy(); }) {
     if (box_host_.Valid()) {
@@ -71,16 +71,6 @@ class DemoMachine {
   }
 
  private:
-  static sim::PtyHostOptions HostOptions(const sim::SimCommandLine& line) {
-    sim::PtyHostOptions options{.vanish_after_frames = line.vanish_after_frames,
-                                .send_ahead = std::chrono::milliseconds(line.send_ahead_ms),
-                                .trace = nullptr};
-    if (line.verbose) {
-      options.trace = [](const std::string& text) { std::cerr << "tolvarine-demo: " << text << std::endl; };
-    }
-    return options;
-  }
-
   sim::PtyBoxHost box_host_;
   std::thread serving_;
   platform::posix::PosixSerialDriver port_driver_;

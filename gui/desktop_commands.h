@@ -33,16 +33,18 @@ struct KeptAliveParts {
   KeptBtAddress kept_address;
 };
 
-// The desktop program's commands over one system's serial ports, port list, clock and state directory (each
-// composition root owns those and passes them in).
+// The desktop program's commands over one system's serial ports, port list, clock, state directory and the
+// user's own folder for trace files the working folder will not take (each composition root owns those and
+// passes them in).
 class DesktopCommands : private KeptAliveParts, public BoxCommands {
  public:
   DesktopCommands(MainWindow& main_window, platform::SerialDriver& port_driver,
                   platform::PortRegistry& registry, platform::Clock& system_clock,
-                  std::optional<std::filesystem::path> state_directory)
+                  std::optional<std::filesystem::path> state_directory,
+                  std::optional<std::filesystem::path> user_folder)
       : KeptAliveParts(main_window.Host(), port_driver, system_clock, std::move(state_directory)),
         BoxCommands(driver, registry, clock, main_window.Log(), main_window, main_window.Host(),
-                    CarriedFirmwareImage(), &kept_address, &main_window) {}
+                    CarriedFirmwareImage(), &kept_address, &main_window, std::move(user_folder)) {}
 };
 
 }  // namespace tolvarine::gui

@@ -2,7 +2,9 @@
 # test-windows.sh WINDOWS_BUILD LINUX_BUILD: the Windows pass. Runs the cross-built test programs under wine,
 # then tolvarine-cli.exe and tolvarine.exe end to end against the Linux build's tolvarine-sim, whose
 # pseudo-terminal the wine prefix lists as COM5, and the installer's round trip. Everything happens in a
-# throwaway wine prefix, without a display: wine's null graphics driver runs the windows.
+# throwaway wine prefix, without a display: wine's null graphics driver runs the windows. The simulated box's
+# terminal starts as a freshly plugged device's does (software flow control on): the programs must make the
+# line binary-clean themselves. docs/windows.md says what wine cannot show.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 win_build=$(realpath "${1:?usage: test-windows.sh WINDOWS_BUILD LINUX_BUILD}")
@@ -17,6 +19,9 @@ unset DISPLAY WAYLAND_DISPLAY
 WINEPREFIX=$(mktemp -d /tmp/tolvarine-wine.XXXXXX)
 export WINEPREFIX
 work=$(mktemp -d /tmp/tolvarine-windows.XXXXXX)
+# The prefix's Documents folder follows the home folder's: a home of the pass's own keeps the user's untouched.
+export HOME=$work/home
+mkdir -p "$HOME"
 sim_pids=()
 cleanup() {
   for pid in "${sim_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -30,6 +35,8 @@ trap cleanup EXIT
 # hold the script's pipes, so every wine program here writes to files.
 wine wineboot -i >/dev/null 2>&1
 wine reg add 'HKLM\Software\Wine\Ports' /v COM5 /t REG_SZ /d "$work/box" /f >/dev/null 2>&1
+# COM12 needs the \\.\ prefix; its link leads to a box only while the full-path check runs.
+wine reg add 'HKLM\Software\Wine\Ports' /v COM12 /t REG_SZ /d "$work/box12" /f >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d null /f >/dev/null 2>&1
 wineserver -k || true
 wineserver -w
@@ -122,6 +129,41 @@ expect_line "$work/trace.out" " Log $trace_bytes bytes of Trace"
 tail -n 1 "$work/box.frames" | grep -q "DebugOff" || fail "the closing \"/q\" frame did not reach the box"
 kill "$box_pid"
 
+# Every byte value, 0x00 to 0xFF, through a settings read (parameter id 17 is 0x11), a block read of the
+# Bluetooth record (its unused rest runs through them all) and a trace.
+start_box every --firmware-version 703 --bt-address 06:04:0B:00:11:13 --every-byte-value
+cli every-settings settings --port COM5
+[ "$cli_status" -eq 0 ] || fail "settings against the every-byte box exited with $cli_status"
+cli every-trace trace --port COM5 --seconds 2
+[ "$cli_status" -eq 0 ] || fail "trace against the every-byte box exited with $cli_status"
+# After the banner, each byte is one more than the one before it, round from 0xFF to 0x00.
+tail -c +49 "$work/Tolvarine.trace" | od -An -v -tu1 | tr -s ' ' '\n' | grep -v '^$' | awk '
+  NR > 1 && $1 != (previous + 1) % 256 { broken = 1 }
+  { previous = $1 } END { exit (broken || NR < 256) }' ||
+  fail "the trace lost or changed bytes of the box's every-byte output"
+cli every-update update --yes --port COM5
+[ "$cli_status" -eq 0 ] || fail "update against the every-byte box exited with $cli_status"
+expect_line "$work/every-update.out" "	 Device BT address : 113"
+expect_line "$work/every-update.out" " BT address (1113). "
+kill "$box_pid"
+
+# A box that takes its bytes off the line only every 40 ms still gets the capture's last "/q", which the
+# port's purge must not take back.
+start_box slow --read-every 40
+cli slow-trace trace --port COM5 --seconds 1
+[ "$cli_status" -eq 0 ] || fail "trace against the slowly reading box exited with $cli_status"
+tail -n 1 "$work/slow.frames" | grep -q "DebugOff" || fail "the slowly reading box did not get the closing \"/q\""
+kill "$box_pid"
+
+# A full device path is taken as it is, not prefixed a second time.
+start_box fullpath
+ln -sfn "$box_pty" "$work/box12"
+cli fullpath check --port '\\.\COM12'
+[ "$cli_status" -eq 0 ] || fail "check --port \\\\.\\COM12 exited with $cli_status"
+expect_line "$work/fullpath.out" " Device Firmware Version = 704"
+rm -f "$work/box12"
+kill "$box_pid"
+
 # The same update on Linux, for the wall times.
 "$sim" --firmware-version 703 >"$work/linux-box.port" 2>/dev/null &
 sim_pids+=("$!")
@@ -204,6 +246,46 @@ grep -qF "$version" "$work/uninstall-key.out" || fail "the installed programs' l
 (cd "$work" && wine "$installed/tolvarine-cli.exe" --version >"$work/installed-version.out" 2>&1) ||
   fail "the installed tolvarine-cli.exe --version exited with $?"
 grep -qF "$version" "$work/installed-version.out" || fail "the installed tolvarine-cli.exe is not version $version"
+wine reg query "$uninstall_key" /v Publisher >"$work/uninstall-publisher.out" 2>&1 || true
+grep -qF "Tolvarine" "$work/uninstall-publisher.out" || fail "the installed programs' list names no publisher"
+
+# The installed program as an ordinary user starts it from the Start menu: in the install folder, which such a
+# user cannot write to. Root with every capability dropped is held by the folder's permissions as such a user
+# is; the trace then goes to the user's Documents folder, and the log says where.
+echo "-- the installed tolvarine.exe in its read-only folder, without root's rights"
+no_rights=(setpriv --inh-caps=-all --ambient-caps=-all --bounding-set=-all)
+chmod -R a-w "$installed"
+wineserver -k || true
+wineserver -w
+"${no_rights[@]}" wineserver -p
+start_box installed
+(cd "$installed" && exec timeout 300 "${no_rights[@]}" wine "$installed/tolvarine.exe" >"$work/installed-gui.out" \
+  2>"$work/installed-gui.err") &
+installed_gui_pid=$!
+timeout 300 "${no_rights[@]}" wine "$win_build/tests/gui/main_window_check.exe" --trace >"$work/installed-check.out" \
+  2>"$work/installed-check.err" || fail "main_window_check --trace exited with $?"
+wait "$installed_gui_pid" || fail "the installed tolvarine.exe exited with $?"
+kill "$box_pid"
+[ ! -e "$installed/Tolvarine.trace" ] || fail "a trace file appeared in the read-only install folder"
+trace_line=$(lines "$work/installed-check.out" | sed -n 's/^line:  Trace file: //p')
+if [ -z "$trace_line" ]; then
+  fail "the log did not say where the trace file went"
+else
+  trace_file=$(wine winepath -u "$trace_line" 2>/dev/null | tr -d '\r')
+  logged_bytes=$(lines "$work/installed-check.out" | sed -n 's/^line:  Log \([0-9]*\) bytes of Trace$/\1/p')
+  case "$trace_line" in *Documents*) ;; *) fail "the trace went to $trace_line, not the Documents folder" ;; esac
+  if [ -f "$trace_file" ]; then
+    [ "$(($(stat -c %s "$trace_file") - 48))" = "$logged_bytes" ] ||
+      fail "the trace file holds other than the $logged_bytes bytes the log names"
+    [ "${logged_bytes:-0}" -gt 0 ] || fail "the installed program's trace captured nothing"
+  else
+    fail "no trace file at $trace_line, where the log says it is"
+  fi
+fi
+wineserver -k || true
+wineserver -w
+chmod -R u+w "$installed"
+wineserver -p
 # The uninstaller copies itself away and runs from there, so the files go a moment after it returns.
 wine "$installed/uninstall.exe" /S >"$work/uninstall.out" 2>&1 || fail "the uninstaller exited with $?"
 for _ in $(seq 300); do
@@ -213,6 +295,8 @@ done
 [ ! -e "$installed" ] || fail "the uninstaller left $(ls "$installed" | tr '\n' ' ')"
 [ ! -e "$shortcut" ] || fail "the uninstaller left the Start-menu shortcut"
 wine reg query "$uninstall_key" >"$work/uninstall-key-after.out" 2>&1 && fail "the uninstaller left its registry key"
+local_app_data="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/Tolvarine"
+[ ! -e "$local_app_data" ] || fail "the uninstaller left the empty state folder $local_app_data"
 
 if ((failures)); then
   echo "The Windows programs: $failures check(s) failed; the outputs:"

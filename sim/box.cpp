@@ -16,7 +16,13 @@ NorFlash InitialFlash(const BoxConfig& config) {
   if (config.flash) {
     return NorFlash(*config.flash);
   }
-  return NorFlash(MakeBoxFlash(config.firmware_version, config.bt_record, config.bt_address));
+  std::vector<std::uint8_t> flash =
+      MakeBoxFlash(config.firmware_version, config.bt_record, config.bt_address);
+  const std::optional<std::uint32_t> record_address = BtRecordAddress(config.bt_record);
+  if (config.record_tail_every_byte_value && record_address) {
+    FillRecordTailWithEveryByteValue(flash, *record_address);
+  }
+  return NorFlash(std::move(flash));
 }
 
 }  // namespace

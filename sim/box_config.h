@@ -43,6 +43,8 @@ struct BoxConfig {
   BtRecordPlace bt_record = BtRecordPlace::Current;
   BtAddressBytes bt_address{0x3C, 0x05, 0x00, 0x0B, 0x04, 0x06};
   std::optional<std::vector<std::uint8_t>> flash;
+  // The unused rest of the Bluetooth record runs through every byte value (ignored with `flash`).
+  bool record_tail_every_byte_value = false;
 
   // The exact "/v" reply, any length, in place of the one the flash's application header holds.
   std::optional<std::vector<std::uint8_t>> version_reply;

@@ -49,7 +49,8 @@ std::optional<SimTime> DebugStream::NextReadyAt() const {
 
 std::uint8_t DebugStream::TakeNext() {
   ++produced_in_session_;
-  return ByteAt(produced_++);
+  const std::uint64_t index = produced_++;
+  return config_.every_byte_value ? static_cast<std::uint8_t>(index) : ByteAt(index);
 }
 
 }  // namespace tolvarine::sim

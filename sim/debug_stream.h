@@ -11,6 +11,8 @@ namespace tolvarine::sim {
 struct DebugConfig {
   std::uint32_t bytes_per_second = 2000;  // steady rate after the first burst; 0 sends only the burst
   std::size_t first_burst = 64;           // bytes ready at once after "/d"
+  // The output runs through every byte value, 0x00 to 0xFF and round again, instead of text lines.
+  bool every_byte_value = false;
 };
 
 // The application firmware's debug output: endless text lines, produced on demand while it is switched on.

@@ -9,11 +9,16 @@
 
 namespace tolvarine::sim {
 
+namespace {
+
+constexpr std::size_t kNameOffset = 6;
+constexpr std::size_t kNameField = 32;
+
+}  // namespace
+
 std::vector<std::uint8_t> MakeBtInfoRecord(const BtAddressBytes& address) {
   std::vector<std::uint8_t> record(NorFlash::kSectorSize, 0xFF);
   std::copy(address.begin(), address.end(), record.begin());
-  constexpr std::size_t kNameOffset = 6;
-  constexpr std::size_t kNameField = 32;
   std::fill_n(record.begin() + kNameOffset, kNameField, std::uint8_t{0});
   constexpr char kHexDigits[] = "0123456789ABCDEF";
   const std::array<char, 3> digits{kHexDigits[address[1] & 0xF], kHexDigits[address[0] >> 4],
@@ -35,14 +40,30 @@ std::vector<std::uint8_t> MakeBoxFlash(int firmware_version, BtRecordPlace place
 
   // Block 253 of the image never reaches a box: that sector holds the record or nothing.
   std::fill_n(flash.begin() + BtInfoAddress, NorFlash::kSectorSize, std::uint8_t{0xFF});
-  const std::uint32_t record_address = place == BtRecordPlace::Current  ? BtInfoAddress
-                                       : place == BtRecordPlace::Legacy ? LegacyBtInfoAddress
-                                                                        : 0;
-  if (place != BtRecordPlace::None) {
+  if (const std::optional<std::uint32_t> record_address = BtRecordAddress(place)) {
     const auto record = MakeBtInfoRecord(address);
-    std::copy(record.begin(), record.end(), flash.begin() + record_address);
+    std::copy(record.begin(), record.end(), flash.begin() + *record_address);
   }
   return flash;
+}
+
+void FillRecordTailWithEveryByteValue(std::vector<std::uint8_t>& flash, std::uint32_t record_address) {
+  constexpr std::size_t kRecordUsed = kNameOffset + kNameField;
+  for (std::size_t at = kRecordUsed; at < NorFlash::kSectorSize; ++at) {
+    flash.at(record_address + at) = static_cast<std::uint8_t>(at - kRecordUsed);
+  }
+}
+
+std::optional<std::uint32_t> BtRecordAddress(BtRecordPlace place) {
+  switch (place) {
+    case BtRecordPlace::Current:
+      return BtInfoAddress;
+    case BtRecordPlace::Legacy:
+      return LegacyBtInfoAddress;
+    case BtRecordPlace::None:
+      break;
+  }
+  return std::nullopt;
 }
 
 }  // namespace tolvarine::sim

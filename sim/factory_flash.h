@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tolvarine::sim {
@@ -20,5 +21,12 @@ std::vector<std::uint8_t> MakeBtInfoRecord(const BtAddressBytes& address);
 // header saying `firmware_version`, the sectors above the image erased, and the Bluetooth record where asked.
 std::vector<std::uint8_t> MakeBoxFlash(int firmware_version, BtRecordPlace place,
                                        const BtAddressBytes& address);
+
+// Fills what the record at `record_address` leaves unused (after its name) with every byte value, 0x00 to
+// 0xFF and round again: a block read of it then carries each value a line could mistake for a control byte.
+void FillRecordTailWithEveryByteValue(std::vector<std::uint8_t>& flash, std::uint32_t record_address);
+
+// Where `place` keeps the record; nothing for BtRecordPlace::None.
+std::optional<std::uint32_t> BtRecordAddress(BtRecordPlace place);
 
 }  // namespace tolvarine::sim

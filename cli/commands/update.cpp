@@ -13,6 +13,7 @@
 #include "cli/commands/signalled_stop.h"
 #include "cli/commands/update_progress.h"
 #include "cli/exit_codes.h"
+#include "cli/port_example.h"
 #include "cli/terminal.h"
 #include "firmware/firmware_ids.h"
 #include "firmware/firmware_update.h"
@@ -70,7 +71,8 @@ class UpdateCommand final : public Command {
         "next update. A second Ctrl-C, or SIGTERM, stops at once (exit code 130).\n"
         "\n"
         "Example:\n"
-        "  tolvarine-cli update --port /dev/ttyUSB0 --yes --json");
+        "  tolvarine-cli update --port " +
+        std::string(PortExample()) + " --yes --json");
   }
 
   int Run(CommandContext& context) override {
@@ -103,6 +105,7 @@ class UpdateCommand final : public Command {
     context.session.progress = nullptr;
 
     const int code = ExitCode(confirmed, stop, result_text, context.err);
+    signals.StopFinished();
     const bool done = code == kExitSuccess;
     context.report["update"] = {
         {"outcome", Outcome(code)},

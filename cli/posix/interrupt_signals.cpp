@@ -45,6 +45,8 @@ InterruptSignals::~InterruptSignals() {
   ::sigaction(SIGTERM, &previous_termination, nullptr);
 }
 
+void InterruptSignals::StopFinished() {}
+
 int InterruptSignals::Interrupts() const {
   return !catching_ ? 0 : interrupts.load(std::memory_order_relaxed);
 }

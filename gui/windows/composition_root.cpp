@@ -1,6 +1,7 @@
 #include "gui/composition_root.h"
 
 #include "gui/desktop_commands.h"
+#include "platform/windows/documents_directory.h"
 #include "platform/windows/local_app_data_directory.h"
 #include "platform/windows/registry_port_list.h"
 #include "platform/windows/win32_clock.h"
@@ -21,7 +22,8 @@ class Win32DesktopCommands final : private Win32Parts, public DesktopCommands {
  public:
   explicit Win32DesktopCommands(MainWindow& main_window)
       : DesktopCommands(main_window, port_driver, registry, system_clock,
-                        platform::windows::LocalAppDataDirectory().Path()) {}
+                        platform::windows::LocalAppDataDirectory().Path(),
+                        platform::windows::DocumentsDirectory().Path()) {}
 };
 
 }  // namespace

@@ -42,13 +42,7 @@ int main(int argc, char* argv[]) {
     return *line.exit_code;
   }
 
-  tolvarine::sim::PtyHostOptions options{.vanish_after_frames = line.vanish_after_frames,
-                                         .send_ahead = std::chrono::milliseconds(line.send_ahead_ms),
-                                         .trace = nullptr};
-  if (line.verbose) {
-    options.trace = [](const std::string& text) { std::cerr << "tolvarine-sim: " << text << std::endl; };
-  }
-  PtyBoxHost host(std::move(line.box), std::move(options));
+  PtyBoxHost host(std::move(line.box), tolvarine::sim::HostOptionsFor(line, "tolvarine-sim"));
   if (!host.Valid()) {
     std::cerr << "tolvarine-sim: " << host.Error() << std::endl;
     return tolvarine::sim::kSimExitFailed;

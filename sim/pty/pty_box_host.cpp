@@ -86,12 +86,21 @@ PtyBoxHost::Ending PtyBoxHost::Run() {
 bool PtyBoxHost::WaitAndReceive() {
   // Woken when the program writes, when a request comes, and in time to top up the terminal with what the
   // box is sending.
-  const std::optional<SimTime> next = box_.NextOutputAt();
+  std::optional<SimTime> next = box_.NextOutputAt();
+  if (next) {
+    *next = *next - options_.send_ahead + std::min(options_.send_ahead, kRefillPeriod);
+  }
+  // A box that reads only now and then leaves the line alone until its next look.
+  const bool looks_now = !options_.read_period || clock_.Now() >= next_read_at_;
+  if (!looks_now) {
+    next = next ? std::min(*next, next_read_at_) : next_read_at_;
+  }
   timespec timeout{};
   if (next) {
-    timeout = clock_.TimeoutUntil(*next - options_.send_ahead + std::min(options_.send_ahead, kRefillPeriod));
+    timeout = clock_.TimeoutUntil(*next);
   }
-  std::array<pollfd, 2> watched{{{.fd = pty_.Master(), .events = POLLIN, .revents = 0},
+  const short line_events = looks_now ? POLLIN : 0;
+  std::array<pollfd, 2> watched{{{.fd = pty_.Master(), .events = line_events, .revents = 0},
                                  {.fd = wake_.Get(), .events = POLLIN, .revents = 0}}};
   const int ready = ::ppoll(watched.data(), watched.size(), next ? &timeout : nullptr, nullptr);
   if (ready < 0) {
@@ -112,6 +121,9 @@ bool PtyBoxHost::WaitAndReceive() {
   }
   if ((watched[0].revents & POLLIN) != 0) {
     ReceiveFromHost();
+    if (options_.read_period) {
+      next_read_at_ = clock_.Now() + std::chrono::duration_cast<SimTime>(*options_.read_period);
+    }
   }
   return true;
 }

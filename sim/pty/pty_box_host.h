@@ -25,6 +25,9 @@ struct PtyHostOptions {
   // middle of a reply, which the program's reads take for its end; USB serial converters hand bytes over in
   // bursts anyway. Zero hands each byte over at its instant.
   SimTime send_ahead = std::chrono::milliseconds{5};
+  // The box takes the program's bytes off the line only this often (a busy microcontroller polling its
+  // UART), so what the program wrote last waits in the terminal; nothing: as soon as they come.
+  std::optional<std::chrono::milliseconds> read_period;
   // Told, one line at a time, of every frame the box receives and of bytes that are lost; may be empty.
   std::function<void(const std::string& line)> trace;
 };
@@ -101,6 +104,8 @@ class PtyBoxHost {
 
   // When the last byte the program sent has crossed the wire; later bytes queue behind it.
   SimTime receive_wire_free_{0};
+  // With a read period: when the box next looks at the line.
+  SimTime next_read_at_{0};
   std::size_t frames_traced_ = 0;
   std::size_t drops_traced_ = 0;
   PtyHostLosses losses_;

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <pty.h>
-#include <termios.h>
 
 #include <array>
 #include <cerrno>
@@ -14,13 +13,12 @@
 namespace tolvarine::sim {
 
 PtyPair::PtyPair() {
-  termios initial{};
-  ::cfmakeraw(&initial);
-  initial.c_cflag |= CLOCAL | CREAD;
-  ::cfsetspeed(&initial, B9600);
+  // No settings of our own: the slave starts with the system's defaults for a new terminal, software flow
+  // control and line editing on, as a freshly plugged USB serial device does. Making the port fit for the
+  // box is the program's job, and a program that forgets a part of it must fail here as it would there.
   int master = -1;
   int slave = -1;
-  if (::openpty(&master, &slave, nullptr, &initial, nullptr) != 0) {
+  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
     error_ = "cannot create a pseudo-terminal: " + std::generic_category().message(errno);
     return;
   }

@@ -13,8 +13,8 @@ namespace tolvarine::sim {
 // the port open. It never changes the line settings: those belong to the program, as on a real port.
 class PtyPair {
  public:
-  // Creates the pair; Valid() tells whether it worked and Error() why not. The slave starts as a serial
-  // port does: raw, 9600 baud, no echo.
+  // Creates the pair; Valid() tells whether it worked and Error() why not. The slave starts as a freshly
+  // plugged serial device does: the system's terminal defaults, software flow control (IXON) included.
   PtyPair();
 
   [[nodiscard]] bool Valid() const { return master_.Valid(); }

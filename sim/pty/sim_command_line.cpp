@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -137,11 +138,28 @@ bool AsksForHelp(int argc, const char* const* argv) {
   return false;
 }
 
+PtyHostOptions HostOptionsFor(const SimCommandLine& line, std::string_view program) {
+  PtyHostOptions options{.vanish_after_frames = line.vanish_after_frames,
+                         .send_ahead = std::chrono::milliseconds(line.send_ahead_ms),
+                         .read_period = std::nullopt,
+                         .trace = nullptr};
+  if (line.read_every_ms) {
+    options.read_period = std::chrono::milliseconds(*line.read_every_ms);
+  }
+  if (line.verbose) {
+    options.trace = [prefix = std::string(program) + ": "](const std::string& text) {
+      std::cerr << prefix << text << std::endl;
+    };
+  }
+  return options;
+}
+
 SimCommandLine ParseSimCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                                    const SimProgramText& program) {
   SimCommandLine line;
   RawOptions raw;
   std::optional<std::size_t> stop_answering_after;
+  bool every_byte_value = false;
 
   CLI::App app(program.description, program.name);
   app.footer(std::string(program.signal_help) + kFooter + KindLines() + "\n" + program.exit_codes);
@@ -181,6 +199,11 @@ SimCommandLine ParseSimCommandLine(int argc, const char* const* argv, std::ostre
       ->capture_default_str()
       ->type_name("N")
       ->group(box);
+  app.add_flag(
+         "--every-byte-value", every_byte_value,
+         "Its debug output, and the unused rest of its\nBluetooth record, run through every byte value\n"
+         "from 0x00 to 0xFF")
+      ->group(box);
 
   app.add_option("--fault", raw.faults, "A fault rule (see below); repeatable")
       ->type_name("RULE")
@@ -214,6 +237,11 @@ SimCommandLine ParseSimCommandLine(int argc, const char* const* argv, std::ostre
          "replies apart (0: each byte at its instant)")
       ->capture_default_str()
       ->type_name("MS");
+  app.add_option("--read-every", line.read_every_ms,
+                 "The box takes what the port sends off the line\nonly every MS milliseconds, as a busy\n"
+                 "microcontroller polling its UART")
+      ->check(CLI::PositiveNumber)
+      ->type_name("MS");
   app.add_flag("-v,--verbose", line.verbose,
                "Report every frame the box receives, and lost\nbytes, on standard error");
 
@@ -225,6 +253,8 @@ SimCommandLine ParseSimCommandLine(int argc, const char* const* argv, std::ostre
     return line;
   }
   line.box.faults.stop_answering_after_frame = stop_answering_after;
+  line.box.debug.every_byte_value = every_byte_value;
+  line.box.record_tail_every_byte_value = every_byte_value;
   if (!Convert(raw, line, program.name, err)) {
     line.exit_code = kSimExitUsage;
   }

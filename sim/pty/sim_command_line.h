@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <optional>
 #include <ostream>
+#include <string_view>
 
 #include "sim/box_config.h"
+#include "sim/pty/pty_box_host.h"
 
 namespace tolvarine::sim {
 
@@ -20,8 +22,13 @@ struct SimCommandLine {
   BoxConfig box;
   std::optional<std::size_t> vanish_after_frames;
   unsigned send_ahead_ms = 5;
+  std::optional<unsigned> read_every_ms;
   bool verbose = false;
 };
+
+// How the box is served on its terminal, as the command line asks; with --verbose, its report goes to
+// standard error behind `program`'s name.
+PtyHostOptions HostOptionsFor(const SimCommandLine& line, std::string_view program);
 
 // What --help says about the program that takes the box's options; tolvarine-sim's own by default.
 struct SimProgramText {

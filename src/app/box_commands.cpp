@@ -28,7 +28,7 @@ void BoxCommands::OnSetting() {
 }
 
 void BoxCommands::OnDebugTrace() {
-  tolvarine::OnDebugTrace(session_, host_);
+  tolvarine::OnDebugTrace(session_, host_, {.fallback_folder = trace_fallback_folder_});
 }
 
 }  // namespace tolvarine

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
+#include <utility>
+
 #include "app/main_window_commands.h"
 #include "link/device_session.h"
 
@@ -20,16 +24,19 @@ class DialogHost;
 class BoxCommands : public MainWindowCommands {
  public:
   // `kept_address`, where the box's address outlives a cut update, may be null: nothing is kept then.
-  // `progress`, when given, shows how far the flash write of an update has come.
+  // `progress`, when given, shows how far the flash write of an update has come. `trace_fallback_folder`
+  // takes the trace file when the working folder will not.
   BoxCommands(platform::SerialDriver& driver, platform::PortRegistry& registry, platform::Clock& clock,
               MessageLog& log, CommandButtons& buttons, ui::DialogHost& host, const FirmwareImage& image,
-              const KeptBtAddress* kept_address = nullptr, ProgressDisplay* progress = nullptr)
+              const KeptBtAddress* kept_address = nullptr, ProgressDisplay* progress = nullptr,
+              std::optional<std::filesystem::path> trace_fallback_folder = std::nullopt)
       : session_(driver, registry, clock, log),
         buttons_(buttons),
         host_(host),
         image_(image),
         kept_address_(kept_address),
-        progress_(progress) {}
+        progress_(progress),
+        trace_fallback_folder_(std::move(trace_fallback_folder)) {}
 
   void OnCheckDevice() override;
   void OnUpdateFirmware() override;
@@ -45,6 +52,7 @@ class BoxCommands : public MainWindowCommands {
   const FirmwareImage& image_;
   const KeptBtAddress* kept_address_;
   ProgressDisplay* progress_;
+  std::optional<std::filesystem::path> trace_fallback_folder_;
 };
 
 }  // namespace tolvarine

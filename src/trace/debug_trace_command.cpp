@@ -43,7 +43,7 @@ void OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const TraceDesti
 
   TraceCaptureDialog dialog(host);
   dialog.StorePort(session.link.OpenPortOrNull());
-  dialog.StoreDestination(destination.file, destination.tap);
+  dialog.StoreDestination(destination.file, destination.tap, destination.fallback_folder);
   dialog.DoModal();
   // Normally done by the dialog's own stop; a modal run that came back any other way must not leave the
   // reader on a port that is about to be written to and closed.
@@ -51,6 +51,9 @@ void OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const TraceDesti
 
   SendDebugFrame(session, DeviceCommand::DebugOff);
   session.link.ClosePort();
+  if (dialog.FileMoved()) {
+    log.Print(" Trace file: %s", dialog.FilePath().c_str());
+  }
   log.Print(" Log %lld bytes of Trace", static_cast<long long>(dialog.CapturedCount()));
   log.Print(" ");
 }

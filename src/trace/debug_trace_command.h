@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "trace/capture_block.h"
@@ -18,6 +20,9 @@ class DialogHost;
 struct TraceDestination {
   std::string file = TraceFile::kName;
   CaptureTap tap;
+  // Where the capture goes, under the usual name, when `file` cannot be created (a desktop program started in
+  // a folder the user may not write to); the log then names the file's full path. Nothing: no second try.
+  std::optional<std::filesystem::path> fallback_folder;
 };
 
 // Debug Trace: opens the box's port, switches its debug output on, runs the capture dialog until the user

@@ -41,7 +41,7 @@ bool TraceCaptureDialog::OnInitDialog() {
   }
   capture_ = {.port = port_, .file = nullptr, .count = 0, .tap = &tap_};
   log_count_ = 0;
-  if (!file_.Create(path_)) {
+  if (!file_.Create(path_) && !CreateInFallbackFolder()) {
     ShowMessage(kCannotOpenText);
     return true;
   }
@@ -54,6 +54,19 @@ bool TraceCaptureDialog::OnInitDialog() {
   capture_.file = &file_;
   // A thread that cannot start leaves the file with the banner alone; nothing tells the user.
   reader_.Start(capture_);
+  return true;
+}
+
+bool TraceCaptureDialog::CreateInFallbackFolder() {
+  if (!fallback_folder_) {
+    return false;
+  }
+  const std::string fallback = (*fallback_folder_ / TraceFile::kName).string();
+  if (!file_.Create(fallback)) {
+    return false;
+  }
+  path_ = fallback;
+  file_moved_ = true;
   return true;
 }
 

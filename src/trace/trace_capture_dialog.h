@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -31,11 +33,14 @@ class TraceCaptureDialog : public ui::Dialog {
 
   // The port to capture from; null opens the file but reads nothing.
   void StorePort(platform::SerialPort* port) { port_ = port; }
-  // Where the capture goes instead of "Tolvarine.trace" in the current directory, and who watches it live
-  // (called on the reader thread). The dialog's text names the usual file all the same.
-  void StoreDestination(std::string path, CaptureTap tap) {
+  // Where the capture goes instead of "Tolvarine.trace" in the current directory, who watches it live
+  // (called on the reader thread), and the folder that takes the usual file when `path` cannot be created.
+  // The dialog's text names the usual file all the same.
+  void StoreDestination(std::string path, CaptureTap tap,
+                        std::optional<std::filesystem::path> fallback_folder = std::nullopt) {
     path_ = std::move(path);
     tap_ = std::move(tap);
+    fallback_folder_ = std::move(fallback_folder);
   }
   // Ends the reader (waiting for it), takes its count and closes the file. OK and Cancel do this; a caller
   // whose modal run came back without them calls it before touching the port again. Harmless when repeated.
@@ -44,6 +49,9 @@ class TraceCaptureDialog : public ui::Dialog {
   // The bytes captured, banner not counted; 0 when no capture ran.
   [[nodiscard]] std::int64_t CapturedCount() const { return log_count_; }
   [[nodiscard]] const std::string& MessageText() const { return message_; }
+  // The file the capture went into, and whether that is the fallback folder's instead of the one asked for.
+  [[nodiscard]] const std::string& FilePath() const { return path_; }
+  [[nodiscard]] bool FileMoved() const { return file_moved_; }
   // Whether the reader thread is still reading; it ends on its own when a read fails.
   [[nodiscard]] bool ReaderRunning() const { return reader_.Running(); }
 
@@ -55,6 +63,8 @@ class TraceCaptureDialog : public ui::Dialog {
 
  private:
   void ShowMessage(const char* text);
+  // Creates the usual file in the fallback folder instead; false when there is none or it fails too.
+  bool CreateInFallbackFolder();
 
   ui::Control result_text_;
   std::string message_;
@@ -62,6 +72,8 @@ class TraceCaptureDialog : public ui::Dialog {
   std::int64_t log_count_ = 0;
   platform::SerialPort* port_ = nullptr;
   std::string path_ = TraceFile::kName;
+  std::optional<std::filesystem::path> fallback_folder_;
+  bool file_moved_ = false;
   CaptureTap tap_;
   TraceFile file_;
   // Last, so that it is destroyed first: the thread has ended before the block and the file go away.

@@ -184,6 +184,34 @@ TEST(CliAgainstSim, FollowedTraceStreamsWhatItsFileHolds) {
                                     std::to_string(body.size()) + " bytes of Trace\n"));
 }
 
+// The box's terminal starts as a freshly plugged device's does, software flow control on, and the box sends
+// every byte value: parameter id 17 is 0x11 in a settings read, the Bluetooth record's unused rest and the
+// debug output run through 0x00 to 0xFF. None of them may be lost or taken for a control byte.
+TEST(CliAgainstSim, EveryByteValueCrossesTheLine) {
+  Sim sim({"--firmware-version", "703", "--bt-address", "06:04:0B:00:11:13", "--every-byte-value"});
+  ASSERT_FALSE(sim.Port().empty());
+  const test_support::TemporaryDirectory scratch;
+  const std::string file = (scratch.Path() / "every.trace").string();
+
+  const ProgramResult settings = Cli({"settings", "--port", sim.Port()});
+  EXPECT_EQ(settings.exit_code, 0) << settings.out;
+
+  const ProgramResult trace = Cli({"trace", "--port", sim.Port(), "--seconds", "1", "--output", file});
+  EXPECT_EQ(trace.exit_code, 0) << trace.out;
+  std::ifstream in(file, std::ios::binary);
+  const std::string captured{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_GT(captured.size(), 48U + 256U);
+  for (std::size_t at = 49; at < captured.size(); ++at) {
+    ASSERT_EQ(static_cast<std::uint8_t>(captured[at]), static_cast<std::uint8_t>(captured[at - 1] + 1))
+        << "byte " << at << " of the trace";
+  }
+
+  const ProgramResult update = Cli({"update", "--port", sim.Port(), "--yes"});
+  EXPECT_EQ(update.exit_code, 0) << update.out;
+  EXPECT_THAT(Lines(update.out), Contains("\t Device BT address : 113"));
+  EXPECT_THAT(Lines(update.out), Contains(" BT address (1113). "));
+}
+
 // How the first opener holds the port.
 enum class Holder {
   Program,        // as the program opens ports: an advisory lock and the terminal's exclusive mode

@@ -1,10 +1,12 @@
-// main_window_check: drives a running tolvarine.exe from outside, as its user would, for the Windows pass.
-// Waits for the main window by its title, clicks Check Device, copies the message list with the window menu's
+// main_window_check [--trace]: drives a running tolvarine.exe from outside, as its user would, for the
+// Windows pass. Waits for the main window by its title, clicks Check Device (with --trace, then Debug Trace,
+// lets the capture run for two seconds and clicks its OK), copies the message list with the window menu's
 // "Copy messages" and prints it from the clipboard (a list's lines cannot be read from another process),
 // prints which command buttons are shown, then closes the window. Exit code 0 when all of that could be done.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -49,9 +51,47 @@ std::string ClipboardText() {
   return text;
 }
 
+// The message list's text once the log holds a line containing `last` (a command's final line), or empty when
+// it does not within the command time-out. Copy messages is ignored while a command runs, so it is asked
+// again.
+std::string MessagesEndingWith(HWND window, const char* last) {
+  for (DWORD waited = 0; waited < kCommandTimeoutMs; waited += 200) {
+    DWORD_PTR ignored = 0;
+    if (SendMessageTimeoutW(window, WM_SYSCOMMAND, kCopyMessagesCommand, 0, SMTO_NORMAL, kCommandTimeoutMs,
+                            &ignored) != 0) {
+      std::string lines = ClipboardText();
+      if (lines.find(last) != std::string::npos) {
+        return lines;
+      }
+    }
+    Sleep(200);
+  }
+  return {};
+}
+
+// Starts Debug Trace, lets the capture run and stops it with the capture dialog's OK; false when the dialog
+// never showed.
+bool RunTrace(HWND window) {
+  HWND button = GetDlgItem(window, kDebugTraceButton);
+  // A button greyed while the command before it finishes would ignore the click.
+  for (int attempt = 0; attempt < 600 && IsWindowEnabled(button) == 0; ++attempt) {
+    Sleep(100);
+  }
+  // Posted: the capture dialog runs until it is dismissed.
+  PostMessageW(GetDlgItem(window, kDebugTraceButton), BM_CLICK, 0, 0);
+  HWND capture = WaitForWindow(L"Debug Trace");
+  if (capture == nullptr) {
+    return false;
+  }
+  Sleep(2000);
+  PostMessageW(GetDlgItem(capture, IDOK), BM_CLICK, 0, 0);
+  return true;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char* argv[]) {
+  const bool trace = argc > 1 && std::strcmp(argv[1], "--trace") == 0;
   HWND window = WaitForWindow(L"Tolvarine Utility Version: 7.04");
   if (window == nullptr) {
     std::puts("no window titled \"Tolvarine Utility Version: 7.04\"");
@@ -65,12 +105,18 @@ int main() {
     std::puts("Check Device did not end");
     return 1;
   }
-  if (SendMessageTimeoutW(window, WM_SYSCOMMAND, kCopyMessagesCommand, 0, SMTO_NORMAL, kCommandTimeoutMs,
-                          &ignored) == 0) {
-    std::puts("Copy messages did not end");
+  std::string lines = MessagesEndingWith(window, "Device Firmware Version");
+  if (!lines.empty() && trace) {
+    if (!RunTrace(window)) {
+      std::puts("Debug Trace showed no capture dialog");
+      return 1;
+    }
+    lines = MessagesEndingWith(window, "bytes of Trace");
+  }
+  if (lines.empty()) {
+    std::puts("the command's last line never came");
     return 1;
   }
-  std::string lines = ClipboardText();
   for (std::size_t start = 0; start < lines.size();) {
     std::size_t end = lines.find('\n', start);
     end = end == std::string::npos ? lines.size() : end;

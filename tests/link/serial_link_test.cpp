@@ -25,6 +25,11 @@ TEST(WindowsDevicePath, PrefixesNamesLongerThanThreeCharactersAndRefusesWhatDoes
       {"ABCDEFGHIJKLMNO", R"(\\.\ABCDEFGHIJKLMNO)"},  // 15 characters: the path has 19
       {"ABCDEFGHIJKLMNOP", std::nullopt},
       {"", std::nullopt},
+      // A full device path, as a user may type it, is taken as it is, not prefixed again.
+      {R"(\\.\COM12)", R"(\\.\COM12)"},
+      {R"(\\.\COM3)", R"(\\.\COM3)"},
+      {R"(\\?\COM12)", R"(\\?\COM12)"},
+      {R"(\\.\ABCDEFGHIJKLMNOP)", std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(platform::windows::DevicePath(c.name), c.path) << c.name;

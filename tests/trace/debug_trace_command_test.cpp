@@ -95,9 +95,9 @@ class DebugTrace : public ::testing::Test {
   }
 
   // Runs the command with `user` playing the capture dialog.
-  void Run(Script user) {
+  void Run(Script user, const TraceDestination& destination = {}) {
     host.Expect(kTraceCaptureTemplate, std::move(user));
-    OnDebugTrace(Fixture().session, host);
+    OnDebugTrace(Fixture().session, host, destination);
     EXPECT_THAT(host.Problems(), IsEmpty());
     EXPECT_EQ(host.PendingScripts(), 0);
     EXPECT_TRUE(Fixture().sim.driver.AllClosed()) << "the command leaves the port closed";
@@ -202,6 +202,34 @@ TEST_F(DebugTrace, TraceFileThatCannotBeCreated) {
   // No second "/d" from the dialog.
   EXPECT_THAT(box.Writes(), ElementsAre(kDebugOn, kDebugOff));
   EXPECT_TRUE(std::filesystem::is_directory(TraceFile::kName));
+}
+
+TEST_F(DebugTrace, AWorkingFolderThatWillNotTakeTheFileSendsItToTheUsersFolder) {
+  // As the install folder under Program Files is for a user without an administrator's rights.
+  std::filesystem::create_directory(TraceFile::kName);
+  const std::filesystem::path users_folder = std::filesystem::absolute("documents");
+  std::filesystem::create_directory(users_folder);
+  const std::string moved = (users_folder / TraceFile::kName).string();
+  auto& box = Box();
+  Run(LetRun(std::chrono::seconds(1)), {.fallback_folder = users_folder});
+
+  const std::size_t count = CheckedCount(ReadTraceFile(moved));
+  EXPECT_GT(count, 0u);
+  EXPECT_THAT(box.log.Lines(),
+              ElementsAreArray(
+                  Join({kClicked, {" Debug port opened.", " Trace file: " + moved, LogLine(count), " "}})));
+}
+
+TEST_F(DebugTrace, AWritableWorkingFolderKeepsTheFileAndSaysNothingMore) {
+  const std::filesystem::path users_folder = std::filesystem::absolute("documents");
+  std::filesystem::create_directory(users_folder);
+  auto& box = Box();
+  Run(LetRun(std::chrono::seconds(1)), {.fallback_folder = users_folder});
+
+  const std::size_t count = CheckedCount(ReadTraceFile());
+  EXPECT_THAT(box.log.Lines(),
+              ElementsAreArray(Join({kClicked, {" Debug port opened.", LogLine(count), " "}})));
+  EXPECT_FALSE(std::filesystem::exists(users_folder / TraceFile::kName));
 }
 
 TEST_F(DebugTrace, EveryWayOfDismissingStopsTheCaptureAlike) {

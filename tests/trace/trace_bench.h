@@ -59,8 +59,8 @@ class ScratchDirectory {
   std::filesystem::path path_;
 };
 
-inline Bytes ReadTraceFile() {
-  std::ifstream in(TraceFile::kName, std::ios::binary);
+inline Bytes ReadTraceFile(const std::string& path = TraceFile::kName) {
+  std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 

@@ -4,8 +4,10 @@ namespace tolvarine::platform::windows {
 
 std::optional<std::string> DevicePath(std::string_view port_name) {
   constexpr std::string_view kPrefix = R"(\\.\)";
-  std::string path =
-      port_name.size() > 3 ? std::string(kPrefix) + std::string(port_name) : std::string(port_name);
+  constexpr std::string_view kLiteralPrefix = R"(\\?\)";
+  const bool full_path = port_name.starts_with(kPrefix) || port_name.starts_with(kLiteralPrefix);
+  std::string path = port_name.size() > 3 && !full_path ? std::string(kPrefix) + std::string(port_name)
+                                                        : std::string(port_name);
   if (path.empty() || path.size() > kMaxDevicePathLength) {
     return std::nullopt;
   }

@@ -30,6 +30,16 @@ DCB ApplyLineSettings(const LineSettings& settings, DCB current) {
   current.ByteSize = settings.byte_size;
   current.Parity = static_cast<BYTE>(settings.parity);
   current.StopBits = static_cast<BYTE>(settings.stop_bits);
+  // Binary-clean whatever the driver or the last program left set: with XON/XOFF on, every 0x11 and 0x13 the
+  // box sends would vanish and an 0x13 would stop our own output; error-character replacement, NUL stripping,
+  // parity checking and abort-on-error would alter or cut the frames the same way.
+  current.fBinary = 1;
+  current.fOutX = 0;
+  current.fInX = 0;
+  current.fErrorChar = 0;
+  current.fNull = 0;
+  current.fParity = 0;
+  current.fAbortOnError = 0;
   if (settings.rts_cts_flow_control != HasRtsCtsHandshake(current)) {
     current.fOutxCtsFlow = settings.rts_cts_flow_control ? 1 : 0;
     current.fRtsControl = settings.rts_cts_flow_control ? RTS_CONTROL_HANDSHAKE : RTS_CONTROL_ENABLE;

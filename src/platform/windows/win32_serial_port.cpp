@@ -88,7 +88,32 @@ bool Win32SerialPort::SetEventMask(std::uint32_t mask) {
 }
 
 bool Win32SerialPort::Purge(std::uint32_t flags) {
-  return ::PurgeComm(handle_, flags) != 0;
+  // Drivers drop what their output queue holds at once, the frame just written included; once the queue has
+  // emptied, clearing it has nothing left to do but could still take back what a pseudo-terminal under wine
+  // has handed on and the other end has not read yet.
+  constexpr std::uint32_t kOutput = kPurgeTxAbort | kPurgeTxClear;
+  if ((flags & kOutput) != 0 && DrainOutput(kPurgeDrainLimit)) {
+    flags &= ~kOutput;
+  }
+  return flags == 0 || ::PurgeComm(handle_, flags) != 0;
+}
+
+bool Win32SerialPort::DrainOutput(std::chrono::milliseconds limit) {
+  const auto give_up = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    DWORD errors = 0;
+    COMSTAT status{};
+    if (::ClearCommError(handle_, &errors, &status) == 0) {
+      return false;
+    }
+    if (status.cbOutQue == 0) {
+      return true;
+    }
+    if (std::chrono::steady_clock::now() >= give_up) {
+      return false;
+    }
+    ::Sleep(1);
+  }
 }
 
 bool Win32SerialPort::Flush() {

@@ -23,6 +23,11 @@ namespace tolvarine::platform::windows {
 // while its reader runs.
 class Win32SerialPort final : public SerialPort {
  public:
+  // How long a purge that clears output first lets written output leave: the link's write time-out, as on
+  // Linux. The last frame before a close ("/q", the restart pair) is the box's; only what cannot leave in that
+  // time is discarded.
+  static constexpr std::chrono::milliseconds kPurgeDrainLimit{500};
+
   explicit Win32SerialPort(HANDLE handle);
   ~Win32SerialPort() override;
   Win32SerialPort(const Win32SerialPort&) = delete;
@@ -39,6 +44,8 @@ class Win32SerialPort final : public SerialPort {
   void CancelRead() override;
 
  private:
+  // Waits, at most `limit`, until the driver's output queue is empty; whether it emptied.
+  bool DrainOutput(std::chrono::milliseconds limit);
   // Sets the write time-outs that bound one write (0 for none), unless they are in force already.
   bool ApplyWriteBound(std::uint32_t total_ms);
 
