@@ -24,8 +24,8 @@ namespace tolvarine::platform::windows {
 class Win32SerialPort final : public SerialPort {
  public:
   // How long a purge that clears output first lets written output leave: the link's write time-out, as on
-  // Linux. The last frame before a close ("/q", the restart pair) is the box's; only what cannot leave in that
-  // time is discarded.
+  // Linux. The last frame before a close ("/q", the restart pair) is the box's; only what cannot leave in
+  // that time is discarded.
   static constexpr std::chrono::milliseconds kPurgeDrainLimit{500};
 
   explicit Win32SerialPort(HANDLE handle);
