@@ -286,6 +286,8 @@ wineserver -k || true
 wineserver -w
 chmod -R u+w "$installed"
 wineserver -p
+local_app_data="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/Tolvarine"
+kept_state=$(ls -A "$local_app_data" 2>/dev/null || true)
 # The uninstaller copies itself away and runs from there, so the files go a moment after it returns.
 wine "$installed/uninstall.exe" /S >"$work/uninstall.out" 2>&1 || fail "the uninstaller exited with $?"
 for _ in $(seq 300); do
@@ -295,8 +297,13 @@ done
 [ ! -e "$installed" ] || fail "the uninstaller left $(ls "$installed" | tr '\n' ' ')"
 [ ! -e "$shortcut" ] || fail "the uninstaller left the Start-menu shortcut"
 wine reg query "$uninstall_key" >"$work/uninstall-key-after.out" 2>&1 && fail "the uninstaller left its registry key"
-local_app_data="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/Tolvarine"
-[ ! -e "$local_app_data" ] || fail "the uninstaller left the empty state folder $local_app_data"
+# The state folder goes when it is empty; what it holds (the address kept from the update cut above) is the
+# user's and stays.
+if [ -n "$kept_state" ]; then
+  [ "$(ls -A "$local_app_data" 2>/dev/null)" = "$kept_state" ] || fail "the uninstaller removed the user's state"
+else
+  [ ! -e "$local_app_data" ] || fail "the uninstaller left the empty state folder $local_app_data"
+fi
 
 if ((failures)); then
   echo "The Windows programs: $failures check(s) failed; the outputs:"
