@@ -3,7 +3,7 @@
 # index.html, the module, its scripts, styles and icon. Any static web server serving DIR runs it
 # (python3 -m http.server -d DIR); index.html?demo runs against the simulated box in the module.
 set -euo pipefail
-out=${1:?usage: build-web.sh DIR}
+out=$(realpath -m "${1:?usage: build-web.sh DIR}")
 cd "$(dirname "$0")/.."
 bash scripts/install-packages.sh cmake ninja-build ccache clang-19 lld-19 libc++-19-dev-wasm32 \
   libclang-rt-19-dev-wasm32 wasi-libc
