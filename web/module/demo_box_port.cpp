@@ -79,10 +79,11 @@ platform::IoResult DemoBoxPort::Read(std::span<std::uint8_t> buffer) {
   const std::size_t wanted = buffer.size();
   const bool has_total = timeouts_.read_total_multiplier_ms != 0 || timeouts_.read_total_constant_ms != 0;
   const SimTime deadline =
-      has_total ? start + SimTime(std::chrono::milliseconds(std::uint64_t{timeouts_.read_total_multiplier_ms} *
-                                                                wanted +
-                                                            timeouts_.read_total_constant_ms))
-                : SimTime::max();
+      has_total
+          ? start +
+                SimTime(std::chrono::milliseconds(std::uint64_t{timeouts_.read_total_multiplier_ms} * wanted +
+                                                  timeouts_.read_total_constant_ms))
+          : SimTime::max();
   const SimTime interval = std::chrono::milliseconds(timeouts_.read_interval_ms);
   std::size_t count = 0;
   SimTime last_byte_at = start;
@@ -117,7 +118,8 @@ platform::IoResult DemoBoxPort::Read(std::span<std::uint8_t> buffer) {
   return {true, count, IoError::None};
 }
 
-platform::IoResult DemoBoxPort::Write(std::span<const std::uint8_t> data, std::chrono::milliseconds /*wait*/) {
+platform::IoResult DemoBoxPort::Write(std::span<const std::uint8_t> data,
+                                      std::chrono::milliseconds /*wait*/) {
   if (!box_.Present()) {
     return {false, 0, platform::IoError::Disconnected};
   }

@@ -35,7 +35,8 @@ extern "C" __attribute__((export_name("tolvarine_web_run_demo"))) void tolvarine
 }
 
 // The demo box is pulled out, as SIGUSR1 does to the simulator.
-extern "C" __attribute__((export_name("tolvarine_web_pull_out_demo_box"))) void tolvarine_web_pull_out_demo_box() {
+extern "C" __attribute__((export_name("tolvarine_web_pull_out_demo_box"))) void
+tolvarine_web_pull_out_demo_box() {
   if (demo_box != nullptr) {
     demo_box->PullOut();
   }
