@@ -10,6 +10,5 @@ bash scripts/install-packages.sh cmake ninja-build ccache clang-19 lld-19 libc++
 cmake --preset web >/dev/null
 nice -n 5 cmake --build --preset web --target tolvarine-web --parallel 2
 mkdir -p "$out"
-cp web/page/index.html web/page/tolvarine.js web/page/wasi.js web/page/windows.js web/page/tolvarine.css \
-  src/res/icons/tolvarine.svg build-web/web/tolvarine-web.wasm "$out"/
+cp web/page/* src/res/icons/tolvarine.svg build-web/web/tolvarine-web.wasm "$out"/
 echo "$out"
