@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sim_build=$(realpath -m "${1:-build}")
-bash scripts/install-packages.sh chromium
+bash scripts/install-packages.sh chromium python3
 # Debian's nodejs and npm, unless a Node.js with npm is already installed.
 command -v npm >/dev/null || bash scripts/install-packages.sh nodejs npm
 bash scripts/build-web.sh build-web/site >/dev/null
