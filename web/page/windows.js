@@ -144,7 +144,15 @@ class PageWindow {
         element = document.createElement('input');
         element.setAttribute('list', `list-${this.number}-${c.id}`);
         element.append(Object.assign(document.createElement('datalist'), { id: element.getAttribute('list') }));
-        element.addEventListener('input', () => this.post(EVENT.typed, c.id, 0, element.value));
+        element.autocomplete = 'off';
+        // Text that is one of the lines (the user picked it from the list) selects that line, as picking
+        // does in a desktop drop-down; anything else is typed text, with no line selected.
+        element.addEventListener('input', () => {
+          const lines = [...element.querySelector('datalist').children].map((option) => option.value);
+          const index = lines.indexOf(element.value);
+          if (index >= 0) this.post(EVENT.selection, c.id, index);
+          else this.post(EVENT.typed, c.id, 0, element.value);
+        });
         break;
       case KIND.listBox:
         element = document.createElement('div');
