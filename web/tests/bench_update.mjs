@@ -1,6 +1,7 @@
 // node bench_update.mjs: the page's time to first paint and to its main window, and a full firmware update's
 // wall time in the browser (over the Web Serial stand-in) and from the desktop command line, each against a
-// fresh tolvarine-sim box with older firmware, one after the other in one run. A benchmark, not a test: it
+// fresh tolvarine-sim box with older firmware, and in the demo page against its own box, one after the other
+// in one run. A benchmark, not a test: it
 // prints what it measured. TOLVARINE_CLI names tolvarine-cli (default: the plain build's).
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -49,6 +50,26 @@ async function browserUpdateSeconds(chromium, site) {
   return seconds;
 }
 
+// The same update against the demo page's box, in the module: the page's own cost without the stand-in's
+// bridge (a WebSocket and a pump process each way).
+async function demoUpdateSeconds(chromium, site) {
+  const page = await chromium.browser.newPage();
+  await page.goto(`${site.url}index.html?demo`);
+  const user = new User(page);
+  await user.waitForWindow(mainCaption);
+  const started = Date.now();
+  await user.click('Check Device');
+  await user.waitForMessage(' Found device on DEMO');
+  await page.waitForFunction(() => document.querySelector('.window').getAttribute('aria-busy') === 'false');
+  await user.click('Update Firmware');
+  await user.waitForWindow('Firmware Update');
+  await user.click('OK');
+  await user.waitForWindow('Firmware Update Result', 120000);
+  const seconds = (Date.now() - started) / 1000;
+  await page.close();
+  return seconds;
+}
+
 async function firstPaint(chromium, site) {
   const page = await chromium.browser.newPage();
   await page.goto(`${site.url}index.html?demo`);
@@ -70,8 +91,11 @@ try {
   console.log(`first contentful paint: ${paint.paint?.toFixed(0)} ms; main window up by ${paint.window.toFixed(0)} ms`);
   const desktop = await desktopUpdateSeconds();
   const browser = await browserUpdateSeconds(chromium, site);
-  console.log(`full update: desktop command line ${desktop.toFixed(2)} s, browser ${browser.toFixed(2)} s ` +
-              `(${((browser / desktop - 1) * 100).toFixed(1)} %)`);
+  const demo = await demoUpdateSeconds(chromium, site);
+  const percent = (seconds) => `${((seconds / desktop - 1) * 100).toFixed(1)} %`;
+  console.log(`full update: desktop command line ${desktop.toFixed(2)} s, browser over the stand-in ` +
+              `${browser.toFixed(2)} s (${percent(browser)}), browser against the demo's box ${demo.toFixed(2)} s ` +
+              `(${percent(demo)})`);
 } finally {
   await chromium.close();
   site.close();
