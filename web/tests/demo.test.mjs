@@ -39,6 +39,21 @@ describe('the demo page', () => {
                      ['Check Device', 'Close', 'Debug Trace', 'Setting', 'Update Firmware']);
   });
 
+  test('the window menu: About, and Copy messages puts the whole log on the clipboard', async () => {
+    const chooseFromMenu = async (entry) => {
+      await page.click('.window .titlebar button[title="Window menu"]');
+      await page.evaluate((text) => [...document.querySelectorAll('.menu div')]
+        .find((item) => item.textContent === text).click(), entry);
+    };
+    await chooseFromMenu('About Tolvarine Utility ...');
+    await user.waitForWindow('About Velmora');
+    await page.keyboard.press('Escape');
+    await user.waitForWindow('Tolvarine Utility Version: 7.04');
+    await chooseFromMenu('Copy messages');
+    const clipboard = await page.evaluate(() => window.tolvarine.windows.clipboard);
+    assert.equal(clipboard, (await user.messages()).map((line) => `${line}\n`).join(''));
+  });
+
   test('Settings: a change and OK write it to the box, which keeps it', async () => {
     await user.click('Setting');
     await user.waitForWindow('Set Tolvarine Parameters');
