@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and runs every test: a plain build, then the whole suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the threaded tests under ThreadSanitizer; checks the
 # Debian package made from the plain build; then the Windows cross build, its tests under wine and
-# tolvarine-cli.exe against the simulated box. Prints the time each step took at the end.
+# tolvarine-cli.exe against the simulated box; then the web page in headless Chromium. Prints the time each
+# step took at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -50,6 +51,10 @@ step "tsan tests" "${yielding[@]}" ctest --preset tsan --parallel "$jobs"
 # Windows: the cross build, its tests under wine, and tolvarine-cli.exe against the plain build's tolvarine-sim.
 step "windows build" "${yielding[@]}" bash scripts/build-windows.sh build-windows -DTOLVARINE_WERROR=ON
 step "windows tests" "${yielding[@]}" bash scripts/test-windows.sh build-windows build
+
+# The web page: its module built with clang for WebAssembly, its tests in headless Chromium against the demo's
+# simulated box and, through a Web Serial stand-in, the plain build's tolvarine-sim.
+step "web build and tests" "${yielding[@]}" bash scripts/test-web.sh build
 
 # The fuzz targets, a few seconds each on their seed corpora (scripts/fuzz.sh runs them longer).
 step "fuzz targets" "${yielding[@]}" bash scripts/fuzz.sh 5

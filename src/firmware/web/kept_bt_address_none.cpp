@@ -1,0 +1,14 @@
+#include "firmware/kept_bt_address.h"
+
+// The page has no directory of the user's to keep the address in between visits: it keeps nothing, as the
+// desktop program does without a state directory. An update cut after the erase then gives the box an
+// assigned address on the next try.
+namespace tolvarine {
+
+std::optional<BtAddressBytes> KeptBtAddress::Load() const {
+  return std::nullopt;
+}
+void KeptBtAddress::Keep(const BtAddressBytes& /*address*/) const {}
+void KeptBtAddress::Forget() const {}
+
+}  // namespace tolvarine

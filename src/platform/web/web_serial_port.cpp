@@ -1,0 +1,126 @@
+#include "platform/web/web_serial_port.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/web/page_imports.h"
+#include "platform/web/web_serial_imports.h"
+
+namespace tolvarine::platform::web {
+namespace {
+
+constexpr std::uint32_t kStartRate = 115'200;
+
+std::uint32_t ClampToMs(std::uint64_t ms) {
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(ms, std::numeric_limits<std::uint32_t>::max()));
+}
+
+}  // namespace
+
+WebSerialPort::WebSerialPort(int handle, std::uint32_t baud_rate)
+    : handle_(handle), line_{.baud_rate = baud_rate, .byte_size = 8} {}
+
+WebSerialPort::~WebSerialPort() {
+  SuspendOnPage([this] { tolvarine_serial_close(handle_); });
+}
+
+bool WebSerialPort::GetLineSettings(LineSettings& settings) {
+  settings = line_;
+  return !gone_;
+}
+
+bool WebSerialPort::SetLineSettings(const LineSettings& settings) {
+  if (gone_) {
+    return false;
+  }
+  if (settings.baud_rate != line_.baud_rate && SuspendOnPage([this, &settings] {
+                                                 return tolvarine_serial_reopen(handle_, settings.baud_rate);
+                                               }) != 0) {
+    gone_ = true;
+    return false;
+  }
+  line_ = settings;
+  return true;
+}
+
+bool WebSerialPort::SetTimeouts(const Timeouts& timeouts) {
+  timeouts_ = timeouts;
+  return !gone_;
+}
+
+bool WebSerialPort::Purge(std::uint32_t flags) {
+  if ((flags & kPurgeRxClear) != 0) {
+    tolvarine_serial_discard_input(handle_);
+  }
+  return !gone_;
+}
+
+IoResult WebSerialPort::Outcome(std::uint32_t outcome) {
+  const std::size_t count = outcome & kTransferCountMask;
+  switch (static_cast<TransferEnd>(outcome >> 24)) {
+    case TransferEnd::kOk:
+      return {true, count, IoError::None};
+    case TransferEnd::kCancelled:
+      return {false, count, IoError::Cancelled};
+    case TransferEnd::kDisconnected:
+      gone_ = true;
+      return {false, count, IoError::Disconnected};
+    case TransferEnd::kTimedOut:
+      return {false, count, IoError::TimedOut};
+    case TransferEnd::kFailed:
+      break;
+  }
+  return {false, count, IoError::Failed};
+}
+
+IoResult WebSerialPort::Read(std::span<std::uint8_t> buffer) {
+  if (gone_) {
+    return {false, 0, IoError::Disconnected};
+  }
+  const std::uint64_t total =
+      std::uint64_t{timeouts_.read_total_multiplier_ms} * buffer.size() + timeouts_.read_total_constant_ms;
+  const std::size_t length = std::min<std::size_t>(buffer.size(), kTransferCountMask);
+  return Outcome(SuspendOnPage([&] {
+    return tolvarine_serial_read(handle_, buffer.data(), length, ClampToMs(total),
+                                 timeouts_.read_interval_ms);
+  }));
+}
+
+IoResult WebSerialPort::Write(std::span<const std::uint8_t> data, std::chrono::milliseconds wait) {
+  if (gone_) {
+    return {false, 0, IoError::Disconnected};
+  }
+  const std::size_t length = std::min<std::size_t>(data.size(), kTransferCountMask);
+  const std::uint32_t wait_ms =
+      ClampToMs(static_cast<std::uint64_t>(std::max<std::int64_t>(wait.count(), 0)));
+  return Outcome(
+      SuspendOnPage([&] { return tolvarine_serial_write(handle_, data.data(), length, wait_ms); }));
+}
+
+void WebSerialPort::CancelRead() {
+  tolvarine_serial_cancel_read(handle_);
+}
+
+OpenResult WebSerialDriver::Open(const std::string& device_path) {
+  const int handle = SuspendOnPage(
+      [&device_path] { return tolvarine_serial_open(device_path.data(), device_path.size(), kStartRate); });
+  if (handle > 0) {
+    return {
+        .port = std::make_unique<WebSerialPort>(handle, kStartRate), .error = OpenError::None, .hint = {}};
+  }
+  switch (static_cast<OpenFailure>(handle)) {
+    case OpenFailure::kNotFound:
+      return {.port = nullptr, .error = OpenError::NotFound, .hint = {}};
+    case OpenFailure::kBusy:
+      return {.port = nullptr,
+              .error = OpenError::Busy,
+              .hint =
+                  "Another program is using the port (a terminal program or another copy of this one); close "
+                  "it and try again."};
+    case OpenFailure::kFailed:
+      break;
+  }
+  return {.port = nullptr, .error = OpenError::Failed, .hint = {}};
+}
+
+}  // namespace tolvarine::platform::web

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// What the page's script (web/tolvarine.js) draws for the dialog layer. A window is a number the page gave;
+// texts are UTF-8, passed as pointer and length.
+#define TOLVARINE_PAGE_UI(name) __attribute__((import_module("tolvarine_ui"), import_name(#name)))
+
+extern "C" {
+// Builds a window from a template written as JSON (template_json.h); answers its number.
+TOLVARINE_PAGE_UI(create) int tolvarine_ui_create(const char* json, std::size_t length);
+TOLVARINE_PAGE_UI(destroy) void tolvarine_ui_destroy(int window);
+// Shows the window modally, with its window menu's entries as JSON (null when it has none).
+TOLVARINE_PAGE_UI(show) void tolvarine_ui_show(int window, const char* menu_json, std::size_t length);
+TOLVARINE_PAGE_UI(hide) void tolvarine_ui_hide(int window);
+// Suspends: the next thing the user did to the window (an event kind, window_events.h).
+TOLVARINE_PAGE_UI(wait_event) int tolvarine_ui_wait_event(int window);
+// The event's control, number and text.
+TOLVARINE_PAGE_UI(event_control) int tolvarine_ui_event_control(int window);
+TOLVARINE_PAGE_UI(event_value) int tolvarine_ui_event_value(int window);
+TOLVARINE_PAGE_UI(event_text_length) std::size_t tolvarine_ui_event_text_length(int window);
+TOLVARINE_PAGE_UI(event_text) void tolvarine_ui_event_text(int window, char* buffer, std::size_t length);
+
+TOLVARINE_PAGE_UI(set_caption)
+void tolvarine_ui_set_caption(int window, const char* text, std::size_t length);
+TOLVARINE_PAGE_UI(set_text)
+void tolvarine_ui_set_text(int window, int id, const char* text, std::size_t length);
+TOLVARINE_PAGE_UI(set_check) void tolvarine_ui_set_check(int window, int id, int state);
+TOLVARINE_PAGE_UI(enable) void tolvarine_ui_enable(int window, int id, int enable);
+TOLVARINE_PAGE_UI(show_control) void tolvarine_ui_show_control(int window, int id, int show);
+TOLVARINE_PAGE_UI(focus) void tolvarine_ui_focus(int window, int id);
+TOLVARINE_PAGE_UI(insert_item)
+void tolvarine_ui_insert_item(int window, int id, int index, const char* text, std::size_t length);
+TOLVARINE_PAGE_UI(select) void tolvarine_ui_select(int window, int id, int index);
+TOLVARINE_PAGE_UI(select_all_lines) void tolvarine_ui_select_all_lines(int window, int id);
+TOLVARINE_PAGE_UI(set_top) void tolvarine_ui_set_top(int window, int id, int index);
+TOLVARINE_PAGE_UI(progress) void tolvarine_ui_progress(int window, int id, int done, int total);
+TOLVARINE_PAGE_UI(busy) void tolvarine_ui_busy(int window, int busy);
+TOLVARINE_PAGE_UI(minimize) void tolvarine_ui_minimize(int window);
+TOLVARINE_PAGE_UI(clipboard) void tolvarine_ui_clipboard(const char* text, std::size_t length);
+}
+
+#undef TOLVARINE_PAGE_UI
+
+namespace tolvarine::ui::web {
+
+// What tolvarine_ui_wait_event answers.
+enum class PageEvent : int {
+  kClicked = 1,           // control; value: a check box's new state
+  kSelectionChanged = 2,  // control; value: the line picked
+  kEnter = 3,
+  kEscape = 4,
+  kCloseBox = 5,
+  kMenuCommand = 6,  // value: the command
+  kShortcut = 7,     // value: 0 help, 1 select all, 2 copy
+  kTyped = 8,        // control; text: the drop-down's edit field
+  kFocus = 9,        // control
+};
+
+}  // namespace tolvarine::ui::web

@@ -1,0 +1,63 @@
+// The page: loads the module and runs the utility in it, against the simulated box in the module (?demo) or
+// the boxes on this computer's serial ports (Web Serial). The module's blocking waits (reads, sleeps, modal
+// dialogs) suspend on promises of this page (JS Promise Integration), so the page goes on painting.
+import { PageFiles, offerDownload } from './wasi.js';
+import { PageSerial } from './serial.js';
+import { PageWindows } from './windows.js';
+
+const demo = new URLSearchParams(location.search).has('demo');
+const hasPromiseIntegration = typeof WebAssembly.Suspending === 'function' &&
+                              typeof WebAssembly.promising === 'function';
+
+function unsupported() {
+  document.getElementById('unsupported').hidden = false;
+}
+
+async function run() {
+  if (!hasPromiseIntegration || (!demo && !('serial' in navigator))) {
+    unsupported();
+    return;
+  }
+  const suspending = (f) => new WebAssembly.Suspending(f);
+  const files = new PageFiles((name, blob) => offerDownload(name, blob));
+  const windows = new PageWindows(document.getElementById('desktop'));
+  const serial = demo ? null : new PageSerial(navigator.serial);
+  const tasks = new Map();
+  let exports = null;
+  const start = performance.now();
+  const imports = {
+    wasi_snapshot_preview1: files.imports(),
+    tolvarine_ui: windows.imports(suspending),
+    tolvarine_serial: serial ? serial.imports(suspending) : new Proxy({}, { get: () => () => -1 }),
+    tolvarine: {
+      tick_count: () => Math.trunc(performance.now() - start) >>> 0,
+      sleep: suspending((ms) => new Promise((resolve) => setTimeout(resolve, ms))),
+      start_task: (task, stackTop) => {
+        tasks.set(task, new Promise((resolve) => setTimeout(resolve)).then(() => exports.runTask(task, stackTop)));
+      },
+      join_task: suspending(async (task) => {
+        await tasks.get(task);
+        tasks.delete(task);
+      }),
+    },
+  };
+  const source = await WebAssembly.instantiateStreaming(fetch('tolvarine-web.wasm'), imports);
+  const raw = source.instance.exports;
+  files.memory = windows.memory = raw.memory;
+  if (serial) serial.memory = raw.memory;
+  exports = { runTask: WebAssembly.promising(raw.tolvarine_web_run_task) };
+  raw._initialize();
+  window.tolvarine = { windows, pullOutDemoBox: () => raw.tolvarine_web_pull_out_demo_box() };
+  if (demo) {
+    document.title = 'Tolvarine Utility (demo)';
+    await WebAssembly.promising(raw.tolvarine_web_run_demo)();
+  } else {
+    await WebAssembly.promising(raw.tolvarine_web_run)();
+  }
+  document.getElementById('desktop').textContent = 'The Tolvarine Utility has ended; reload the page to start it again.';
+}
+
+run().catch((error) => {
+  console.error(error);
+  document.getElementById('desktop').textContent = `The page failed: ${error.message}`;
+});

@@ -1,0 +1,52 @@
+// The real simulated box (tolvarine-sim on a pseudo-terminal) behind a local WebSocket: each connection is
+// one opening of the port at the rate its URL names, made by tty_pump.py as a browser opens a serial device.
+// The Web Serial stand-in (serial_stand_in.js) connects the page's ports here.
+import { spawn } from 'node:child_process';
+import { once } from 'node:events';
+import path from 'node:path';
+import readline from 'node:readline';
+import { fileURLToPath } from 'node:url';
+import { WebSocketServer } from 'ws';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const simProgram = process.env.TOLVARINE_SIM ?? path.resolve(here, '../../build/sim/tolvarine-sim');
+
+export class SerialBridge {
+  static async start(simArgs = []) {
+    const bridge = new SerialBridge();
+    bridge.sim = spawn(simProgram, simArgs, { stdio: ['ignore', 'pipe', 'inherit'] });
+    const lines = readline.createInterface({ input: bridge.sim.stdout });
+    [bridge.portPath] = await once(lines, 'line');
+    bridge.server = new WebSocketServer({ host: '127.0.0.1', port: 0 });
+    await once(bridge.server, 'listening');
+    bridge.server.on('connection', (socket, request) => bridge.connect(socket, request));
+    return bridge;
+  }
+
+  get url() { return `ws://127.0.0.1:${this.server.address().port}/`; }
+
+  connect(socket, request) {
+    const baud = new URL(request.url, 'ws://localhost').searchParams.get('baud');
+    const pump = spawn('python3', [path.join(here, 'tty_pump.py'), this.portPath, baud],
+                       { stdio: ['pipe', 'pipe', 'pipe'] });
+    // The one text message: the device is open, as a port's open() resolving.
+    pump.stderr.once('data', () => socket.send('open'));
+    pump.stdout.on('data', (data) => socket.send(data));
+    socket.on('message', (data) => pump.stdin.write(data));
+    // The device went away: the page's port errors, as a pulled-out adapter's does.
+    pump.on('exit', (code) => socket.close(code === 3 ? 4000 : 1000));
+    socket.on('close', () => pump.kill());
+    pump.stdin.on('error', () => {});
+  }
+
+  // The box vanishes, as when it is pulled out.
+  pullOut() { this.sim.kill('SIGUSR1'); }
+
+  async stop() {
+    this.server.close();
+    if (this.sim.exitCode === null) {
+      this.sim.kill('SIGTERM');
+      await once(this.sim, 'exit');
+    }
+  }
+}

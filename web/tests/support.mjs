@@ -1,0 +1,118 @@
+// What the browser tests share: the built page served on loopback, Debian's Chromium headless with a profile
+// of its own, and a user's hands on the page's windows.
+import http from 'node:http';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+// The folder scripts/build-web.sh made.
+export const siteDir = process.env.TOLVARINE_WEB_SITE ?? path.resolve('../../build-web/site');
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml',
+                '.wasm': 'application/wasm' };
+
+// A plain static server of the folder, as any would be: no special headers.
+export async function serveSite() {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).replace(/^\/+/, '') ||
+                 'index.html';
+    const file = path.join(siteDir, path.normalize(name));
+    if (!file.startsWith(siteDir) || !fs.existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+}
+
+export async function launchBrowser() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvarine-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: process.env.TOLVARINE_CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+  return {
+    browser,
+    close: async () => {
+      await browser.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// Downloads land in a folder of the test's own.
+export async function allowDownloads(page) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvarine-downloads-'));
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  return folder;
+}
+
+export async function waitForFile(file, timeoutMs = 10000) {
+  const until = Date.now() + timeoutMs;
+  while (!fs.existsSync(file)) {
+    if (Date.now() > until) throw new Error(`no ${file}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  return fs.readFileSync(file);
+}
+
+// The user, on the topmost window (the one a modal run waits on).
+export class User {
+  constructor(page) { this.page = page; }
+
+  // The topmost window's template id, caption and buttons.
+  top() {
+    return this.page.evaluate(() => {
+      const win = [...document.querySelectorAll('.window')].at(-1);
+      return { template: Number(win.dataset.template), caption: win.querySelector('.caption').textContent,
+               text: win.innerText, buttons: [...win.querySelectorAll('button[data-id]')].filter((b) => !b.hidden).map((b) => b.textContent) };
+    });
+  }
+
+  async waitForWindow(caption, timeoutMs = 60000) {
+    await this.page.waitForFunction((c) => [...document.querySelectorAll('.window')].at(-1)
+      ?.querySelector('.caption').textContent === c, { timeout: timeoutMs, polling: 50 }, caption);
+  }
+
+  async click(text) {
+    await this.page.evaluate((t) => {
+      const win = [...document.querySelectorAll('.window')].at(-1);
+      const button = [...win.querySelectorAll('button[data-id]')].find((b) => !b.hidden && b.textContent === t);
+      if (!button) throw new Error(`no button "${t}" on the top window`);
+      button.click();
+    }, text);
+  }
+
+  async toggle(label) {
+    await this.page.evaluate((t) => {
+      const win = [...document.querySelectorAll('.window')].at(-1);
+      const box = [...win.querySelectorAll('label.checkbox')].find((l) => l.textContent === t);
+      if (!box) throw new Error(`no check box "${t}"`);
+      box.querySelector('input').click();
+    }, label);
+  }
+
+  // The main window's message list, line by line.
+  messages() {
+    return this.page.evaluate(() => [...document.querySelector('.window .listbox').children]
+      .map((line) => line.textContent));
+  }
+
+  async waitForMessage(line, timeoutMs = 60000) {
+    await this.page.waitForFunction((l) => [...document.querySelector('.window .listbox').children]
+      .some((e) => e.textContent === l), { timeout: timeoutMs, polling: 50 }, line);
+  }
+
+  // Whether the main window takes input: false while a command runs.
+  idle() {
+    return this.page.evaluate(() => document.querySelector('.window').getAttribute('aria-busy') !== 'true');
+  }
+}
