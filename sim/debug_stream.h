@@ -11,6 +11,8 @@ namespace tolvarine::sim {
 struct DebugConfig {
   std::uint32_t bytes_per_second = 2000;  // steady rate after the first burst; 0 sends only the burst
   std::size_t first_burst = 64;           // bytes ready at once after "/d"
+  // How long the firmware takes from "/d" to its first byte of output (a "/q" meanwhile still stops it).
+  SimTime start_delay{0};
 };
 
 // The application firmware's debug output: endless text lines, produced on demand while it is switched on.

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -142,6 +144,7 @@ SimCommandLine ParseSimCommandLine(int argc, const char* const* argv, std::ostre
   SimCommandLine line;
   RawOptions raw;
   std::optional<std::size_t> stop_answering_after;
+  std::uint32_t debug_start_delay_ms = 0;
 
   CLI::App app(program.description, program.name);
   app.footer(std::string(program.signal_help) + kFooter + KindLines() + "\n" + program.exit_codes);
@@ -180,6 +183,11 @@ SimCommandLine ParseSimCommandLine(int argc, const char* const* argv, std::ostre
                  "Bytes of debug output ready at once after \"/d\"")
       ->capture_default_str()
       ->type_name("N")
+      ->group(box);
+  app.add_option("--debug-start-delay", debug_start_delay_ms,
+                 "Milliseconds from \"/d\" to the first byte of\ndebug output")
+      ->capture_default_str()
+      ->type_name("MS")
       ->group(box);
 
   app.add_option("--fault", raw.faults, "A fault rule (see below); repeatable")
@@ -225,6 +233,7 @@ SimCommandLine ParseSimCommandLine(int argc, const char* const* argv, std::ostre
     return line;
   }
   line.box.faults.stop_answering_after_frame = stop_answering_after;
+  line.box.debug.start_delay = std::chrono::milliseconds{debug_start_delay_ms};
   if (!Convert(raw, line, program.name, err)) {
     line.exit_code = kSimExitUsage;
   }
