@@ -29,7 +29,7 @@ void DebugStream::Start(SimTime at) {
     return;
   }
   running_ = true;
-  started_at_ = at;
+  started_at_ = at + config_.start_delay;
   produced_in_session_ = 0;
 }
 

@@ -13,6 +13,8 @@ struct DebugConfig {
   std::size_t first_burst = 64;           // bytes ready at once after "/d"
   // The output runs through every byte value, 0x00 to 0xFF and round again, instead of text lines.
   bool every_byte_value = false;
+  // How long the firmware takes from "/d" to its first byte of output (a "/q" meanwhile still stops it).
+  SimTime start_delay{0};
 };
 
 // The application firmware's debug output: endless text lines, produced on demand while it is switched on.

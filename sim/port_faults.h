@@ -15,7 +15,8 @@ enum class WriteFault : std::uint8_t {
   None,
   NoWaitEvent,     // the wait cannot be set up: nothing sent
   Fails,           // the write reports an error: nothing sent
-  NeverCompletes,  // nothing is sent, and the caller waits its full wait
+  NeverCompletes,  // nothing is sent, and the caller waits its full wait (a driver that ignores time-outs)
+  Stalls,          // the line takes nothing: the port's write time-outs end the write, or the wait first
   Short,           // only short_count bytes are sent, and the write reports that count
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,9 +27,17 @@ class SimPortRegistry final : public platform::PortRegistry {
   void AddUnreadableValue();
   void SetStatus(platform::PortListing::Status status) { status_ = status; }
   void SetFallbackScanNames(std::vector<std::string> names) { fallback_ = std::move(names); }
+  // What the system tells of a port (its USB serial number, its stable links); nothing unless set.
+  void SetDetails(const std::string& port_name, platform::PortDetails details) {
+    details_[port_name] = std::move(details);
+  }
 
   platform::PortListing ListPorts() override;
   std::vector<std::string> FallbackScanNames() override { return fallback_; }
+  platform::PortDetails Describe(const std::string& port_name) override {
+    const auto found = details_.find(port_name);
+    return found != details_.end() ? found->second : platform::PortDetails{};
+  }
 
   [[nodiscard]] std::size_t ListCount() const { return list_count_; }
 
@@ -36,6 +45,7 @@ class SimPortRegistry final : public platform::PortRegistry {
   platform::PortListing::Status status_ = platform::PortListing::Status::Ok;
   std::vector<std::optional<std::string>> values_;
   std::vector<std::string> fallback_;
+  std::map<std::string, platform::PortDetails> details_;
   std::size_t list_count_ = 0;
 };
 

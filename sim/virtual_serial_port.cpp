@@ -5,6 +5,8 @@
 #include <optional>
 #include <utility>
 
+#include "platform/write_plan.h"
+
 namespace tolvarine::sim {
 
 using platform::IoError;
@@ -165,6 +167,12 @@ IoResult VirtualSerialPort::Write(std::span<const std::uint8_t> data, std::chron
       clock_.AdvanceTo(start + wait);
       result = {false, 0, IoError::TimedOut};
       break;
+    case WriteFault::Stalls: {
+      const platform::WritePlan limits = platform::PlanWrite(port.timeouts, data.size(), wait);
+      clock_.AdvanceTo(start + SimTime(limits.limit));
+      result = platform::WriteOutcome(limits, data.size(), 0);
+      break;
+    }
     case WriteFault::Short:
       result = Deliver(data, std::min(plan.short_count, data.size()), wait);
       break;

@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <iostream>
+#include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -160,6 +162,7 @@ SimCommandLine ParseSimCommandLine(int argc, const char* const* argv, std::ostre
   RawOptions raw;
   std::optional<std::size_t> stop_answering_after;
   bool every_byte_value = false;
+  std::uint32_t debug_start_delay_ms = 0;
 
   CLI::App app(program.description, program.name);
   app.footer(std::string(program.signal_help) + kFooter + KindLines() + "\n" + program.exit_codes);
@@ -198,6 +201,11 @@ SimCommandLine ParseSimCommandLine(int argc, const char* const* argv, std::ostre
                  "Bytes of debug output ready at once after \"/d\"")
       ->capture_default_str()
       ->type_name("N")
+      ->group(box);
+  app.add_option("--debug-start-delay", debug_start_delay_ms,
+                 "Milliseconds from \"/d\" to the first byte of\ndebug output")
+      ->capture_default_str()
+      ->type_name("MS")
       ->group(box);
   app.add_flag(
          "--every-byte-value", every_byte_value,
@@ -255,6 +263,7 @@ SimCommandLine ParseSimCommandLine(int argc, const char* const* argv, std::ostre
   line.box.faults.stop_answering_after_frame = stop_answering_after;
   line.box.debug.every_byte_value = every_byte_value;
   line.box.record_tail_every_byte_value = every_byte_value;
+  line.box.debug.start_delay = std::chrono::milliseconds{debug_start_delay_ms};
   if (!Convert(raw, line, program.name, err)) {
     line.exit_code = kSimExitUsage;
   }

@@ -38,6 +38,7 @@ bool QueryFirmwareVersion(DeviceSession& session, const FirmwareImage& image) {
   if (!session.link.IsOpen()) {
     session.link.OpenDevicePort();
   }
+  session.firmware_answered = false;
   CommandChannel& channel = session.channel;
   if (channel.ExchangeFrame(DeviceCommand::GetVersion) != CommandChannel::Exchange::Accepted) {
     return false;
@@ -49,6 +50,7 @@ bool QueryFirmwareVersion(DeviceSession& session, const FirmwareImage& image) {
     return false;
   }
   session.device_version = *version;
+  session.firmware_answered = true;
   session.log.Print(" Device Firmware Version = %03X", static_cast<unsigned>(session.device_version));
   session.log.Print(" Available Firmware for update = %03X", static_cast<unsigned>(image.image_version));
   return true;

@@ -68,9 +68,26 @@ std::optional<std::size_t> FindBlockReadHeader(std::span<const std::uint8_t> rep
   return std::nullopt;
 }
 
-void AssignBtAddress(DeviceSession& session) {
+// Whether an address this run read from a box's record may go to the box being updated now: the same box, or
+// one that cannot be told apart from it and shows what a cut update leaves.
+bool MayTakeAddressReadThisRun(const DeviceSession& session, const BoxIdentity& box) {
+  if (!session.bt_address_read_this_run) {
+    return false;
+  }
+  switch (CompareBoxes(session.bt_address_owner, box)) {
+    case SameBox::Yes:
+      return true;
+    case SameBox::No:
+      return false;
+    case SameBox::CannotTell:
+      return !session.firmware_answered;
+  }
+  return false;
+}
+
+void AssignBtAddress(DeviceSession& session, const BoxIdentity& box) {
   session.log.Print(" Fail to get BT address. ");
-  if (session.bt_address_read_this_run) {
+  if (MayTakeAddressReadThisRun(session, box)) {
     session.bt_address = *session.bt_address_read_this_run;
     session.bt_address_from_device = 1;
     return;
@@ -109,7 +126,7 @@ StoredRecord ReadRecordAt(DeviceSession& session, std::uint32_t address) {
   return StoredRecord::Usable;
 }
 
-StoredRecord ReadStoredRecord(DeviceSession& session) {
+StoredRecord ReadStoredRecord(DeviceSession& session, const BoxIdentity& box) {
   session.log.Print(" Check Device ...");
   session.bt_address_from_device = 0;
   session.link.FlushOutput();
@@ -134,15 +151,17 @@ StoredRecord ReadStoredRecord(DeviceSession& session) {
   session.log.Print("\t Device BT address : %c%c%c", digits[0], digits[1], digits[2]);
   session.bt_address_from_device = 1;
   session.bt_address_read_this_run = session.bt_address;
+  session.bt_address_owner = box;
   return StoredRecord::Usable;
 }
 
 // A box without its record whose address was kept on this machine before an update erased it.
-bool TakeKeptAddress(DeviceSession& session, const UpdateServices& services) {
+bool TakeKeptAddress(DeviceSession& session, const UpdateServices& services, const BoxIdentity& box) {
   if (services.kept_address == nullptr) {
     return false;
   }
-  const std::optional<BtAddressBytes> kept = services.kept_address->Load();
+  const std::optional<BtAddressBytes> kept =
+      services.kept_address->FindFor(box, /*shows_cut_update=*/!session.firmware_answered);
   if (!kept) {
     return false;
   }
@@ -152,30 +171,33 @@ bool TakeKeptAddress(DeviceSession& session, const UpdateServices& services) {
                     digits[2]);
   session.bt_address_from_device = 1;
   session.bt_address_read_this_run = session.bt_address;
+  session.bt_address_owner = box;
   return true;
 }
 
 bool RunPass(DeviceSession& session, const FirmwareImage& image, const UpdateServices& services,
-             StopCheck& stop, int failed_passes) {
+             StopCheck& stop, int failed_passes, const BoxIdentity& box) {
   if (!EnterBootMode(session) || stop.ShouldStop()) {
     return false;
   }
   if (failed_passes < kPassesNeedingStoredAddress) {
-    const StoredRecord record = ReadStoredRecord(session);
+    const StoredRecord record = ReadStoredRecord(session, box);
     if (record != StoredRecord::Usable &&
-        !(record == StoredRecord::Missing && TakeKeptAddress(session, services))) {
+        !(record == StoredRecord::Missing && TakeKeptAddress(session, services, box))) {
       return false;
     }
   } else {
-    AssignBtAddress(session);
+    AssignBtAddress(session, box);
   }
   if (stop.ShouldStop()) {
     return false;
   }
   // The erase takes the box's only copy of its address; until the record is back, this machine keeps one.
   if (session.bt_address_from_device == 1 && services.kept_address != nullptr) {
-    services.kept_address->Keep(session.bt_address);
+    services.kept_address->Keep(session.bt_address, box);
   }
+  // From the erase on, the box has no firmware to answer until an update succeeds.
+  session.firmware_answered = false;
   if (ProgramFlash(session, image, &stop)) {
     return true;
   }
@@ -204,18 +226,20 @@ int EndStopped(DeviceSession& session, const StopCheck& stop) {
 }  // namespace
 
 bool ReadStoredBtAddress(DeviceSession& session) {
-  return ReadStoredRecord(session) == StoredRecord::Usable;
+  return ReadStoredRecord(session, IdentifyBox(session.registry, session.link.PortName())) ==
+         StoredRecord::Usable;
 }
 
 int RunFirmwareUpdate(DeviceSession& session, const FirmwareImage& image, const UpdateServices& services) {
   MessageLog& log = session.log;
   log.Print(" Start the programming: ");
   StopCheck stop(services.stop);
+  const BoxIdentity box = IdentifyBox(session.registry, session.link.PortName());
   for (int failed_passes = 0;;) {
     if (stop.ShouldStop()) {
       return EndStopped(session, stop);
     }
-    if (RunPass(session, image, services, stop, failed_passes)) {
+    if (RunPass(session, image, services, stop, failed_passes, box)) {
       break;
     }
     if (stop.Stopped()) {
@@ -238,8 +262,9 @@ int RunFirmwareUpdate(DeviceSession& session, const FirmwareImage& image, const 
       session.bt_address[1], session.bt_address[0]);
   // The box holds its record again: nothing of its address is to be carried any further.
   session.bt_address_read_this_run.reset();
+  session.firmware_answered = true;
   if (services.kept_address != nullptr) {
-    services.kept_address->Forget();
+    services.kept_address->Forget(session.bt_address, box);
   }
   log.Print(" Reboot MCU ");
   RebootDevice(session);

@@ -1,17 +1,26 @@
 #include "firmware/kept_bt_address.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace tolvarine {
 namespace {
 
-// Twelve hexadecimal digits, least significant byte first as the box's record holds them, and a newline.
+// One line a box: twelve hexadecimal digits, least significant byte first as the box's record holds them,
+// then, each after a tab, "serial=" and "port=" with what identified the box where the system told it. A
+// file of an earlier version holds the digits alone: an address whose box cannot be told.
 constexpr std::size_t kTextLength = 12;
+constexpr char kSeparator = '\t';
+constexpr std::string_view kSerialField = "serial=";
+constexpr std::string_view kPortField = "port=";
+// Boxes cut one after another without ever being updated again are not kept for ever.
+constexpr std::size_t kMostEntries = 16;
 
 std::string ToText(const BtAddressBytes& address) {
   std::string text;
@@ -23,7 +32,7 @@ std::string ToText(const BtAddressBytes& address) {
   return text;
 }
 
-std::optional<BtAddressBytes> FromText(const std::string& text) {
+std::optional<BtAddressBytes> FromText(std::string_view text) {
   if (text.size() != kTextLength) {
     return std::nullopt;
   }
@@ -38,45 +47,133 @@ std::optional<BtAddressBytes> FromText(const std::string& text) {
   return address;
 }
 
+// A fact that would break the line is not kept: the box then counts as not told, never as another.
+bool Storable(std::string_view fact) {
+  return !fact.empty() && fact.find_first_of("\t\r\n") == std::string_view::npos;
+}
+
+std::string ToLine(const KeptBtAddress::Entry& entry) {
+  std::string line = ToText(entry.address);
+  if (Storable(entry.box.serial_number)) {
+    line += kSeparator;
+    line += kSerialField;
+    line += entry.box.serial_number;
+  }
+  if (Storable(entry.box.stable_name)) {
+    line += kSeparator;
+    line += kPortField;
+    line += entry.box.stable_name;
+  }
+  return line;
+}
+
+// Fields it does not know are passed over, so that a later version may add some.
+std::optional<KeptBtAddress::Entry> FromLine(std::string_view line) {
+  const std::size_t end = line.find(kSeparator);
+  const std::optional<BtAddressBytes> address = FromText(line.substr(0, end));
+  if (!address) {
+    return std::nullopt;
+  }
+  KeptBtAddress::Entry entry{.address = *address, .box = {}};
+  std::size_t at = end;
+  while (at != std::string_view::npos) {
+    const std::size_t next = line.find(kSeparator, at + 1);
+    const std::string_view field = line.substr(at + 1, next == std::string_view::npos ? next : next - at - 1);
+    if (field.starts_with(kSerialField)) {
+      entry.box.serial_number = field.substr(kSerialField.size());
+    } else if (field.starts_with(kPortField)) {
+      entry.box.stable_name = field.substr(kPortField.size());
+    }
+    at = next;
+  }
+  return entry;
+}
+
 }  // namespace
 
-std::optional<BtAddressBytes> KeptBtAddress::Load() const {
+std::vector<KeptBtAddress::Entry> KeptBtAddress::Entries() const {
+  std::vector<Entry> entries;
   if (!directory_) {
-    return std::nullopt;
+    return entries;
   }
   std::ifstream in(*directory_ / kFileName);
   std::string line;
-  if (!std::getline(in, line)) {
-    return std::nullopt;
+  while (std::getline(in, line)) {
+    if (const std::optional<Entry> entry = FromLine(line)) {
+      entries.push_back(*entry);
+    }
   }
-  return FromText(line);
+  return entries;
 }
 
-void KeptBtAddress::Keep(const BtAddressBytes& address) const {
+std::optional<BtAddressBytes> KeptBtAddress::FindFor(const BoxIdentity& box, bool shows_cut_update) const {
+  const std::vector<Entry> entries = Entries();
+  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+    if (CompareBoxes(entry->box, box) == SameBox::Yes) {
+      return entry->address;
+    }
+  }
+  if (!shows_cut_update) {
+    return std::nullopt;
+  }
+  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+    if (CompareBoxes(entry->box, box) == SameBox::CannotTell) {
+      return entry->address;
+    }
+  }
+  return std::nullopt;
+}
+
+void KeptBtAddress::Keep(const BtAddressBytes& address, const BoxIdentity& box) const {
   if (!directory_) {
     return;
   }
+  std::vector<Entry> entries = Entries();
+  std::erase_if(entries, [&](const Entry& entry) {
+    return entry.address == address || CompareBoxes(entry.box, box) == SameBox::Yes;
+  });
+  entries.push_back({.address = address, .box = box});
+  if (entries.size() > kMostEntries) {
+    entries.erase(entries.begin(), entries.end() - static_cast<std::ptrdiff_t>(kMostEntries));
+  }
+  Write(entries);
+}
+
+void KeptBtAddress::Forget(const BtAddressBytes& address, const BoxIdentity& box) const {
+  if (!directory_) {
+    return;
+  }
+  std::vector<Entry> entries = Entries();
+  const std::size_t removed = std::erase_if(entries, [&](const Entry& entry) {
+    return entry.address == address || CompareBoxes(entry.box, box) == SameBox::Yes;
+  });
+  if (removed == 0) {
+    return;
+  }
+  if (entries.empty()) {
+    std::error_code error;
+    std::filesystem::remove(*directory_ / kFileName, error);
+    return;
+  }
+  Write(entries);
+}
+
+void KeptBtAddress::Write(const std::vector<Entry>& entries) const {
   std::error_code error;
   std::filesystem::create_directories(*directory_, error);
   // Written aside and renamed into place, so that a cut in the middle never leaves half an address.
   const std::filesystem::path written = *directory_ / (std::string(kFileName) + ".new");
   {
     std::ofstream out(written, std::ios::trunc);
-    out << ToText(address) << '\n';
+    for (const Entry& entry : entries) {
+      out << ToLine(entry) << '\n';
+    }
     if (!out.flush()) {
       std::filesystem::remove(written, error);
       return;
     }
   }
   std::filesystem::rename(written, *directory_ / kFileName, error);
-}
-
-void KeptBtAddress::Forget() const {
-  if (!directory_) {
-    return;
-  }
-  std::error_code error;
-  std::filesystem::remove(*directory_ / kFileName, error);
 }
 
 }  // namespace tolvarine

@@ -2,26 +2,44 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "firmware/bt_info_record.h"
+#include "link/box_identity.h"
 
 namespace tolvarine {
 
-// The box's Bluetooth address kept on the user's machine from just before an update erases the flash until
-// the update has succeeded. An update cut between the erase and the record's write leaves no copy on the
-// box; the next update, in this run or a later one, takes the address from here. Without a directory it
-// keeps nothing. Failures to keep or forget are silent: the update goes on, as it did before it kept.
+// The Bluetooth addresses of boxes, kept on the user's machine from just before an update erases a box's
+// flash until that box's update has succeeded. An update cut between the erase and the record's write leaves
+// no copy on the box; the next update of that box, in this run or a later one, takes the address from here.
+// Each address is kept with what identified its box, and goes to no other box. Without a directory it keeps
+// nothing. Failures to keep or forget are silent: the update goes on, as it did before it kept.
 class KeptBtAddress {
  public:
   static constexpr const char* kFileName = "bt-address";
 
+  struct Entry {
+    BtAddressBytes address{};
+    BoxIdentity box;
+    friend bool operator==(const Entry&, const Entry&) = default;
+  };
+
   explicit KeptBtAddress(std::optional<std::filesystem::path> directory) : directory_(std::move(directory)) {}
 
-  [[nodiscard]] std::optional<BtAddressBytes> Load() const;
-  void Keep(const BtAddressBytes& address) const;
-  void Forget() const;
+  // The entries kept, oldest first; damaged lines are left out.
+  [[nodiscard]] std::vector<Entry> Entries() const;
+  // The address kept for this box: one kept with the same identity, else, only for a box that shows what a
+  // cut update leaves (no firmware answering, no record), the latest one whose box cannot be told apart
+  // from it. Never one of a box known to be another.
+  [[nodiscard]] std::optional<BtAddressBytes> FindFor(const BoxIdentity& box, bool shows_cut_update) const;
+  // Keeps the address for the box, in place of what was kept for that box or under that address.
+  void Keep(const BtAddressBytes& address, const BoxIdentity& box) const;
+  // The box holds its record again: forgets its entry (the address, and anything kept for that box).
+  void Forget(const BtAddressBytes& address, const BoxIdentity& box) const;
 
  private:
+  void Write(const std::vector<Entry>& entries) const;
+
   std::optional<std::filesystem::path> directory_;
 };
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "link/box_identity.h"
 #include "link/command_channel.h"
 #include "link/serial_link.h"
 #include "log/message_log.h"
@@ -55,9 +56,14 @@ class DeviceSession {
   std::int32_t bt_address_from_device = 0;
   // The address last read from the box's own record during this run. An update cut off after the erase leaves
   // the box without its record; the retries of a later update then keep this address instead of making one
-  // up. It belongs to that box alone: forgotten when the search finds a box on another port and once the
-  // update has written the record back.
+  // up. It belongs to that box alone (bt_address_owner): forgotten when the search finds a box on another
+  // port and once the update has written the record back, and not given to a box known to be another.
   std::optional<std::array<std::uint8_t, 6>> bt_address_read_this_run;
+  BoxIdentity bt_address_owner;
+  // Whether the box's firmware answered the last time it was asked for its version; an update's erase takes
+  // the firmware away until the update succeeds. A box that does not answer and has no record shows what a
+  // cut update leaves.
+  bool firmware_answered = false;
 };
 
 }  // namespace tolvarine

@@ -10,6 +10,7 @@
 #include "link/link_lines.h"
 #include "link/port_not_ready.h"
 #include "link/version_reply.h"
+#include "settings/debug_output_switch.h"
 #include "settings/parameter_block.h"
 #include "settings/parameter_exchange.h"
 #include "settings/settings_dialog.h"
@@ -19,11 +20,6 @@ namespace {
 
 using enum ParameterId;
 
-// More debug output than this after "/d" means the box is chattering: switch it off and drain the input
-// before the first parameter reply has to be found in it.
-constexpr std::size_t kChatterLimit = 50;
-constexpr std::size_t kDrainReadSize = 256;
-constexpr int kDrainReads = 10;
 constexpr std::chrono::milliseconds kPauseAfterWrite{1};
 
 struct ReadStep {
@@ -97,29 +93,24 @@ void LogBlankFramed(MessageLog& log, const char* line) {
   log.Print(" ");
 }
 
-// Switches the debug output on and reads what comes; a chattering box is switched off again and its output
-// drained, so that the parameter replies arrive on a quiet line. Everything read here is thrown away.
-void DrainDebugOutput(DeviceSession& session) {
-  CommandChannel& channel = session.channel;
-  if (!channel.SendCommand(DeviceCommand::DebugOn).written) {
-    session.log.Line(link_lines::kWriteError);
+// One setting as the command reads it: the first read gets one ReadParameter call, the others a second one
+// when the first fails.
+std::int32_t ReadSetting(DeviceSession& session, ParameterId id, bool first) {
+  std::int32_t value = ReadParameter(session, id);
+  if (value == ParameterFailed && !first) {
+    value = ReadParameter(session, id);
   }
-  std::array<std::uint8_t, kDrainReadSize> discarded{};
-  if (session.link.ReadPort(discarded).count <= kChatterLimit) {
-    return;
-  }
-  if (!channel.SendCommand(DeviceCommand::DebugOff).written) {
-    session.log.Line(link_lines::kWriteError);
-  }
-  for (int read = 0; read < kDrainReads; ++read) {
-    if (session.link.ReadPort(discarded).count == 0) {
-      break;
-    }
-  }
+  return value;
 }
 
-// Fills the block from the box; on the first setting that cannot be read, logs and answers nothing.
-std::optional<ParameterBlock> ReadSettings(DeviceSession& session) {
+bool ReadFailed(ParameterId id, std::int32_t value) {
+  return value == ParameterFailed ||
+         ((id == DtmfThreshold || id == EchoDepth) && value == ParameterUnavailable);
+}
+
+// Fills the block from the box; on the first setting that cannot be read, logs and answers nothing. A read
+// spoilt by debug output that started late is read again once the output is switched off.
+std::optional<ParameterBlock> ReadSettings(DeviceSession& session, DebugOutputSwitch& debug_output) {
   ParameterBlock block;
   bool first = true;
   for (const ReadStep& step : kReadSteps) {
@@ -128,14 +119,12 @@ std::optional<ParameterBlock> ReadSettings(DeviceSession& session) {
       block.*field.member = field.unread_value;
       continue;
     }
-    std::int32_t value = ReadParameter(session, step.id);
-    if (value == ParameterFailed && !first) {
-      value = ReadParameter(session, step.id);
+    std::int32_t value = ReadSetting(session, step.id, first);
+    if (ReadFailed(step.id, value) && debug_output.SwitchOffIfTalking()) {
+      value = ReadSetting(session, step.id, first);
     }
     first = false;
-    const bool unavailable =
-        (step.id == DtmfThreshold || step.id == EchoDepth) && value == ParameterUnavailable;
-    if (value == ParameterFailed || unavailable) {
+    if (ReadFailed(step.id, value)) {
       session.log.Print("%s", step.failure_line);
       return std::nullopt;
     }
@@ -202,8 +191,12 @@ void OnSetting(DeviceSession& session, ui::DialogHost& host) {
     return;
   }
 
-  DrainDebugOutput(session);
-  const std::optional<ParameterBlock> as_read = ReadSettings(session);
+  DebugOutputSwitch debug_output(session);
+  debug_output.SwitchOn();
+  const std::optional<ParameterBlock> as_read = ReadSettings(session, debug_output);
+  if (as_read) {
+    debug_output.SwitchOffIfTalking();
+  }
   session.link.ClosePort();
   if (!as_read) {
     log.Print(" Read parameters error!!!");

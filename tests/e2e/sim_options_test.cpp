@@ -110,6 +110,8 @@ TEST(ParseSimCommandLine, OptionsMakeTheBox) {
                                      "0",
                                      "--debug-burst",
                                      "100",
+                                     "--debug-start-delay",
+                                     "20",
                                      "--handshake",
                                      "short",
                                      "--silent-until-restart",
@@ -128,6 +130,7 @@ TEST(ParseSimCommandLine, OptionsMakeTheBox) {
   EXPECT_EQ(line.box.faults.stop_answering_after_frame, 7U);
   EXPECT_EQ(line.box.debug.bytes_per_second, 0U);
   EXPECT_EQ(line.box.debug.first_burst, 100U);
+  EXPECT_EQ(line.box.debug.start_delay, std::chrono::milliseconds{20});
   EXPECT_EQ(line.box.handshake, HandshakeBehaviour::ShortReplyUntilKick);
   EXPECT_TRUE(line.box.silent_until_restart);
   EXPECT_EQ(line.vanish_after_frames, 3U);

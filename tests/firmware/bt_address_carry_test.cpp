@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "device/device_check.h"
 #include "firmware/firmware_update.h"
 #include "firmware/flash_programming.h"
 #include "firmware/kept_bt_address.h"
@@ -21,6 +22,7 @@ using sim::FrameKind;
 using test_support::UpdateFixture;
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 using ::testing::Not;
 
 std::vector<std::uint32_t> ReadAddresses(const UpdateFixture& f) {
@@ -99,16 +101,18 @@ TEST_F(KeptAddress, IsKeptFromBeforeTheEraseUntilTheUpdateSucceeds) {
   UpdateFixture f;
   f.Fault(FrameKind::FlashCrc, {.ignore = true});
   ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage(), services_), 1);
-  EXPECT_EQ(kept_.Load(), f.box_address);
+  EXPECT_THAT(kept_.Entries(), ElementsAre(KeptBtAddress::Entry{f.box_address, {}}));
 
   f.sim.box.Faults().rules.clear();
   ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage(), services_), 0);
-  EXPECT_EQ(kept_.Load(), std::nullopt);
+  EXPECT_THAT(kept_.Entries(), IsEmpty());
 }
 
 TEST_F(KeptAddress, GoesToABoxThatLostItsRecordAndIsSaidSo) {
+  // No check has heard its firmware, and the port tells nothing of the box: it may be the one the address
+  // was kept for.
   UpdateFixture f({.bt_record = sim::BtRecordPlace::None});
-  kept_.Keep(f.box_address);
+  kept_.Keep(f.box_address, {});
   ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage(), services_), 0);
 
   EXPECT_THAT(f.Lines(),
@@ -118,15 +122,86 @@ TEST_F(KeptAddress, GoesToABoxThatLostItsRecordAndIsSaidSo) {
                           " Done", " Write flash ..........", " Done", " Verify flash ..........", " Done",
                           " BT address (53c). ", " Reboot MCU ", " ", " Success ", " "));
   EXPECT_TRUE(f.FlashHoldsUpdate(CarriedFirmwareImage(), f.box_address));
-  EXPECT_EQ(kept_.Load(), std::nullopt);
+  EXPECT_THAT(kept_.Entries(), IsEmpty());
 }
 
 TEST_F(KeptAddress, NeverOverridesTheRecordOnTheBox) {
   UpdateFixture f;
-  kept_.Keep(kAddressOfB);
+  kept_.Keep(kAddressOfB, {});
   ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage(), services_), 0);
   EXPECT_TRUE(f.FlashHoldsUpdate(CarriedFirmwareImage(), f.box_address));
   EXPECT_THAT(f.Lines(), Not(Contains(::testing::HasSubstr("kept"))));
+}
+
+// A program run on the same machine after another: a new session, which knows the box's port, and Check
+// Device's reading of the version (which a box cut after its erase does not answer).
+struct ProgramRun {
+  ProgramRun(UpdateFixture& f, const std::string& port)
+      : session(f.sim.driver, f.sim.registry, f.sim.clock, log) {
+    session.link.SetPortName(port);
+    QueryFirmwareVersion(session, CarriedFirmwareImage());
+    session.link.ClosePort();
+  }
+  MessageLog log;
+  DeviceSession session;
+};
+
+platform::PortDetails SerialNumber(const std::string& serial) {
+  platform::PortDetails details;
+  details.serial_number = serial;
+  details.stable_paths = {"/dev/serial/by-id/usb-Tolvarine_" + serial + "-if00-port0"};
+  return details;
+}
+
+BtAddressBytes RecordAddress(sim::Box& box) {
+  BtAddressBytes address{};
+  const auto flash = box.Flash().Contents();
+  std::copy_n(flash.begin() + BtInfoAddress, address.size(), address.begin());
+  return address;
+}
+
+// Box A's update is cut after the erase; box B, whose firmware runs but which has no record, is updated in
+// another program run and must not get A's address; A, updated in a third run, gets its own back.
+TEST_F(KeptAddress, StaysWithTheBoxItWasReadFrom) {
+  for (const bool serial_numbers : {true, false}) {
+    SCOPED_TRACE(serial_numbers ? "boxes with serial numbers" : "ports that tell nothing of the box");
+    const test_support::TemporaryDirectory state;
+    const KeptBtAddress kept(state.Path());
+    UpdateFixture f;
+    sim::Box& box_b =
+        f.sim.driver.AttachBox(kPortOfB, {.bt_record = sim::BtRecordPlace::None, .bt_address = kAddressOfB});
+    f.sim.registry.AddPort(kPortOfB);
+    if (serial_numbers) {
+      f.sim.registry.SetDetails(f.sim.port_name, SerialNumber("A1B2C3"));
+      f.sim.registry.SetDetails(kPortOfB, SerialNumber("Z9Y8X7"));
+    }
+
+    f.Fault(FrameKind::FlashWriteBlock, {.ignore = true});
+    ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage(), {.kept_address = &kept}), 1);
+    f.sim.box.Faults().rules.clear();
+    f.session.link.ClosePort();
+    f.sim.driver.Unplug(f.sim.port_name);
+    f.sim.driver.Replug(f.sim.port_name);
+    f.sim.clock.Sleep(std::chrono::seconds(1));
+
+    {
+      ProgramRun run_b(f, kPortOfB);
+      ASSERT_TRUE(run_b.session.firmware_answered);
+      ASSERT_EQ(RunFirmwareUpdate(run_b.session, CarriedFirmwareImage(), {.kept_address = &kept}), 0);
+      EXPECT_THAT(run_b.log.Lines(), Not(Contains(::testing::HasSubstr("kept"))));
+      EXPECT_THAT(run_b.log.Lines(), Contains(::testing::StartsWith(" Use assigned BT address (")));
+      f.sim.clock.Sleep(std::chrono::seconds(1));
+      EXPECT_NE(RecordAddress(box_b), f.box_address);
+    }
+    {
+      ProgramRun run_a(f, f.sim.port_name);
+      ASSERT_FALSE(run_a.session.firmware_answered);
+      ASSERT_EQ(RunFirmwareUpdate(run_a.session, CarriedFirmwareImage(), {.kept_address = &kept}), 0);
+      EXPECT_THAT(run_a.log.Lines(), Contains(" Use BT address kept from an unfinished update : 53C"));
+      EXPECT_TRUE(f.FlashHoldsUpdate(CarriedFirmwareImage(), f.box_address));
+    }
+    EXPECT_THAT(kept.Entries(), IsEmpty());
+  }
 }
 
 }  // namespace

@@ -81,6 +81,47 @@ TEST(ReadReply, AFloodNeverOverrunsTheBuffers) {
   EXPECT_LT(f.session.channel.ReadReply(600), 600u + 256);
 }
 
+// A line that takes nothing: the port's write time-outs end a short frame as a short write (status 5), and
+// the exchange goes on to its second attempt; a frame too long for them is ended by the 500 ms wait as a
+// failed write (status 4). Both systems' ports follow the same rule.
+TEST(ExchangeRule, StalledLineEndsAShortFrameAsShortAndALongOneAsFailed) {
+  using Exchange = CommandChannel::Exchange;
+  const std::vector<std::uint8_t> block(4096, 0xA5);
+  struct Case {
+    const char* story;
+    DeviceCommand code;
+    FrameArgs args;
+    Exchange result;
+    LinkStatus status;
+    std::vector<std::string> lines;
+    std::size_t writes;
+  } cases[] = {
+      {"link check, first write stalls",
+       DeviceCommand::LinkCheck,
+       {},
+       Exchange::Accepted,
+       LinkStatus::ShortWrite,
+       {},
+       2},
+      {"flash block, first write stalls",
+       DeviceCommand::FlashWriteBlock,
+       {.address = 0x1000, .payload = block},
+       Exchange::WriteFailure,
+       LinkStatus::WriteError,
+       {" Write COMM port error !!!!"},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    OpenSession f;
+    f.sim.driver.Faults("COM5").write = sim::FaultOnWriteNumber(1, {sim::WriteFault::Stalls});
+    EXPECT_EQ(f.session.channel.ExchangeFrame(c.code, c.args), c.result);
+    EXPECT_EQ(f.session.link.Status(), c.status);
+    EXPECT_EQ(f.Lines(), c.lines);
+    EXPECT_EQ(f.Writes().size(), c.writes);
+  }
+}
+
 TEST(ExchangeRule, StatusesAndMessagesOfEachOutcome) {
   using Exchange = CommandChannel::Exchange;
   struct Case {

@@ -131,6 +131,38 @@ TEST_F(PosixSerialPortTest, AWriteThatCannotFinishIsAbandonedAfterItsWait) {
   EXPECT_LT(written.count, lots.size());
 }
 
+// Nobody reads the master: a write that the port's own time-out ends leaves the line's buffers full.
+void FillTheLine(SerialPort& port) {
+  ASSERT_TRUE(port.SetTimeouts({.write_total_constant_ms = 20}));
+  const std::vector<std::uint8_t> lots(4 << 20, 0x55);
+  const IoResult filled = port.Write(lots, milliseconds(5000));
+  ASSERT_TRUE(filled.ok) << "the port's time-out ends it as a short write, and what went stays queued";
+  ASSERT_LT(filled.count, lots.size());
+  ASSERT_TRUE(port.SetTimeouts(kLinkTimeouts));
+}
+
+// The link's write time-outs (3 ms a byte and 3 ms) end a short frame on a stalled line long before the
+// link's 500 ms wait: a short write, from which the exchange goes on. A frame too long for them is ended by
+// the wait, and has failed.
+TEST_F(PosixSerialPortTest, AStalledLineEndsAShortFrameAsAShortWriteAndALongOneAsAFailedWrite) {
+  struct Case {
+    const char* what;
+    std::size_t length;
+    bool ok;
+    IoError error;
+  };
+  for (const Case& c : {Case{"\"/d\"", 2, true, IoError::None},
+                        Case{"a flash block frame", 4108, false, IoError::TimedOut}}) {
+    SCOPED_TRACE(c.what);
+    FillTheLine(*port_);
+    const std::vector<std::uint8_t> frame(c.length, 0x2F);
+    const IoResult written = port_->Write(frame, milliseconds(500));
+    EXPECT_EQ(written.ok, c.ok);
+    EXPECT_EQ(written.error, c.error);
+    EXPECT_LT(written.count, c.length);
+  }
+}
+
 TEST_F(PosixSerialPortTest, AHangUpFailsReadsAndWritesInsteadOfSpinning) {
   // All-zero time-outs would wait for all the bytes: only the hang-up can end this read.
   ASSERT_TRUE(port_->SetTimeouts({}));

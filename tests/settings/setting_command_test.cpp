@@ -172,6 +172,38 @@ TEST_F(SettingCommand, DrainingStopsAfterTenReads) {
               ElementsAre(" Can't get CID paramter !!!", " Read parameters error!!!", " Please try again."));
 }
 
+TEST_F(SettingCommand, DebugOutputThatStartsLateIsSwitchedOffAndTheSettingsAreStillRead) {
+  // A box whose output begins some time after "/d" and then trickles (gaps longer than a read waits between
+  // two bytes) shows only a byte or two in the read after "/d"; one that streams shows a full read.
+  struct Rate {
+    std::uint32_t bytes_per_second;
+    std::size_t first_burst;
+  };
+  for (const int start_ms : {0, 5, 20, 100}) {
+    for (const Rate rate : {Rate{100, 0}, Rate{500, 0}, Rate{500, 20}, Rate{2000, 0}, Rate{2000, 64}}) {
+      SettingsBench bench({.debug = {.bytes_per_second = rate.bytes_per_second,
+                                     .first_burst = rate.first_burst,
+                                     .start_delay = std::chrono::milliseconds{start_ms}}});
+      bench.setup.box.Settings().SetValue(5, 95);
+      ui::HeadlessHost dialogs;
+      dialogs.Expect(kSettingsTemplate, [](HeadlessDialog& d) {
+        EXPECT_EQ(d.Text(kOffHookPowerList), "Strong");
+        EXPECT_TRUE(d.Click(kSettingsCancelButton));
+      });
+      OnSetting(bench.session, dialogs);
+
+      const std::string where =
+          "start " + std::to_string(start_ms) + " ms, " + std::to_string(rate.bytes_per_second) + " bytes/s";
+      EXPECT_EQ(bench.Lines(), kCancelled) << where;
+      EXPECT_EQ(dialogs.PendingScripts(), 0) << where;
+      EXPECT_FALSE(bench.setup.box.DebugRunning()) << where;
+      EXPECT_EQ(bench.setup.box.FrameLog().front().frame.kind, FrameKind::DebugOn) << where;
+      EXPECT_EQ(bench.FrameCount(FrameKind::DebugOff), 1U) << where;
+      EXPECT_TRUE(bench.setup.driver.AllClosed()) << where;
+    }
+  }
+}
+
 TEST_F(SettingCommand, DebugOnThatCannotBeWrittenIsReportedAndTheReadsGoOn) {
   Bench().setup.driver.Faults(Bench().setup.port_name).write =
       sim::FaultOnWriteNumber(1, {.fault = sim::WriteFault::NoWaitEvent});

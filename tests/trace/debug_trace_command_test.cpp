@@ -173,6 +173,34 @@ TEST_F(DebugTrace, ReplyToTheFirstDebugOnDecides) {
   }
 }
 
+// A box whose output starts some time after "/d", at rates that fill the first reply and rates that trickle
+// into it: the capture holds the output as it came, and the box is quiet when the command ends.
+TEST_F(DebugTrace, OutputThatStartsLateIsCapturedAndSwitchedOff) {
+  struct Rate {
+    std::uint32_t bytes_per_second;
+    std::size_t first_burst;
+  };
+  for (const int start_ms : {0, 5, 20, 100}) {
+    for (const Rate rate : {Rate{100, 0}, Rate{500, 0}, Rate{500, 20}, Rate{2000, 0}, Rate{2000, 64}}) {
+      SCOPED_TRACE("start " + std::to_string(start_ms) + " ms, " + std::to_string(rate.bytes_per_second) +
+                   " bytes/s, burst " + std::to_string(rate.first_burst));
+      auto& box = Box({.bytes_per_second = rate.bytes_per_second,
+                       .first_burst = rate.first_burst,
+                       .start_delay = std::chrono::milliseconds{start_ms}});
+      Run(LetRun(std::chrono::seconds(1)));
+
+      const Bytes file = ReadTraceFile();
+      EXPECT_GT(CheckedCount(file), 0u);
+      EXPECT_TRUE(
+          testing::PlaceInDebugText(AfterBanner(file), box.sim.BoxNow().DebugBytesProduced()).has_value());
+      EXPECT_FALSE(box.sim.BoxNow().DebugRunning());
+      ASSERT_FALSE(box.Writes().empty());
+      EXPECT_EQ(box.Writes().front(), kDebugOn);
+      EXPECT_EQ(box.Writes().back(), kDebugOff);
+    }
+  }
+}
+
 TEST_F(DebugTrace, SecondCaptureReplacesTheFirst) {
   auto& box = Box();
   Run(LetRun(std::chrono::seconds(3)));

@@ -14,6 +14,7 @@
 #include "platform/posix/kernel_termios.h"
 #include "platform/posix/line_termios.h"
 #include "platform/posix/read_plan.h"
+#include "platform/write_plan.h"
 
 namespace tolvarine::platform::posix {
 namespace {
@@ -205,7 +206,9 @@ IoResult PosixSerialPort::Read(std::span<std::uint8_t> buffer) {
 }
 
 IoResult PosixSerialPort::Write(std::span<const std::uint8_t> data, std::chrono::milliseconds wait) {
-  const SteadyClock::time_point end = SteadyClock::now() + wait;
+  // The port's own write time-out for this length, or the caller's wait when that comes first.
+  const WritePlan plan = PlanWrite(timeouts_, data.size(), wait);
+  const SteadyClock::time_point end = SteadyClock::now() + plan.limit;
   std::size_t sent = 0;
   bool hung_up = false;
   while (sent < data.size()) {
@@ -224,9 +227,12 @@ IoResult PosixSerialPort::Write(std::span<const std::uint8_t> data, std::chrono:
       return {.ok = false, .count = sent, .error = IoError::Disconnected};
     }
     if (SteadyClock::now() >= end) {
-      // Abandoned: what the driver still holds of it must not go out later, in the middle of what follows.
-      ::tcflush(fd_.Get(), TCOFLUSH);
-      return {.ok = false, .count = sent, .error = IoError::TimedOut};
+      const IoResult outcome = WriteOutcome(plan, data.size(), sent);
+      if (outcome.error == IoError::TimedOut) {
+        // Abandoned: what the driver still holds of it must not go out later, in the middle of what follows.
+        ::tcflush(fd_.Get(), TCOFLUSH);
+      }
+      return outcome;
     }
     pollfd watched{.fd = fd_.Get(), .events = POLLOUT, .revents = 0};
     const timespec left = TimeUntil(end);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/windows/line_dcb.h"
+#include "platform/write_plan.h"
 
 namespace tolvarine::platform::windows {
 namespace {
@@ -161,12 +162,10 @@ IoResult Win32SerialPort::Write(std::span<const std::uint8_t> data, std::chrono:
   }
   const DWORD length =
       static_cast<DWORD>(std::min<std::size_t>(data.size(), std::numeric_limits<DWORD>::max()));
-  // The port's own write time-out for this length (none when both fields are 0), and the caller's wait.
-  const std::uint64_t port_limit =
-      std::uint64_t{timeouts_.write_total_multiplier_ms} * length + timeouts_.write_total_constant_ms;
-  const std::uint64_t wait_limit = static_cast<std::uint64_t>(std::max<std::int64_t>(wait.count(), 1));
-  const bool wait_governs = port_limit == 0 || wait_limit < port_limit;
-  const std::uint64_t limit = std::min<std::uint64_t>(wait_governs ? wait_limit : port_limit, MAXDWORD - 1);
+  // The port's own write time-out for this length, or the caller's wait when that comes first.
+  const WritePlan plan = PlanWrite(timeouts_, length, wait);
+  const std::uint64_t limit =
+      std::min<std::uint64_t>(static_cast<std::uint64_t>(plan.limit.count()), MAXDWORD - 1);
   if (!ApplyWriteBound(static_cast<std::uint32_t>(limit))) {
     return {.ok = false, .count = 0, .error = IoError::Failed};
   }
@@ -174,13 +173,12 @@ IoResult Win32SerialPort::Write(std::span<const std::uint8_t> data, std::chrono:
   if (::WriteFile(handle_, data.data(), length, &sent, nullptr) == 0) {
     return {.ok = false, .count = sent, .error = TransferError(::GetLastError())};
   }
-  if (sent < length && wait_governs) {
+  const IoResult outcome = WriteOutcome(plan, length, sent);
+  if (outcome.error == IoError::TimedOut) {
     // Abandoned: what the driver still holds of it must not go out later, in the middle of what follows.
     ::PurgeComm(handle_, PURGE_TXABORT | PURGE_TXCLEAR);
-    return {.ok = false, .count = sent, .error = IoError::TimedOut};
   }
-  // A port time-out that ended the write early is a short write, as the caller's time-outs asked.
-  return {.ok = true, .count = sent, .error = IoError::None};
+  return outcome;
 }
 
 void Win32SerialPort::CancelRead() {
