@@ -5,10 +5,15 @@
 // assigned address on the next try.
 namespace tolvarine {
 
-std::optional<BtAddressBytes> KeptBtAddress::Load() const {
+std::vector<KeptBtAddress::Entry> KeptBtAddress::Entries() const {
+  return {};
+}
+std::optional<BtAddressBytes> KeptBtAddress::FindFor(const BoxIdentity& /*box*/,
+                                                     bool /*shows_cut_update*/) const {
   return std::nullopt;
 }
-void KeptBtAddress::Keep(const BtAddressBytes& /*address*/) const {}
-void KeptBtAddress::Forget() const {}
+void KeptBtAddress::Keep(const BtAddressBytes& /*address*/, const BoxIdentity& /*box*/) const {}
+void KeptBtAddress::Forget(const BtAddressBytes& /*address*/, const BoxIdentity& /*box*/) const {}
+void KeptBtAddress::Write(const std::vector<Entry>& /*entries*/) const {}
 
 }  // namespace tolvarine
