@@ -1,5 +1,6 @@
 // The desktop program during a firmware update of a simulated box in real time: the user-interface thread's
-// event loop keeps turning, the flash write shows its progress, and the main window ignores its buttons.
+// event loop keeps turning while the command runs on its own thread, the update shows its progress, and the
+// main window ignores its buttons.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,9 +15,7 @@
 #include <thread>
 
 #include "app/box_commands.h"
-#include "app/keep_alive.h"
-#include "app/keep_alive_clock.h"
-#include "app/keep_alive_serial.h"
+#include "app/command_thread.h"
 #include "app/main_window.h"
 #include "firmware/firmware_ids.h"
 #include "firmware/firmware_image.h"
@@ -34,13 +33,12 @@ namespace {
 
 using ::testing::Contains;
 
-// The box on a pseudo-terminal served on its own thread, and the platform as the desktop program wraps it.
+// The box on a pseudo-terminal served on its own thread, and the platform as the desktop program sees it.
 class RealTimeBox {
  public:
-  explicit RealTimeBox(ui::DialogHost& host)
+  RealTimeBox()
       : box_host_(sim::BoxConfig{.firmware_version = 0x703}),
         registry_(box_host_.PortPath()),
-        keep_alive_([&host] { host.ProcessEventsWhileBusy(); }),
         serving_([this] { box_host_.Run(); }) {}
   ~RealTimeBox() {
     box_host_.RequestStop();
@@ -57,11 +55,8 @@ class RealTimeBox {
  private:
   sim::PtyBoxHost box_host_;
   platform::SinglePortRegistry registry_;
-  platform::posix::PosixSerialDriver port_driver_;
-  platform::posix::SystemClock system_clock_;
-  KeepAlive keep_alive_;
-  KeepAliveSerialDriver driver_{port_driver_, keep_alive_};
-  KeepAliveClock clock_{system_clock_, keep_alive_};
+  platform::posix::PosixSerialDriver driver_;
+  platform::posix::SystemClock clock_;
   std::thread serving_;  // last: the box is served once everything above is ready
 };
 
@@ -106,13 +101,21 @@ class LoopWatch {
   std::function<void()> on_turn_;
 };
 
+// Turns the event loop until the window's command has ended.
+void WaitWhileBusy(const MainWindow& window) {
+  while (window.IsBusy()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+  }
+}
+
 TEST(ResponsiveMainWindow, TheEventLoopTurnsThroughAnUpdateWhichShowsProgressAndIgnoresClicks) {
   ui::TestApplication();
   ui::QtDialogHost host;
   MainWindow dlg(host);
-  RealTimeBox box(host);
+  RealTimeBox box;
   const std::unique_ptr<BoxCommands> commands = box.Commands(dlg);
-  dlg.SetCommands(commands.get());
+  CommandThread command_thread(host.UiQueue());
+  dlg.SetCommands(commands.get(), &command_thread);
 
   LoopWatch watch;
   QWidget* main_window = nullptr;
@@ -125,7 +128,8 @@ TEST(ResponsiveMainWindow, TheEventLoopTurnsThroughAnUpdateWhichShowsProgressAnd
       case kMainDialogTemplate:
         main_window = &w.Widget();
         bar = qobject_cast<QProgressBar*>(w.ControlWidget(kFlashProgress));
-        QTest::mouseClick(w.ControlWidget(kCheckDeviceButton), Qt::LeftButton);  // runs the whole search
+        QTest::mouseClick(w.ControlWidget(kCheckDeviceButton), Qt::LeftButton);
+        WaitWhileBusy(dlg);  // the whole search
         watch.OnTurn([&] {
           if (!bar->isVisible()) {
             return;
@@ -139,7 +143,8 @@ TEST(ResponsiveMainWindow, TheEventLoopTurnsThroughAnUpdateWhichShowsProgressAnd
             main_window->close();
           }
         });
-        QTest::mouseClick(w.ControlWidget(kUpdateFirmwareButton), Qt::LeftButton);  // runs the update
+        QTest::mouseClick(w.ControlWidget(kUpdateFirmwareButton), Qt::LeftButton);
+        WaitWhileBusy(dlg);  // the update
         watch.OnTurn(nullptr);
         watch.Watch(false);
         EXPECT_FALSE(bar->isVisible());
@@ -172,9 +177,8 @@ TEST(ResponsiveMainWindow, TheEventLoopTurnsThroughAnUpdateWhichShowsProgressAnd
   EXPECT_GT(largest_progress_seen, ProgramBlockCount / 2);
   std::cout << "largest pause of the event loop during the update: " << watch.LargestGapMs()
             << " ms; pauses over " << LoopWatch::kLongGapMs << " ms: " << watch.LongGaps() << "\n";
-  // Liveness, not speed: without the keep-alive the loop stands still for the whole update, and a wait left
-  // out would pause it at every read. A machine loaded by other work may still stall the process once or
-  // twice.
+  // Liveness, not speed: with the command on the user-interface thread the loop would stand still for the
+  // whole update. A machine loaded by other work may still stall the process once or twice.
   EXPECT_LE(watch.LongGaps(), 3);
   EXPECT_LT(watch.LargestGapMs(), 1000);
 }

@@ -3,11 +3,23 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMetaObject>
+#include <QObject>
 #include <QString>
 
 #include "ui/qt/qt_dialog_window.h"
 
 namespace tolvarine::ui {
+
+QtDialogHost::QtDialogHost()
+    : queue_receiver_(std::make_unique<QObject>()), queue_([this] {
+        // Queued, so that the posted calls run in whichever event loop turns: the main window's or a
+        // dialog's nested one.
+        QMetaObject::invokeMethod(
+            queue_receiver_.get(), [this] { queue_.RunPosted(); }, Qt::QueuedConnection);
+      }) {}
+
+QtDialogHost::~QtDialogHost() = default;
 
 std::unique_ptr<DialogWindow> QtDialogHost::CreateDialogWindow(const DialogTemplate& dialog_template,
                                                                DialogEvents& events) {
