@@ -20,7 +20,7 @@ class DialogHost;
 class BoxCommands : public MainWindowCommands {
  public:
   // `kept_address`, where the box's address outlives a cut update, may be null: nothing is kept then.
-  // `progress`, when given, shows how far the flash write of an update has come.
+  // `progress`, when given, shows how far the programming of an update (erase, write, verification) has come.
   BoxCommands(platform::SerialDriver& driver, platform::PortRegistry& registry, platform::Clock& clock,
               MessageLog& log, CommandButtons& buttons, ui::DialogHost& host, const FirmwareImage& image,
               const KeptBtAddress* kept_address = nullptr, ProgressDisplay* progress = nullptr)

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ struct RunSeen {
   int input_taken_while_busy = 0;
   int buttons_usable_while_busy = 0;
   std::vector<ui::HeadlessDialog::Progress> progress_seen;
+  // The newest log lines at the times the bar showed.
+  std::set<std::string> lines_under_progress;
 };
 
 // Check Device, Update Firmware (OK, then the result) and Setting (cancelled), clicked one after another.
@@ -72,6 +75,7 @@ RunSeen RunTheProgram(CommandsRun commands_run) {
       if (run.progress_seen.empty() || !(run.progress_seen.back() == progress)) {
         run.progress_seen.push_back(progress);
       }
+      run.lines_under_progress.insert(d.Items(kMessageList).back());
     }
   };
   const auto click_and_wait = [&](HeadlessDialog& d, int button) {
@@ -129,7 +133,12 @@ TEST(CommandThread, TheBusyWindowIsGreyedIgnoresTheUserAndShowsTheUpdateMoving) 
   ASSERT_GT(run.turns_while_busy, 100);
   EXPECT_EQ(run.input_taken_while_busy, 0);
   EXPECT_EQ(run.buttons_usable_while_busy, 0);
-  // The bar rose one step at a time from the start of the update to its last step, and never showed a
+  // The bar moved through the erase, the write and the verification.
+  for (const char* line :
+       {" Erase flash ..........", " Write flash ..........", " Verify flash .........."}) {
+    EXPECT_THAT(run.lines_under_progress, Contains(line));
+  }
+  // It rose one step at a time from the start of the programming to its last step, and never showed a
   // finished update.
   ASSERT_GT(run.progress_seen.size(), 100U);
   const int total = run.progress_seen.front().total;
