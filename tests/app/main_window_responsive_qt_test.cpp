@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <iostream>
 #include <mutex>
@@ -274,17 +275,20 @@ int CountWithin(const std::vector<HeardFrames::Frame>& frames, const Interval& i
 TEST(ResponsiveMainWindow, AWindowHeldStillForTwoSecondsHoldsUpNeitherTheSyncBurstNorTheBlockWrites) {
   ui::TestApplication();
   constexpr auto kHold = std::chrono::seconds(2);
-  std::vector<Interval> holds;  // the user-interface thread's
-  const auto hold_the_window = [&] {
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [&] {
-          const SteadyTime from = std::chrono::steady_clock::now();
-          std::this_thread::sleep_for(kHold);
-          holds.push_back({from, std::chrono::steady_clock::now()});
-        },
-        Qt::QueuedConnection);
-  };
+  // Asked for from the box's thread, kept by the user-interface thread, which looks for a request every few
+  // milliseconds.
+  std::atomic<int> holds_asked{0};
+  std::vector<Interval> holds;
+  QTimer hold_timer;
+  QObject::connect(&hold_timer, &QTimer::timeout, [&] {
+    if (holds_asked.load() > static_cast<int>(holds.size())) {
+      const SteadyTime from = std::chrono::steady_clock::now();
+      std::this_thread::sleep_for(kHold);
+      holds.push_back({from, std::chrono::steady_clock::now()});
+    }
+  });
+  hold_timer.start(5);
+  const auto hold_the_window = [&] { ++holds_asked; };
   HeardFrames heard([&](const std::string& kind, int count) {
     if ((kind == "BootHandshake" && count == 10) || (kind == "FlashWriteBlock" && count == 20)) {
       hold_the_window();

@@ -26,6 +26,16 @@ HWND WaitForWindow(const wchar_t* title) {
   return nullptr;
 }
 
+bool WaitUntilEnabled(HWND button) {
+  for (DWORD waited = 0; waited < kCommandTimeoutMs; waited += 50) {
+    if (IsWindowEnabled(button) != 0) {
+      return true;
+    }
+    Sleep(50);
+  }
+  return false;
+}
+
 std::string Utf8(const wchar_t* text) {
   const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
   std::string converted(static_cast<std::size_t>(bytes > 0 ? bytes : 1), '\0');
@@ -59,9 +69,11 @@ int main() {
   }
   std::puts("main window: Tolvarine Utility Version: 7.04");
   DWORD_PTR ignored = 0;
-  // Sent, not posted: it returns once the command has run.
+  // The command runs on its own thread: the click returns at once, and the button is greyed until the
+  // command has ended.
   if (SendMessageTimeoutW(GetDlgItem(window, kCheckDeviceButton), BM_CLICK, 0, 0, SMTO_NORMAL,
-                          kCommandTimeoutMs, &ignored) == 0) {
+                          kCommandTimeoutMs, &ignored) == 0 ||
+      !WaitUntilEnabled(GetDlgItem(window, kCheckDeviceButton))) {
     std::puts("Check Device did not end");
     return 1;
   }

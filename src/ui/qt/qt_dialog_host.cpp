@@ -3,21 +3,15 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QMetaObject>
-#include <QObject>
 #include <QString>
 
 #include "ui/qt/qt_dialog_window.h"
+#include "ui/qt/qt_queue_waker.h"
 
 namespace tolvarine::ui {
 
 QtDialogHost::QtDialogHost()
-    : queue_receiver_(std::make_unique<QObject>()), queue_([this] {
-        // Queued, so that the posted calls run in whichever event loop turns: the main window's or a
-        // dialog's nested one.
-        QMetaObject::invokeMethod(
-            queue_receiver_.get(), [this] { queue_.RunPosted(); }, Qt::QueuedConnection);
-      }) {}
+    : queue_([this] { queue_waker_->Wake(); }), queue_waker_(std::make_unique<QtQueueWaker>(queue_)) {}
 
 QtDialogHost::~QtDialogHost() = default;
 

@@ -7,11 +7,11 @@
 #include "ui/dialog_host.h"
 
 class QDialog;
-class QObject;
 
 namespace tolvarine::ui {
 
 class QtDialogWindow;
+class QtQueueWaker;
 
 // Runs dialogs as Qt Widgets windows. Needs a QApplication; everything runs on its thread.
 class QtDialogHost final : public DialogHost {
@@ -41,9 +41,9 @@ class QtDialogHost final : public DialogHost {
   // The dialogs whose modal loops run, innermost last: a new dialog belongs to the innermost one.
   std::vector<QDialog*> open_;
   OpenHook open_hook_;
-  // Receives the queue's wake-ups in the application's event loop; the wake-ups still pending go with it.
-  std::unique_ptr<QObject> queue_receiver_;
   UiThreadQueue queue_;
+  // Going first, it stops watching for wake-ups before the queue goes.
+  std::unique_ptr<QtQueueWaker> queue_waker_;
 };
 
 }  // namespace tolvarine::ui
