@@ -207,6 +207,9 @@ wineserver -w
 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d x11 /f >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
+# The server these started still runs its desktop on the null driver: the programs below start a fresh one.
+wineserver -k || true
+wineserver -w
 syncs_heard() { grep -c ': BootHandshake ' "$work/hold.frames" || true; }
 start_box hold --firmware-version 703 --handshake short
 (cd "$work" && DISPLAY=$display exec timeout 300 wine "$gui_exe" >"$work/hold-gui.out" 2>"$work/hold-gui.err") &
@@ -218,7 +221,13 @@ for _ in $(seq 2400); do
   [ "$(syncs_heard)" -ge 10 ] && break
   sleep 0.05
 done
-window=$(DISPLAY=$display xdotool search --name '^Tolvarine Utility Version' | head -n 1)
+window=
+for _ in $(seq 100); do
+  window=$(DISPLAY=$display xdotool search --name '^Tolvarine Utility Version' 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "no main window on the display"; exit 1; }
 eval "$(DISPLAY=$display xdotool getwindowgeometry --shell "$window")"
 x_before=$X
 syncs_before=$(syncs_heard)
@@ -228,13 +237,14 @@ DISPLAY=$display xdotool mousemove_relative 40 0
 sleep 1
 syncs_held=$(syncs_heard)
 DISPLAY=$display xdotool mouseup 1
+sleep 0.5
+eval "$(DISPLAY=$display xdotool getwindowgeometry --shell "$window")"
 check_status=0
 wait "$check_pid" || check_status=$?
 gui_status=0
 wait "$gui_pid" || gui_status=$?
 [ "$check_status" -eq 0 ] || fail "update_hold_check exited with $check_status: $(lines "$work/hold-check.out" | tail -n 1)"
 [ "$gui_status" -eq 0 ] || fail "tolvarine.exe exited with $gui_status"
-eval "$(DISPLAY=$display xdotool getwindowgeometry --shell "$window" 2>/dev/null || echo X=$x_before)"
 [ "$X" -eq $((x_before + 40)) ] || fail "the held title bar did not move the window (x $x_before, then $X)"
 [ $((syncs_held - syncs_before)) -ge 50 ] ||
   fail "only $((syncs_held - syncs_before)) sync frames came while the title bar was held"
