@@ -7,9 +7,6 @@
 #include <thread>
 
 #include "app/box_commands.h"
-#include "app/keep_alive.h"
-#include "app/keep_alive_clock.h"
-#include "app/keep_alive_serial.h"
 #include "app/main_window.h"
 #include "app/utility_application.h"
 #include "firmware/firmware_image.h"
@@ -37,14 +34,11 @@ constexpr sim::SimProgramText kDemoText{
     .exit_codes = "Exit codes: 0 the window was closed, 1 the pseudo-terminal failed, 2 usage error."};
 
 // The simulated box on its pseudo-terminal, served on a thread of its own in real time, and the machine as
-// the program sees it: real serial ports, with the box's terminal as the only present port, and waits that
-// keep the windows alive.
+// the program sees it: real serial ports, with the box's terminal as the only present port.
 class DemoMachine {
  public:
-  DemoMachine(const sim::SimCommandLine& line, ui::DialogHost& host)
-      : box_host_(line.box, sim::HostOptionsFor(line, "tolvarine-demo")),
-        registry_(box_host_.PortPath()),
-        keep_alive_([&host] { host.ProcessEventsWhileBusy(); }) {
+  explicit DemoMachine(const sim::SimCommandLine& line)
+      : box_host_(line.box, sim::HostOptionsFor(line, "tolvarine-demo")), registry_(box_host_.PortPath()) {
     if (box_host_.Valid()) {
       serving_ = std::thread([this] { box_host_.Run(); });
     }
@@ -65,7 +59,7 @@ class DemoMachine {
   void PullOutBox() noexcept { box_host_.RequestVanish(); }
 
   std::unique_ptr<MainWindowCommands> MakeCommands(MainWindow& main_window) {
-    return std::make_unique<BoxCommands>(driver_, registry_, clock_, main_window.Log(), main_window,
+    return std::make_unique<BoxCommands>(port_driver_, registry_, clock_, main_window.Log(), main_window,
                                          main_window.Host(), CarriedFirmwareImage(), /*kept_address=*/nullptr,
                                          &main_window);
   }
@@ -75,10 +69,7 @@ class DemoMachine {
   std::thread serving_;
   platform::posix::PosixSerialDriver port_driver_;
   platform::SinglePortRegistry registry_;
-  platform::posix::SystemClock system_clock_;
-  KeepAlive keep_alive_;
-  KeepAliveSerialDriver driver_{port_driver_, keep_alive_};
-  KeepAliveClock clock_{system_clock_, keep_alive_};
+  platform::posix::SystemClock clock_;
 };
 
 // The one machine of this process, for the signal handler; it can reach nothing else.
@@ -108,7 +99,7 @@ int main(int argc, char* argv[]) {
     return *line.exit_code;
   }
   tolvarine::ui::QtDialogHost host;
-  tolvarine::gui::DemoMachine machine(line, host);
+  tolvarine::gui::DemoMachine machine(line);
   if (!machine.Valid()) {
     std::cerr << "tolvarine-demo: " << machine.Error() << std::endl;
     return tolvarine::sim::kSimExitFailed;
@@ -121,7 +112,8 @@ int main(int argc, char* argv[]) {
   ::sigaction(SIGUSR1, &action, nullptr);
 
   tolvarine::UtilityApplication utility(
-      host, [&machine](tolvarine::MainWindow& main_window) { return machine.MakeCommands(main_window); });
+      host, [&machine](tolvarine::MainWindow& main_window) { return machine.MakeCommands(main_window); },
+      tolvarine::CommandsRun::kOnCommandThread);
   utility.InitInstance();
   ::signal(SIGUSR1, SIG_IGN);
   tolvarine::gui::signalled_machine = nullptr;

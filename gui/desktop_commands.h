@@ -5,9 +5,6 @@
 #include <utility>
 
 #include "app/box_commands.h"
-#include "app/keep_alive.h"
-#include "app/keep_alive_clock.h"
-#include "app/keep_alive_serial.h"
 #include "app/main_window.h"
 #include "firmware/firmware_image.h"
 #include "firmware/kept_bt_address.h"
@@ -17,33 +14,26 @@
 
 namespace tolvarine::gui {
 
-// The waits of the commands keeping the windows alive, and where the kept Bluetooth address lives. A base of
-// DesktopCommands, so that it is built before the commands that hold references to it.
-struct KeptAliveParts {
-  KeptAliveParts(ui::DialogHost& host, platform::SerialDriver& port_driver, platform::Clock& system_clock,
-                 std::optional<std::filesystem::path> state_directory)
-      : keep_alive([&host] { host.ProcessEventsWhileBusy(); }),
-        driver{port_driver, keep_alive},
-        clock{system_clock, keep_alive},
-        kept_address{std::move(state_directory)} {}
+// Where the kept Bluetooth address lives. A base of DesktopCommands, so that it is built before the commands
+// that hold a pointer to it.
+struct KeptAddressPart {
+  explicit KeptAddressPart(std::optional<std::filesystem::path> state_directory)
+      : kept_address{std::move(state_directory)} {}
 
-  KeepAlive keep_alive;
-  KeepAliveSerialDriver driver;
-  KeepAliveClock clock;
   KeptBtAddress kept_address;
 };
 
 // The desktop program's commands over one system's serial ports, port list, clock, state directory and the
 // user's own folder for trace files the working folder will not take (each composition root owns those and
 // passes them in).
-class DesktopCommands : private KeptAliveParts, public BoxCommands {
+class DesktopCommands : private KeptAddressPart, public BoxCommands {
  public:
   DesktopCommands(MainWindow& main_window, platform::SerialDriver& port_driver,
                   platform::PortRegistry& registry, platform::Clock& system_clock,
                   std::optional<std::filesystem::path> state_directory,
                   std::optional<std::filesystem::path> user_folder)
-      : KeptAliveParts(main_window.Host(), port_driver, system_clock, std::move(state_directory)),
-        BoxCommands(driver, registry, clock, main_window.Log(), main_window, main_window.Host(),
+      : KeptAddressPart(std::move(state_directory)),
+        BoxCommands(port_driver, registry, system_clock, main_window.Log(), main_window, main_window.Host(),
                     CarriedFirmwareImage(), &kept_address, &main_window, std::move(user_folder)) {}
 };
 

@@ -10,7 +10,8 @@ int main(int argc, char* argv[]) {
   // Lets the desktop match the window to the installed desktop entry and its icon.
   QApplication::setDesktopFileName(QStringLiteral("tolvarine"));
   tolvarine::ui::QtDialogHost host;
-  tolvarine::UtilityApplication utility(host, tolvarine::gui::BuildCommands);
+  tolvarine::UtilityApplication utility(host, tolvarine::gui::BuildCommands,
+                                        tolvarine::CommandsRun::kOnCommandThread);
   utility.InitInstance();
   return 0;
 }

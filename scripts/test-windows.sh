@@ -23,8 +23,10 @@ work=$(mktemp -d /tmp/tolvarine-windows.XXXXXX)
 export HOME=$work/home
 mkdir -p "$HOME"
 sim_pids=()
+xvfb_pid=
 cleanup() {
   for pid in "${sim_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wineserver -k 2>/dev/null || true
   rm -rf "$WINEPREFIX" "$work"
 }
@@ -228,6 +230,79 @@ for line in "main window: Tolvarine Utility Version: 7.04" "line:  Found device 
   expect_line "$work/gui-check.out" "$line"
 done
 kill "$box_pid"
+
+echo "-- tolvarine.exe while its user holds the title bar"
+# A press on the caption puts the window in wine's modal move loop, as Windows does; the update's command
+# thread goes on meanwhile. The press is held for 2 s from the tenth frame of the sync burst that enters the
+# boot loader (a box that wants the burst: --handshake short), and the window is dragged by 40 pixels on
+# the way. It needs a display with wine drawing its own frames, so this step alone runs under Xvfb.
+bash scripts/install-packages.sh xvfb xauth xdotool >/dev/null
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+display=":$(cat "$work/display")"
+wineserver -k || true
+wineserver -w
+wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d x11 /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
+# The server these started still runs its desktop on the null driver: the programs below start a fresh one.
+wineserver -k || true
+wineserver -w
+syncs_heard() { grep -c ': BootHandshake ' "$work/hold.frames" || true; }
+start_box hold --firmware-version 703 --handshake short
+(cd "$work" && DISPLAY=$display exec timeout 300 wine "$gui_exe" >"$work/hold-gui.out" 2>"$work/hold-gui.err") &
+gui_pid=$!
+(DISPLAY=$display exec timeout 300 wine "$win_build/tests/gui/update_hold_check.exe" >"$work/hold-check.out" \
+  2>"$work/hold-check.err") &
+check_pid=$!
+for _ in $(seq 2400); do
+  [ "$(syncs_heard)" -ge 10 ] && break
+  sleep 0.05
+done
+window=
+for _ in $(seq 100); do
+  window=$(DISPLAY=$display xdotool search --name '^Tolvarine Utility Version' 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "no main window on the display"; exit 1; }
+eval "$(DISPLAY=$display xdotool getwindowgeometry --shell "$window")"
+x_before=$X
+syncs_before=$(syncs_heard)
+DISPLAY=$display xdotool mousemove $((X + WIDTH / 2)) $((Y + 10)) mousedown 1
+sleep 1
+DISPLAY=$display xdotool mousemove_relative 40 0
+sleep 1
+syncs_held=$(syncs_heard)
+DISPLAY=$display xdotool mouseup 1
+sleep 0.5
+eval "$(DISPLAY=$display xdotool getwindowgeometry --shell "$window")"
+check_status=0
+wait "$check_pid" || check_status=$?
+gui_status=0
+wait "$gui_pid" || gui_status=$?
+[ "$check_status" -eq 0 ] || fail "update_hold_check exited with $check_status: $(lines "$work/hold-check.out" | tail -n 1)"
+[ "$gui_status" -eq 0 ] || fail "tolvarine.exe exited with $gui_status"
+[ "$X" -eq $((x_before + 40)) ] || fail "the held title bar did not move the window (x $x_before, then $X)"
+[ $((syncs_held - syncs_before)) -ge 50 ] ||
+  fail "only $((syncs_held - syncs_before)) sync frames came while the title bar was held"
+expect_line "$work/hold-check.out" "line:  Success "
+lines "$work/hold-check.out" | grep -F "line:  Keep trying" >/dev/null && fail "the held update took more than one pass"
+# The burst is the 101 frames after the handshake that asked for it; the box notes each frame's time.
+largest_gap=$(grep ': BootHandshake ' "$work/hold.frames" | sed -n '2,102s/.* at \([0-9.]*\) ms.*/\1/p' |
+  awk 'NR > 1 && $1 - last > gap { gap = $1 - last } { last = $1 } END { printf "%d", gap }')
+echo "largest gap in the sync burst while the title bar was held: $largest_gap ms (frames 5 ms apart)"
+[ "$largest_gap" -lt 500 ] || fail "the sync burst waited $largest_gap ms on the held window"
+kill "$box_pid"
+kill "$xvfb_pid"
+xvfb_pid=
+wineserver -k || true
+wineserver -w
+wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d null /f >/dev/null 2>&1
 
 echo "-- the installer, silently, and its uninstaller"
 setup=$(echo "$win_build"/tolvarine-*-setup.exe)

@@ -5,7 +5,8 @@
 
 int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*command_line*/, int /*show*/) {
   tolvarine::ui::Win32DialogHost host;
-  tolvarine::UtilityApplication utility(host, tolvarine::gui::BuildCommands);
+  tolvarine::UtilityApplication utility(host, tolvarine::gui::BuildCommands,
+                                        tolvarine::CommandsRun::kOnCommandThread);
   utility.InitInstance();
   return 0;
 }

@@ -24,8 +24,8 @@ class DialogHost;
 class BoxCommands : public MainWindowCommands {
  public:
   // `kept_address`, where the box's address outlives a cut update, may be null: nothing is kept then.
-  // `progress`, when given, shows how far the flash write of an update has come. `trace_fallback_folder`
-  // takes the trace file when the working folder will not.
+  // `progress`, when given, shows how far the programming of an update (erase, write, verification) has come.
+  // `trace_fallback_folder` takes the trace file when the working folder will not.
   BoxCommands(platform::SerialDriver& driver, platform::PortRegistry& registry, platform::Clock& clock,
               MessageLog& log, CommandButtons& buttons, ui::DialogHost& host, const FirmwareImage& image,
               const KeptBtAddress* kept_address = nullptr, ProgressDisplay* progress = nullptr,

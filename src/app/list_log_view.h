@@ -7,8 +7,8 @@
 
 namespace tolvarine {
 
-// Shows the message log in a list control of a dialog, drawing the list after every line: commands hold the
-// user-interface thread, so nothing else would draw it until they return.
+// Shows the message log in a list control of a dialog, drawing the list after every line, on the
+// user-interface thread (UiThreadLogView brings it the lines of a command thread).
 class ListLogView final : public MessageLogView {
  public:
   // `list` is the dialog's member that data exchange binds to the list; it outlives the view.

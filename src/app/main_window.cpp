@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/about_box.h"
+#include "app/command_thread.h"
 #include "app/version_text.h"
 #include "res/resource_ids.h"
 #include "res/shell_templates.h"
@@ -12,8 +13,11 @@
 namespace tolvarine {
 
 MainWindow::MainWindow(ui::DialogHost& host)
-    : ui::Dialog(host, MainDialogTemplate()), icon_(kMainIcon), log_view_(message_list_) {
-  message_log_.Attach(&log_view_);
+    : ui::Dialog(host, MainDialogTemplate()),
+      icon_(kMainIcon),
+      log_view_(message_list_),
+      ui_thread_log_view_(log_view_, host.UiQueue()) {
+  message_log_.Attach(&ui_thread_log_view_);
   MapClicked(kCheckDeviceButton, [this] { OnCheckDevice(); });
   MapClicked(kUpdateFirmwareButton, [this] { OnUpdateFirmware(); });
   MapClicked(kSettingButton, [this] { OnSetting(); });
@@ -25,24 +29,37 @@ MainWindow::MainWindow(ui::DialogHost& host)
 }
 
 void MainWindow::ShowCommandButtons(bool show) {
-  for (const int id : {kUpdateFirmwareButton, kSettingButton, kDebugTraceButton}) {
-    Item(id).Show(show);
-  }
+  OnUiThread([this, show] {
+    for (const int id : {kUpdateFirmwareButton, kSettingButton, kDebugTraceButton}) {
+      Item(id).Show(show);
+    }
+  });
 }
 
 void MainWindow::ShowProgress(int done, int total) {
-  ui::Control bar = Item(kFlashProgress);
-  if (done >= total) {
-    bar.Show(false);
-    return;
-  }
-  bar.SetProgress(done, total);
-  bar.Show(true);
-  bar.RepaintNow();
+  OnUiThread([this, done, total] {
+    ui::Control bar = Item(kFlashProgress);
+    if (done >= total) {
+      bar.Show(false);
+      return;
+    }
+    bar.SetProgress(done, total);
+    bar.Show(true);
+    bar.RepaintNow();
+  });
 }
 
 void MainWindow::HideProgress() {
-  Item(kFlashProgress).Show(false);
+  OnUiThread([this] { Item(kFlashProgress).Show(false); });
+}
+
+void MainWindow::OnUiThread(std::function<void()> show) {
+  ui::UiThreadQueue& queue = Host().UiQueue();
+  if (queue.OnUiThread()) {
+    show();
+  } else {
+    queue.Post(std::move(show));
+  }
 }
 
 void MainWindow::DoDataExchange(ui::DataExchange& dx) {
@@ -106,13 +123,47 @@ void MainWindow::OnDebugTrace() {
 }
 
 void MainWindow::RunCommand(void (MainWindowCommands::*command)()) {
-  if (commands_ == nullptr) {
+  if (commands_ == nullptr || IsBusy()) {
     return;
   }
   SetBusy(true);
-  (commands_->*command)();
-  HideProgress();
-  SetBusy(false);
+  GreyButtons();
+  MainWindowCommands* commands = commands_;
+  auto run = [commands, command] { (commands->*command)(); };
+  auto finished = [this] {
+    HideProgress();
+    UngreyButtons();
+    SetBusy(false);
+  };
+  if (command_thread_ == nullptr) {
+    run();
+    finished();
+  } else {
+    command_thread_->Start(std::move(run), std::move(finished));
+  }
+}
+
+void MainWindow::GreyButtons() {
+  focus_before_busy_ = FocusedControl();
+  enabled_before_busy_.clear();
+  for (const ui::ControlTemplate& control : Template().controls) {
+    if (control.kind == ui::ControlKind::kPushButton || control.kind == ui::ControlKind::kDefaultPushButton) {
+      ui::Control button = Item(control.id);
+      enabled_before_busy_[control.id] = button.IsEnabled();
+      button.Enable(false);
+    }
+  }
+}
+
+void MainWindow::UngreyButtons() {
+  for (const auto& [id, enabled] : enabled_before_busy_) {
+    Item(id).Enable(enabled);
+  }
+  enabled_before_busy_.clear();
+  // A window moves its focus away from a control it disables; the user finds it where it was.
+  if (focus_before_busy_ != ui::kNoControl) {
+    GotoDlgCtrl(focus_before_busy_);
+  }
 }
 
 }  // namespace tolvarine

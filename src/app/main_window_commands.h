@@ -2,8 +2,8 @@
 
 namespace tolvarine {
 
-// The main window's four commands, one per button. Each runs to its end on the user-interface thread and
-// reports in the main window's message log.
+// The main window's four commands, one per button. Each runs to its end on the thread the main window gives
+// it (the command thread in the desktop program) and reports in the main window's message log.
 class MainWindowCommands {
  public:
   virtual ~MainWindowCommands() = default;

@@ -2,7 +2,7 @@
 
 namespace tolvarine {
 
-// Where the main window shows how far a long operation has come (the flash write of an update).
+// Where the main window shows how far a long operation has come (the programming of an update).
 class ProgressDisplay {
  public:
   virtual ~ProgressDisplay() = default;

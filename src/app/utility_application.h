@@ -15,11 +15,16 @@ class MainWindow;
 // May answer null: the buttons then do nothing.
 using CommandFactory = std::function<std::unique_ptr<MainWindowCommands>(MainWindow& main_window)>;
 
+// Where the commands run: on a command thread of their own (the desktop program, so that the box's timing
+// never waits on the windows), or on the user-interface thread (tests that script the user step by step).
+enum class CommandsRun { kOnUiThread, kOnCommandThread };
+
 // The application: runs the main window until it closes, and with that the program ends.
 class UtilityApplication {
  public:
-  UtilityApplication(ui::DialogHost& host, CommandFactory make_commands)
-      : host_(host), make_commands_(std::move(make_commands)) {}
+  UtilityApplication(ui::DialogHost& host, CommandFactory make_commands,
+                     CommandsRun commands_run = CommandsRun::kOnUiThread)
+      : host_(host), make_commands_(std::move(make_commands)), commands_run_(commands_run) {}
 
   // Runs the main window modally and answers false: there is nothing to do after it.
   bool InitInstance();
@@ -27,6 +32,7 @@ class UtilityApplication {
  private:
   ui::DialogHost& host_;
   CommandFactory make_commands_;
+  CommandsRun commands_run_;
 };
 
 }  // namespace tolvarine

@@ -17,6 +17,19 @@ using Exchange = CommandChannel::Exchange;
 constexpr std::chrono::milliseconds kBootPause{100};
 constexpr std::size_t kHandshakeReply = 8;
 
+constexpr int kBlockErases = 16;
+constexpr int kSectorErases = 14;
+// The programming's steps as a progress bar counts them: each erase frame, each block written (the Bluetooth
+// record with the first block), and the checksum reading.
+constexpr int kEraseSteps = kBlockErases + kSectorErases;
+constexpr int kProgrammingSteps = kEraseSteps + ProgramBlockCount + 1;
+
+void ReportProgrammingStep(DeviceSession& session, int done) {
+  if (session.programming_progress) {
+    session.programming_progress(done, kProgrammingSteps);
+  }
+}
+
 enum class Handshake { Answered, OneByte, Unanswered, WriteFailure };
 
 // The boot loader's handshake has its own reply rule: a full reply lets the host go on, a single byte means
@@ -90,9 +103,8 @@ bool Fail(DeviceSession& session, LinkStatus status) {
 }
 
 bool Erase(DeviceSession& session, StopCheck& stop) {
-  constexpr int kBlockErases = 16;
-  constexpr int kSectorErases = 14;
   session.log.Print(" Erase flash ..........");
+  ReportProgrammingStep(session, 0);
   for (int i = 0; i < kBlockErases + kSectorErases; ++i) {
     // The 64 KiB blocks cover the whole first megabyte; the sectors from 0xF0000 up to the Bluetooth record
     // are erased once more on their own.
@@ -112,6 +124,7 @@ bool Erase(DeviceSession& session, StopCheck& stop) {
       session.log.Print(" Fail to erase flash block: %d", i);
       return Fail(session, LinkStatus::EraseFailed);
     }
+    ReportProgrammingStep(session, i + 1);
   }
   session.log.Print(" Done");
   return true;
@@ -128,6 +141,7 @@ void ReportBlocksWritten(DeviceSession& session, int blocks) {
   if (session.progress) {
     session.progress(blocks, ProgramBlockCount);
   }
+  ReportProgrammingStep(session, kEraseSteps + blocks);
 }
 
 bool WriteFlash(DeviceSession& session, const FirmwareImage& image, StopCheck& stop) {
@@ -201,6 +215,7 @@ bool Verify(DeviceSession& session, const FirmwareImage& image) {
   session.log.Print(" Verify flash ..........");
   session.EnsurePortOpen();
   const ChecksumReading first = ReadChecksum(session, image);
+  ReportProgrammingStep(session, kProgrammingSteps);
   if (!first.answered) {
     return false;
   }

@@ -48,6 +48,9 @@ class DeviceSession {
   // Told how a long operation advances (the flash write: blocks written so far of the blocks to write), for a
   // program that shows progress; the core itself prints nothing. Empty: nobody listens.
   std::function<void(int done, int total)> progress;
+  // Told how the whole programming of an update advances (the erase, the write, the verification) in steps
+  // done of all, for a window's progress bar: the erase alone takes seconds. Empty: nobody listens.
+  std::function<void(int done, int total)> programming_progress;
 
   // The box's firmware version as three hexadecimal digits (0x704 for 7.04); 0 until first read.
   std::int32_t device_version = 0;

@@ -8,6 +8,14 @@ Dialog::Dialog(DialogHost& host, const DialogTemplate& dialog_template)
 Dialog::~Dialog() = default;
 
 int Dialog::DoModal() {
+  UiThreadQueue& queue = host_.UiQueue();
+  if (!queue.OnUiThread()) {
+    // The whole run (window, OnInitDialog, handlers, the members' exchange) happens on the windows' thread
+    // while this one waits; the caller reads the members only after that.
+    int result = -1;
+    queue.Call([this, &result] { result = DoModal(); });
+    return result;
+  }
   if (window_ != nullptr) {
     return -1;  // already running
   }

@@ -30,7 +30,8 @@ class Dialog : private DialogEvents {
   Dialog& operator=(const Dialog&) = delete;
 
   // Opens the window, runs it until the dialog ends and answers the result given to EndDialog (IDOK after OK,
-  // IDCANCEL after Cancel); -1 when the window could not be made.
+  // IDCANCEL after Cancel); -1 when the window could not be made. Called on another thread (a command's), it
+  // runs on the user-interface thread while the calling thread waits for its end.
   int DoModal();
   // Ends the modal run once the current handler returns.
   void EndDialog(int result);
@@ -46,6 +47,8 @@ class Dialog : private DialogEvents {
   // The icon of the window's title bar and task bar entry.
   void SetIcon(int icon_id);
   void GotoDlgCtrl(int id);
+  // The control that has the focus; kNoControl when none has it or the dialog is not open.
+  [[nodiscard]] int FocusedControl() const { return window_ != nullptr ? window_->Focus() : kNoControl; }
 
   // A busy dialog ignores the user (clicks, keys, its close box and window menu) and tells the window to show
   // it; a command that holds the user-interface thread makes its window busy until it returns.

@@ -5,6 +5,7 @@
 
 #include "ui/dialog_template.h"
 #include "ui/dialog_window.h"
+#include "ui/ui_thread_queue.h"
 
 namespace tolvarine::ui {
 
@@ -22,6 +23,10 @@ class DialogHost {
   // thread; what the user does to a busy window is dropped, not kept for later. The waits of a command call
   // this every few tens of milliseconds, on the user-interface thread only.
   virtual void ProcessEventsWhileBusy() = 0;
+
+  // The user-interface thread's queue. Commands run on a thread of their own; what they show (log lines,
+  // progress, buttons) and the modal dialogs they run reach the windows through it, in the order they asked.
+  [[nodiscard]] virtual UiThreadQueue& UiQueue() = 0;
 
   // Puts text on the clipboard, lines separated by '\n'.
   virtual void SetClipboardText(const std::string& text) = 0;

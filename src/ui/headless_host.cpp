@@ -30,6 +30,15 @@ void HeadlessHost::ProcessEventsWhileBusy() {
   }
 }
 
+void HeadlessHost::RunPostedUntil(const std::function<bool()>& done) {
+  constexpr std::chrono::milliseconds kPatience{50};
+  while (!done()) {
+    if (!queue_.RunOne()) {
+      queue_.WaitForPosted(kPatience);
+    }
+  }
+}
+
 int HeadlessHost::PendingScripts() const {
   int pending = 0;
   for (const auto& [id, queue] : scripts_) {

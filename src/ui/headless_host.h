@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/dialog_host.h"
+#include "ui/ui_thread_queue.h"
 
 namespace tolvarine::ui {
 
@@ -45,6 +46,12 @@ class HeadlessHost : public DialogHost {
   void ProcessEventsWhileBusy() override;
   // What the user does while a command runs: called from every ProcessEventsWhileBusy.
   void WhileBusy(std::function<void()> hook) { while_busy_ = std::move(hook); }
+  // The test's thread is the user-interface thread: calls posted from a command thread wait until the test
+  // runs them with RunPostedUntil.
+  UiThreadQueue& UiQueue() override { return queue_; }
+  // Runs what other threads post, in order, until `done` answers true; `done` is asked before the first call
+  // and after each one.
+  void RunPostedUntil(const std::function<bool()>& done);
   void SetClipboardText(const std::string& text) override { clipboard_ = text; }
   [[nodiscard]] const std::string& ClipboardText() const { return clipboard_; }
 
@@ -64,6 +71,7 @@ class HeadlessHost : public DialogHost {
   void Push(HeadlessDialog* dialog);
   void Pop(HeadlessDialog* dialog);
 
+  UiThreadQueue queue_;
   std::map<int, std::deque<Script>> scripts_;
   Script default_script_;
   std::function<void()> while_busy_;

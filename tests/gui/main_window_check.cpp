@@ -28,6 +28,16 @@ HWND WaitForWindow(const wchar_t* title) {
   return nullptr;
 }
 
+bool WaitUntilEnabled(HWND button) {
+  for (DWORD waited = 0; waited < kCommandTimeoutMs; waited += 50) {
+    if (IsWindowEnabled(button) != 0) {
+      return true;
+    }
+    Sleep(50);
+  }
+  return false;
+}
+
 std::string Utf8(const wchar_t* text) {
   const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
   std::string converted(static_cast<std::size_t>(bytes > 0 ? bytes : 1), '\0');
@@ -74,11 +84,11 @@ std::string MessagesEndingWith(HWND window, const char* last) {
 bool RunTrace(HWND window) {
   HWND button = GetDlgItem(window, kDebugTraceButton);
   // A button greyed while the command before it finishes would ignore the click.
-  for (int attempt = 0; attempt < 600 && IsWindowEnabled(button) == 0; ++attempt) {
-    Sleep(100);
+  if (!WaitUntilEnabled(button)) {
+    return false;
   }
   // Posted: the capture dialog runs until it is dismissed.
-  PostMessageW(GetDlgItem(window, kDebugTraceButton), BM_CLICK, 0, 0);
+  PostMessageW(button, BM_CLICK, 0, 0);
   HWND capture = WaitForWindow(L"Debug Trace");
   if (capture == nullptr) {
     return false;
@@ -99,9 +109,11 @@ int main(int argc, char* argv[]) {
   }
   std::puts("main window: Tolvarine Utility Version: 7.04");
   DWORD_PTR ignored = 0;
-  // Sent, not posted: it returns once the command has run.
+  // The command runs on its own thread: the click returns at once, and the button is greyed until the
+  // command has ended.
   if (SendMessageTimeoutW(GetDlgItem(window, kCheckDeviceButton), BM_CLICK, 0, 0, SMTO_NORMAL,
-                          kCommandTimeoutMs, &ignored) == 0) {
+                          kCommandTimeoutMs, &ignored) == 0 ||
+      !WaitUntilEnabled(GetDlgItem(window, kCheckDeviceButton))) {
     std::puts("Check Device did not end");
     return 1;
   }

@@ -6,8 +6,14 @@
 #include <QString>
 
 #include "ui/qt/qt_dialog_window.h"
+#include "ui/qt/qt_queue_waker.h"
 
 namespace tolvarine::ui {
+
+QtDialogHost::QtDialogHost()
+    : queue_([this] { queue_waker_->Wake(); }), queue_waker_(std::make_unique<QtQueueWaker>(queue_)) {}
+
+QtDialogHost::~QtDialogHost() = default;
 
 std::unique_ptr<DialogWindow> QtDialogHost::CreateDialogWindow(const DialogTemplate& dialog_template,
                                                                DialogEvents& events) {

@@ -27,11 +27,51 @@ std::wstring WithWindowsLineEnds(const std::string& text) {
   return platform::windows::WideFromUtf8(converted);
 }
 
+constexpr UINT kRunPosted = WM_APP + 1;
+constexpr wchar_t kQueueWindowClass[] = L"TolvarineUiQueue";
+
+LRESULT CALLBACK QueueWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == kRunPosted) {
+    if (auto* queue = reinterpret_cast<UiThreadQueue*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
+      queue->RunPosted();
+    }
+    return 0;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+HWND MakeQueueWindow(UiThreadQueue& queue) {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSW window_class{};
+  window_class.lpfnWndProc = QueueWindowProc;
+  window_class.hInstance = instance;
+  window_class.lpszClassName = kQueueWindowClass;
+  RegisterClassW(&window_class);  // fails harmlessly when a host made before has registered it
+  HWND window =
+      CreateWindowExW(0, kQueueWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+  if (window != nullptr) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&queue));
+  }
+  return window;
+}
+
 }  // namespace
 
-Win32DialogHost::Win32DialogHost() {
+Win32DialogHost::Win32DialogHost()
+    : queue_([this] {
+        if (queue_window_ != nullptr) {
+          PostMessageW(queue_window_, kRunPosted, 0, 0);
+        }
+      }) {
   const INITCOMMONCONTROLSEX controls{.dwSize = sizeof(INITCOMMONCONTROLSEX), .dwICC = ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
+  queue_window_ = MakeQueueWindow(queue_);
+}
+
+Win32DialogHost::~Win32DialogHost() {
+  if (queue_window_ != nullptr) {
+    DestroyWindow(queue_window_);
+  }
 }
 
 std::unique_ptr<DialogWindow> Win32DialogHost::CreateDialogWindow(const DialogTemplate& dialog_template,

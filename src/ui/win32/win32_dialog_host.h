@@ -22,11 +22,15 @@ class Win32DialogHost final : public DialogHost {
   using OpenHook = std::function<void(Win32DialogWindow& window)>;
 
   Win32DialogHost();
+  ~Win32DialogHost() override;
+  Win32DialogHost(const Win32DialogHost&) = delete;
+  Win32DialogHost& operator=(const Win32DialogHost&) = delete;
 
   std::unique_ptr<DialogWindow> CreateDialogWindow(const DialogTemplate& dialog_template,
                                                    DialogEvents& events) override;
   // Every message waiting, the user's input to busy windows dropped.
   void ProcessEventsWhileBusy() override;
+  UiThreadQueue& UiQueue() override { return queue_; }
   void SetClipboardText(const std::string& text) override;
 
   void SetOpenHook(OpenHook hook) { open_hook_ = std::move(hook); }
@@ -43,6 +47,10 @@ class Win32DialogHost final : public DialogHost {
   std::vector<Win32DialogWindow*> windows_;
   std::vector<Win32DialogWindow*> open_;
   OpenHook open_hook_;
+  // A message-only window whose posted messages run the queue: Windows' own modal loops (a move of a window,
+  // its menu held open) dispatch those too, where a thread's message would be lost.
+  HWND queue_window_ = nullptr;
+  UiThreadQueue queue_;
 };
 
 }  // namespace tolvarine::ui

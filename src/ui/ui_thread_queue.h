@@ -1,0 +1,47 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace tolvarine::ui {
+
+// The calls other threads (the command thread) hand to the user-interface thread, run there one by one in
+// the order they came. Each host owns one and wakes its own event loop when a call arrives; the calls' own
+// locks order what they touch, so a call sees everything its poster did before posting it.
+class UiThreadQueue {
+ public:
+  // Made on the user-interface thread. `wake` is called on the posting thread after every post, to have the
+  // host's event loop run RunPosted soon; it may be empty for a host that waits with WaitForPosted.
+  explicit UiThreadQueue(std::function<void()> wake = {});
+  UiThreadQueue(const UiThreadQueue&) = delete;
+  UiThreadQueue& operator=(const UiThreadQueue&) = delete;
+
+  [[nodiscard]] bool OnUiThread() const { return std::this_thread::get_id() == ui_thread_; }
+
+  // Any thread; the call runs later on the user-interface thread, after every call posted before it.
+  void Post(std::function<void()> call);
+  // Runs `call` on the user-interface thread and returns once it has returned; what it wrote is then the
+  // caller's to read. Called there, it runs at once.
+  void Call(const std::function<void()>& call);
+
+  // User-interface thread: runs the oldest posted call; false when none was waiting. A call may run a modal
+  // loop that runs further calls meanwhile.
+  bool RunOne();
+  // User-interface thread: runs the posted calls until none is left.
+  void RunPosted();
+  // Waits until a call is waiting or `timeout` has passed; true when one is waiting.
+  bool WaitForPosted(std::chrono::milliseconds timeout);
+
+ private:
+  std::function<void()> wake_;
+  std::thread::id ui_thread_;
+  std::mutex mutex_;
+  std::condition_variable posted_;
+  std::deque<std::function<void()>> calls_;  // guarded by mutex_
+};
+
+}  // namespace tolvarine::ui
