@@ -1,36 +1,51 @@
 #include "app/command_thread.h"
 
+#include <condition_variable>
+#include <mutex>
+#include <stop_token>
+#include <thread>
 #include <utility>
 
 namespace tolvarine {
 
-CommandThread::CommandThread(ui::UiThreadQueue& ui_queue)
-    : ui_queue_(ui_queue), thread_([this](const std::stop_token& stop) { Serve(stop); }) {}
+struct CommandThread::Worker {
+  explicit Worker(ui::UiThreadQueue& queue)
+      : ui_queue(queue), thread([this](const std::stop_token& stop) { Serve(stop); }) {}
+
+  void Serve(const std::stop_token& stop) {
+    std::unique_lock lock(mutex);
+    while (started.wait(lock, stop, [this] { return command != nullptr; })) {
+      std::function<void()> next = std::exchange(command, nullptr);
+      std::function<void()> then = std::exchange(finished, nullptr);
+      lock.unlock();
+      next();
+      ui_queue.Post(std::move(then));
+      lock.lock();
+    }
+  }
+
+  ui::UiThreadQueue& ui_queue;
+  std::mutex mutex;
+  std::condition_variable_any started;
+  std::function<void()> command;   // guarded by mutex
+  std::function<void()> finished;  // guarded by mutex
+  std::jthread thread;             // last: starts once the rest is ready
+};
+
+CommandThread::CommandThread(ui::UiThreadQueue& ui_queue) : worker_(std::make_unique<Worker>(ui_queue)) {}
 
 CommandThread::~CommandThread() {
-  thread_.request_stop();
-  thread_.join();
+  worker_->thread.request_stop();
+  worker_->thread.join();
 }
 
 void CommandThread::Start(std::function<void()> command, std::function<void()> finished) {
   {
-    const std::lock_guard lock(mutex_);
-    command_ = std::move(command);
-    finished_ = std::move(finished);
+    const std::lock_guard lock(worker_->mutex);
+    worker_->command = std::move(command);
+    worker_->finished = std::move(finished);
   }
-  started_.notify_one();
-}
-
-void CommandThread::Serve(const std::stop_token& stop) {
-  std::unique_lock lock(mutex_);
-  while (started_.wait(lock, stop, [this] { return command_ != nullptr; })) {
-    std::function<void()> command = std::exchange(command_, nullptr);
-    std::function<void()> finished = std::exchange(finished_, nullptr);
-    lock.unlock();
-    command();
-    ui_queue_.Post(std::move(finished));
-    lock.lock();
-  }
+  worker_->started.notify_one();
 }
 
 }  // namespace tolvarine

@@ -1,10 +1,7 @@
 #pragma once
 
-#include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <stop_token>
-#include <thread>
+#include <memory>
 
 #include "ui/ui_thread_queue.h"
 
@@ -26,14 +23,10 @@ class CommandThread {
   void Start(std::function<void()> command, std::function<void()> finished);
 
  private:
-  void Serve(const std::stop_token& stop);
-
-  ui::UiThreadQueue& ui_queue_;
-  std::mutex mutex_;
-  std::condition_variable_any started_;
-  std::function<void()> command_;   // guarded by mutex_
-  std::function<void()> finished_;  // guarded by mutex_
-  std::jthread thread_;             // last: starts once the rest is ready
+  // The thread and what it shares with the user-interface thread; the web page, which has one thread, has
+  // an implementation of its own.
+  struct Worker;
+  std::unique_ptr<Worker> worker_;
 };
 
 }  // namespace tolvarine

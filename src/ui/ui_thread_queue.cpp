@@ -1,20 +1,39 @@
 #include "ui/ui_thread_queue.h"
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace tolvarine::ui {
 
-UiThreadQueue::UiThreadQueue(std::function<void()> wake)
-    : wake_(std::move(wake)), ui_thread_(std::this_thread::get_id()) {}
+struct UiThreadQueue::State {
+  std::function<void()> wake;
+  std::thread::id ui_thread = std::this_thread::get_id();
+  std::mutex mutex;
+  std::condition_variable posted;
+  std::deque<std::function<void()>> calls;  // guarded by mutex
+};
+
+UiThreadQueue::UiThreadQueue(std::function<void()> wake) : state_(std::make_unique<State>()) {
+  state_->wake = std::move(wake);
+}
+
+UiThreadQueue::~UiThreadQueue() = default;
+
+bool UiThreadQueue::OnUiThread() const {
+  return std::this_thread::get_id() == state_->ui_thread;
+}
 
 void UiThreadQueue::Post(std::function<void()> call) {
   {
-    const std::lock_guard lock(mutex_);
-    calls_.push_back(std::move(call));
+    const std::lock_guard lock(state_->mutex);
+    state_->calls.push_back(std::move(call));
   }
-  posted_.notify_all();
-  if (wake_) {
-    wake_();
+  state_->posted.notify_all();
+  if (state_->wake) {
+    state_->wake();
   }
 }
 
@@ -41,12 +60,12 @@ void UiThreadQueue::Call(const std::function<void()>& call) {
 bool UiThreadQueue::RunOne() {
   std::function<void()> call;
   {
-    const std::lock_guard lock(mutex_);
-    if (calls_.empty()) {
+    const std::lock_guard lock(state_->mutex);
+    if (state_->calls.empty()) {
       return false;
     }
-    call = std::move(calls_.front());
-    calls_.pop_front();
+    call = std::move(state_->calls.front());
+    state_->calls.pop_front();
   }
   call();
   return true;
@@ -58,8 +77,8 @@ void UiThreadQueue::RunPosted() {
 }
 
 bool UiThreadQueue::WaitForPosted(std::chrono::milliseconds timeout) {
-  std::unique_lock lock(mutex_);
-  return posted_.wait_for(lock, timeout, [this] { return !calls_.empty(); });
+  std::unique_lock lock(state_->mutex);
+  return state_->posted.wait_for(lock, timeout, [this] { return !state_->calls.empty(); });
 }
 
 }  // namespace tolvarine::ui

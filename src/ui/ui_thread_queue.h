@@ -1,26 +1,25 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
-#include <thread>
+#include <memory>
 
 namespace tolvarine::ui {
 
 // The calls other threads (the command thread) hand to the user-interface thread, run there one by one in
 // the order they came. Each host owns one and wakes its own event loop when a call arrives; the calls' own
-// locks order what they touch, so a call sees everything its poster did before posting it.
+// locks order what they touch, so a call sees everything its poster did before posting it. The queue's state
+// is its implementation's: the desktop's guards it for two threads, the web page's runs on the page's one.
 class UiThreadQueue {
  public:
   // Made on the user-interface thread. `wake` is called on the posting thread after every post, to have the
   // host's event loop run RunPosted soon; it may be empty for a host that waits with WaitForPosted.
   explicit UiThreadQueue(std::function<void()> wake = {});
+  ~UiThreadQueue();
   UiThreadQueue(const UiThreadQueue&) = delete;
   UiThreadQueue& operator=(const UiThreadQueue&) = delete;
 
-  [[nodiscard]] bool OnUiThread() const { return std::this_thread::get_id() == ui_thread_; }
+  [[nodiscard]] bool OnUiThread() const;
 
   // Any thread; the call runs later on the user-interface thread, after every call posted before it.
   void Post(std::function<void()> call);
@@ -37,11 +36,8 @@ class UiThreadQueue {
   bool WaitForPosted(std::chrono::milliseconds timeout);
 
  private:
-  std::function<void()> wake_;
-  std::thread::id ui_thread_;
-  std::mutex mutex_;
-  std::condition_variable posted_;
-  std::deque<std::function<void()>> calls_;  // guarded by mutex_
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace tolvarine::ui

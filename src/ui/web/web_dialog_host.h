@@ -12,6 +12,10 @@ class WebDialogHost final : public DialogHost {
                                                    DialogEvents& events) override;
   void ProcessEventsWhileBusy() override {}
   void SetClipboardText(const std::string& text) override;
+  UiThreadQueue& UiQueue() override { return queue_; }
+
+ private:
+  UiThreadQueue queue_;
 };
 
 }  // namespace tolvarine::ui::web
