@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: a plain build, then the whole suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the threaded tests under ThreadSanitizer; checks the
-# Debian package made from the plain build; then the Windows cross build, its tests under wine and
-# tolvarine-cli.exe against the simulated box. Prints the time each step took at the end.
+# Installs what is missing, builds, and runs every test: the lint step, a plain build and its tests, then
+# the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, then the threaded tests under
+# ThreadSanitizer; builds and checks the Debian package (the release build, in a folder with a space in its
+# path); then the Windows cross build, its tests under wine and tolvarine-cli.exe against the simulated box.
+# Prints the time each step took at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -38,7 +39,11 @@ soak_start=$SECONDS
 trap 'kill -- "-$soak_pid" 2>/dev/null || true' EXIT
 yielding=(nice -n 10)
 
-step "package" bash -c 'bash scripts/check_package.sh "$(bash scripts/package.sh plain | tail -n 1)"'
+# The package is the release build, hardened as Debian builds, made in a folder whose path holds a space (as
+# home and Windows folders often do): every build step must quote its paths.
+package_dir="build-release/with space"
+step "package" "${yielding[@]}" bash -c 'bash scripts/check_package.sh "$(bash scripts/package.sh release "$1" | tail -n 1)"' \
+  _ "$package_dir"
 
 step "asan+ubsan build" "${yielding[@]}" bash scripts/build.sh asan
 step "asan+ubsan tests" "${yielding[@]}" ctest --preset asan --parallel "$jobs"
