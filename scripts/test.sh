@@ -28,6 +28,8 @@ step() {
 step "lint" bash scripts/lint.sh
 step "plain build" bash scripts/build.sh plain
 step "plain tests" ctest --preset plain --parallel "$jobs"
+# Every dialog through the accessibility bus a screen reader uses, on Xvfb.
+step "accessibility" bash scripts/test-accessibility.sh build
 
 # The soak test streams minutes of real time on one thread and asks little of the processor, so it runs
 # beside the sanitizer passes instead of before them. Those yield to it (nice): their load must not starve
