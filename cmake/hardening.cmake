@@ -28,6 +28,9 @@ if(WIN32)
   # mingw's linker marks the programs for ASLR (with high-entropy addresses) and DEP by default; saying so
   # keeps them if a default changes. scripts/test-windows.sh checks the flags in the programs.
   add_link_options(LINKER:--dynamicbase LINKER:--high-entropy-va LINKER:--nxcompat)
+  # mingw's C library has neither the stack protector's nor the fortified functions' checks: libssp does, and
+  # the compiler driver links it when the link is told of the protector too.
+  add_link_options(-fstack-protector-strong)
 else()
   # Position-independent executables are the compiler's default on Debian (the package check asserts them).
   # CMake's POSITION_INDEPENDENT_CODE would compile the tests' shared precompiled header with -fPIC and the

@@ -46,7 +46,7 @@ fail() {
 }
 
 # The hardening Windows offers a program: ASLR with high-entropy addresses and DEP (marked by the linker),
-# a stack protector and fortified functions (compiled in: libssp's checks are linked statically).
+# a stack protector and fortified functions (libssp's checks, linked statically).
 echo "-- the programs' hardening"
 for exe in "$cli_exe" "$gui_exe"; do
   characteristics=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n '/^DllCharacteristics/,/^SizeOfStackReserve/p')
@@ -55,9 +55,10 @@ for exe in "$cli_exe" "$gui_exe"; do
   done
   symbols=$(x86_64-w64-mingw32-nm "$exe")
   grep -qw '__stack_chk_fail' <<<"$symbols" || fail "$(basename "$exe") has no stack protector"
-  grep -E ' T __[a-z]+_chk$' <<<"$symbols" | grep -qv __stack_chk ||
-    fail "$(basename "$exe") calls no fortified functions"
 done
+# Where the compiler knows every size, no check is left to call: tolvarine.exe has none, the command line has.
+x86_64-w64-mingw32-nm "$cli_exe" | grep -E ' T __[a-z]+_chk$' | grep -qv __stack_chk ||
+  fail "tolvarine-cli.exe calls no fortified functions"
 
 echo "-- tolvarine-cli.exe against tolvarine-sim"
 # lines FILE: a program's output without the carriage returns of a Windows console program's line ends.
