@@ -1,6 +1,7 @@
-# Man pages: tolvarine-cli's and tolvarine-sim's come from their own --help (help2man), so that the page and the
-# program never disagree; the desktop program, which takes no options worth a --help, has a page written in
-# scdoc's format (packaging/man). Both are made at build time and installed gzipped, as Debian wants them.
+# Man pages: tolvarine-cli's, tolvarine-sim's and tolvarine-demo's come from their own --help (help2man), so that
+# the page and the program never disagree; the desktop program, which takes no options worth a --help, has a
+# page written in scdoc's format (packaging/man). All are made at build time and installed gzipped, as Debian
+# wants them.
 include(CMakeDependentOption)
 find_program(HELP2MAN_PROGRAM help2man)
 find_program(SCDOC_PROGRAM scdoc)
@@ -45,6 +46,7 @@ tolvarine_help2man(tolvarine-cli "the Tolvarine Utility's commands from a termin
 tolvarine_help2man(tolvarine-sim "a simulated Tolvarine box on a pseudo-terminal")
 
 if(TOLVARINE_BUILD_GUI)
+  tolvarine_help2man(tolvarine-demo "the Tolvarine Utility against a simulated box of its own")
   set(source ${PROJECT_SOURCE_DIR}/packaging/man/tolvarine.1.scd)
   add_custom_command(
     OUTPUT ${man_dir}/tolvarine.1.gz

@@ -20,14 +20,19 @@ if(subcommands)
     file(APPEND ${include_file} ".SS \"${NAME} ${subcommand}\"\n.nf\n${help}.fi\n")
   endforeach()
 endif()
-set(others tolvarine tolvarine-cli tolvarine-sim)
+set(others tolvarine tolvarine-demo tolvarine-cli tolvarine-sim)
 list(REMOVE_ITEM others ${NAME})
 list(TRANSFORM others REPLACE "(.+)" ".BR \\1 (1)")
 list(JOIN others ",\n" others)
 file(APPEND ${include_file} "[SEE ALSO]\n${others}\n")
+# help2man runs the program through the shell, unquoted: from its own folder, a path with a space in it
+# stays whole.
+get_filename_component(program_dir ${PROGRAM} DIRECTORY)
+get_filename_component(program_name ${PROGRAM} NAME)
 execute_process(
   COMMAND ${HELP2MAN} --no-info --no-discard-stderr --section=1 --name=${SUMMARY}
-          --version-string=${VERSION} --include=${include_file} --output=${OUTPUT} ${PROGRAM}
+          --version-string=${VERSION} --include=${include_file} --output=${OUTPUT} ./${program_name}
+  WORKING_DIRECTORY ${program_dir}
   RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "help2man failed on ${PROGRAM} (${result})")

@@ -7,8 +7,9 @@ packages=(
   libgtest-dev libgmock-dev
   qt6-base-dev libgl-dev fonts-liberation2
   libcli11-dev nlohmann-json3-dev
-  clang-format clang-tidy
+  clang-format clang-tidy shellcheck
   help2man scdoc dpkg-dev file bash-completion
+  lintian appstream desktop-file-utils
   clang libclang-rt-14-dev
 )
 

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# lint.sh [--tidy] [BUILD_DIR]: checks that every C++ source is formatted as .clang-format says; with --tidy
+# lint.sh [--tidy] [BUILD_DIR]: checks that every C++ source is formatted as .clang-format says and that the
+# shell scripts (scripts/, .ci/run, the bash completion) pass shellcheck at its warning level; with --tidy
 # also runs clang-tidy (.clang-tidy) over the program's own sources with the compile commands of BUILD_DIR
 # (default: build, configured first when it is not). Exits non-zero on the first problem it reports.
 #
-# The format check takes seconds and runs in CI. clang-tidy takes about eight minutes of processor time for
-# the program's sources (sixteen on a busy two-core machine), so it runs on request, not on every CI pass.
+# The format and shell checks take seconds and run in CI. clang-tidy takes about eight minutes of processor
+# time for the program's sources (sixteen on a busy two-core machine), so it runs on request, not on every CI
+# pass.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tidy=false
@@ -17,6 +19,10 @@ build_dir=${1:-build}
 echo "== clang-format"
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 clang-format --dry-run --Werror "${sources[@]}"
+
+echo "== shellcheck"
+mapfile -t shell_scripts < <(git ls-files 'scripts/*.sh' .ci/run 'packaging/completion/*.bash.in')
+shellcheck --severity=warning "${shell_scripts[@]}"
 
 if ! $tidy; then
   exit 0

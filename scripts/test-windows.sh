@@ -48,12 +48,28 @@ wine wineboot >/dev/null 2>&1
 echo "-- cross-built tests under wine"
 ctest --test-dir "$win_build" --output-on-failure --parallel "$(nproc)"
 
-echo "-- tolvarine-cli.exe against tolvarine-sim"
 failures=0
 fail() {
   echo "FAILED: $*"
   failures=$((failures + 1))
 }
+
+# The hardening Windows offers a program: ASLR with high-entropy addresses and DEP (marked by the linker),
+# a stack protector and fortified functions (libssp's checks, linked statically).
+echo "-- the programs' hardening"
+for exe in "$cli_exe" "$gui_exe"; do
+  characteristics=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n '/^DllCharacteristics/,/^SizeOfStackReserve/p')
+  for flag in DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT; do
+    grep -qw "$flag" <<<"$characteristics" || fail "$(basename "$exe") lacks $flag"
+  done
+  symbols=$(x86_64-w64-mingw32-nm "$exe")
+  grep -qw '__stack_chk_fail' <<<"$symbols" || fail "$(basename "$exe") has no stack protector"
+done
+# Where the compiler knows every size, no check is left to call: tolvarine.exe has none, the command line has.
+x86_64-w64-mingw32-nm "$cli_exe" | grep -E ' T __[a-z]+_chk$' | grep -qv __stack_chk ||
+  fail "tolvarine-cli.exe calls no fortified functions"
+
+echo "-- tolvarine-cli.exe against tolvarine-sim"
 # lines FILE: a program's output without the carriage returns of a Windows console program's line ends.
 lines() { tr -d '\r' <"$1"; }
 # expect_line FILE LINE: the program's output has that line.

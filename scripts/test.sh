@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: a plain build, then the whole suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the threaded tests under ThreadSanitizer; checks the
-# Debian package made from the plain build; then the Windows cross build, its tests under wine and
-# tolvarine-cli.exe against the simulated box; then the web page in headless Chromium. Prints the time each
-# step took at the end.
+# Installs what is missing, builds, and runs every test: the lint step, a plain build and its tests, then
+# the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, then the threaded tests under
+# ThreadSanitizer; builds and checks the Debian package (the release build, in a folder with a space in its
+# path); then the Windows cross build, its tests under wine and tolvarine-cli.exe against the simulated box;
+# then the web page in headless Chromium. Prints the time each step took at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -28,6 +28,8 @@ step() {
 step "lint" bash scripts/lint.sh
 step "plain build" bash scripts/build.sh plain
 step "plain tests" ctest --preset plain --parallel "$jobs"
+# Every dialog through the accessibility bus a screen reader uses, on Xvfb.
+step "accessibility" bash scripts/test-accessibility.sh build
 
 # The soak test streams minutes of real time on one thread and asks little of the processor, so it runs
 # beside the sanitizer passes instead of before them. Those yield to it (nice): their load must not starve
@@ -39,7 +41,11 @@ soak_start=$SECONDS
 trap 'kill -- "-$soak_pid" 2>/dev/null || true' EXIT
 yielding=(nice -n 10)
 
-step "package" bash -c 'bash scripts/check_package.sh "$(bash scripts/package.sh plain | tail -n 1)"'
+# The package is the release build, hardened as Debian builds, made in a folder whose path holds a space (as
+# home and Windows folders often do): every build step must quote its paths.
+package_dir="build-release/with space"
+step "package" "${yielding[@]}" bash -c 'bash scripts/check_package.sh "$(bash scripts/package.sh release "$1" | tail -n 1)"' \
+  _ "$package_dir"
 
 step "asan+ubsan build" "${yielding[@]}" bash scripts/build.sh asan
 step "asan+ubsan tests" "${yielding[@]}" ctest --preset asan --parallel "$jobs"

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "ui/access_keys.h"
+#include "ui/accessible_name.h"
+#include "ui/dialog_template.h"
 #include "ui/list_order.h"
 
 namespace tolvarine::ui {
@@ -25,6 +27,45 @@ TEST(ListOrder, UnsortedAppendsAndSortedInsertsIgnoringCaseAfterEqualLines) {
   EXPECT_EQ(InsertPosition(lines, "beta", true), 2);
   EXPECT_EQ(InsertPosition(lines, "Zulu", true), 3);
   EXPECT_EQ(InsertPosition({}, "x", true), 0);
+}
+
+TEST(AccessibleName, OwnTextElseTheLabelBesideOrAboveElseTheCaption) {
+  const auto label = [](const char* text, DialogRect rect) {
+    return ControlTemplate{.kind = ControlKind::kStaticText, .text = text, .rect = rect};
+  };
+  const auto control = [](ControlKind kind, DialogRect rect) {
+    return ControlTemplate{.kind = kind, .rect = rect};
+  };
+  const DialogTemplate dialog{
+      .caption = "Set Parameters",
+      .controls = {
+          label("Far &Left", {0, 40, 20, 10}),
+          label("Dialing Plan", {30, 40, 40, 13}),
+          label("Messages:", {100, 0, 60, 12}),
+          label("Too far above", {0, 100, 60, 10}),
+          {.kind = ControlKind::kPushButton, .text = "&Help", .rect = {200, 0, 50, 14}},
+          {.kind = ControlKind::kStaticText, .text = "50 && more", .rect = {200, 20, 50, 14}},
+          {.kind = ControlKind::kStaticText,
+           .text = "A&B",
+           .rect = {200, 40, 50, 14},
+           .style = {.no_prefix = true}},
+      }};
+  const struct {
+    ControlTemplate control;
+    std::string name;
+  } cases[] = {
+      // A drop-down's template height is its opened list's: the label lines up with its first line.
+      {control(ControlKind::kDropDown, {75, 39, 60, 48}), "Dialing Plan"},
+      {control(ControlKind::kListBox, {100, 14, 60, 80}), "Messages:"},
+      {control(ControlKind::kProgressBar, {0, 120, 60, 8}), "Set Parameters"},
+      {control(ControlKind::kIcon, {300, 300, 20, 20}), "Set Parameters"},
+      {dialog.controls[4], "Help"},
+      {dialog.controls[5], "50 & more"},
+      {dialog.controls[6], "A&B"},
+  };
+  for (const auto& [control_template, name] : cases) {
+    EXPECT_EQ(AccessibleName(dialog, control_template), name) << control_template.rect.x;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ui/qt/qt_dialog_window.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <charconv>
 
 #include "ui/access_keys.h"
+#include "ui/accessible_name.h"
 #include "ui/list_order.h"
 #include "ui/qt/dialog_font.h"
 #include "ui/qt/dialog_list_widget.h"
@@ -36,6 +38,18 @@ int IconIdOf(const std::string& text) {
   int id = 0;
   std::from_chars(text.data(), text.data() + text.size(), id);
   return id;
+}
+
+// A drop-down shows screen readers its edit field and its opened list as objects of their own: all carry the
+// name.
+void NameForScreenReaders(QWidget& widget, const QString& name) {
+  widget.setAccessibleName(name);
+  if (auto* combo = qobject_cast<QComboBox*>(&widget)) {
+    combo->view()->setAccessibleName(name);
+    if (combo->lineEdit() != nullptr) {
+      combo->lineEdit()->setAccessibleName(name);
+    }
+  }
 }
 
 std::vector<std::string> LinesOf(const QListWidget& list) {
@@ -114,6 +128,10 @@ void QtDialogWindow::BuildControls() {
       widget->setFocusPolicy(Qt::NoFocus);
     } else {
       widget->setFocusPolicy(definition.style.tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+    if (!ShowsOwnText(definition.kind)) {
+      // Screen readers read the others' own text, and follow it when it changes.
+      NameForScreenReaders(*widget, ToQt(AccessibleName(template_, definition)));
     }
     widget->setEnabled(!definition.style.disabled);
     widget->setVisible(!definition.style.hidden);

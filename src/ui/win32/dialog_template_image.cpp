@@ -1,8 +1,10 @@
 #include "ui/win32/dialog_template_image.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/windows/wide_text.h"
+#include "ui/accessible_name.h"
 #include "ui/win32/control_styles.h"
 
 namespace tolvarine::ui {
@@ -21,19 +23,30 @@ std::uint16_t Unsigned16(int value) {
 }  // namespace
 
 DialogTemplateImage::DialogTemplateImage(const DialogTemplate& dialog_template) {
-  AddDialogHeader(dialog_template);
+  const auto labels = std::ranges::count_if(dialog_template.controls, &DialogTemplateImage::HasNameLabel);
+  AddDialogHeader(dialog_template, dialog_template.controls.size() + static_cast<std::size_t>(labels));
   for (const ControlTemplate& control : dialog_template.controls) {
+    if (HasNameLabel(control)) {
+      AddControl({.kind = ControlKind::kStaticText,
+                  .text = AccessibleName(dialog_template, control),
+                  .style = {.hidden = true, .no_prefix = true}});
+    }
     AddControl(control);
   }
 }
 
-void DialogTemplateImage::AddDialogHeader(const DialogTemplate& dialog_template) {
+bool DialogTemplateImage::HasNameLabel(const ControlTemplate& control) {
+  // An icon is a static itself, named by nothing before it.
+  return !ShowsOwnText(control.kind) && control.kind != ControlKind::kIcon;
+}
+
+void DialogTemplateImage::AddDialogHeader(const DialogTemplate& dialog_template, std::size_t item_count) {
   AddWord(kExtendedTemplateVersion);
   AddWord(kExtendedTemplateSignature);
   AddDword(0);  // help id
   AddDword(DialogExtendedStyleOf(dialog_template.style));
   AddDword(DialogStyleOf(dialog_template.style));
-  AddWord(static_cast<std::uint16_t>(dialog_template.controls.size()));
+  AddWord(static_cast<std::uint16_t>(item_count));
   AddWord(0);  // x and y: the dialog centres itself
   AddWord(0);
   AddWord(Unsigned16(dialog_template.width));

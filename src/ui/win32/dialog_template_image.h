@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,8 +19,12 @@ class DialogTemplateImage {
   // DWORD-aligned, as the dialog manager reads it.
   [[nodiscard]] const void* Data() const { return words_.data(); }
 
+  // Whether a hidden label with the control's accessible name comes before it among the dialog's children:
+  // screen readers name a control without a text of its own by the static before it.
+  [[nodiscard]] static bool HasNameLabel(const ControlTemplate& control);
+
  private:
-  void AddDialogHeader(const DialogTemplate& dialog_template);
+  void AddDialogHeader(const DialogTemplate& dialog_template, std::size_t item_count);
   void AddControl(const ControlTemplate& control);
   void AddWord(std::uint16_t word);
   void AddDword(std::uint32_t dword);

@@ -49,6 +49,9 @@ Win32DialogWindow::Win32DialogWindow(Win32DialogHost& host, const DialogTemplate
   // The dialog manager makes the controls in template order, which is also their order among its children.
   HWND child = GetWindow(window_, GW_CHILD);
   for (const ControlTemplate& definition : template_.controls) {
+    if (DialogTemplateImage::HasNameLabel(definition) && child != nullptr) {
+      child = GetWindow(child, GW_HWNDNEXT);  // past the hidden label that names it
+    }
     controls_.push_back({.definition = &definition, .handle = child});
     child = child != nullptr ? GetWindow(child, GW_HWNDNEXT) : nullptr;
   }

@@ -126,6 +126,13 @@ TEST(Win32MainWindow, IsMadeOfTheRealControlClassesWithTheListsStyle) {
     const DWORD wanted = LBS_NOSEL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY;
     EXPECT_EQ(style & wanted, wanted);
     EXPECT_EQ(style & LBS_SORT, 0U);
+    // Screen readers name the list by the static before it: a hidden one with the label's text.
+    HWND name_label = GetWindow(list, GW_HWNDPREV);
+    char name[32] = {};
+    GetWindowTextA(name_label, name, sizeof name);
+    EXPECT_EQ(ClassOf(name_label), "Static");
+    EXPECT_STREQ(name, "Messages:");
+    EXPECT_FALSE(IsWindowVisible(name_label));
     // The dialog manager draws a control's border as a sunken edge.
     EXPECT_NE(GetWindowLongW(list, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
     const auto window_style = static_cast<DWORD>(GetWindowLongW(w.Handle(), GWL_STYLE));

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# test-accessibility.sh BUILD_DIR: starts BUILD_DIR's tolvarine-demo on Xvfb with an accessibility bus, as a
+# desktop with a screen reader runs it, and walks every dialog's tree of accessible objects
+# (tests/accessibility/walk_dialogs.py): a control without a name fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath "${1:?usage: test-accessibility.sh BUILD_DIR}")
+bash scripts/install-packages.sh xvfb xauth dbus-x11 at-spi2-core python3-pyatspi
+
+work=$(mktemp -d /tmp/tolvarine-a11y.XXXXXX)
+pids=()
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=("$!")
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+# A session bus of its own, the accessibility bus beside it, and Qt's bridge to it switched on as a screen
+# reader's presence would.
+eval "$(dbus-launch --sh-syntax)"
+pids+=("$DBUS_SESSION_BUS_PID")
+/usr/libexec/at-spi-bus-launcher --launch-immediately &
+pids+=("$!")
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
+sleep 1
+
+(cd "$work" && exec "$build/gui/tolvarine-demo" --firmware-version 703) >"$work/demo.log" 2>&1 &
+pids+=("$!")
+status=0
+/usr/bin/python3 tests/accessibility/walk_dialogs.py || status=$?
+if ((status)); then
+  echo "-- tolvarine-demo's output"
+  cat "$work/demo.log"
+fi
+exit "$status"

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "ui/dialog_template.h"
+
+namespace tolvarine::ui {
+
+// Whether the control shows a text of its own, which screen readers read as its name (buttons, check boxes,
+// static texts); lists, drop-downs, progress bars and icons show none.
+[[nodiscard]] bool ShowsOwnText(ControlKind kind);
+
+// The name a screen reader gives the control: its own text when it shows one; otherwise the text of the label
+// beside it (to its left on its first line, or just above it), as a sighted user reads the dialog; otherwise
+// the dialog's caption. Both hosts name their controls by this rule.
+[[nodiscard]] std::string AccessibleName(const DialogTemplate& dialog, const ControlTemplate& control);
+
+}  // namespace tolvarine::ui

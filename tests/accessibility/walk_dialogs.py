@@ -1,0 +1,167 @@
+#!/usr/bin/python3
+"""walk_dialogs.py: opens every dialog of the running tolvarine-demo through the accessibility bus, as a
+screen reader user would, and fails on a control that a screen reader could not name.
+
+The demo must run against an older box (--firmware-version 703) so that Update Firmware is offered. Buttons
+are pressed through their accessible action, About is opened with F1 from the keyboard."""
+import sys
+import time
+
+import pyatspi
+
+APP_NAME = "tolvarine-demo"
+# The controls a screen reader announces by name; windows, panels and scroll bars are frames around them.
+NAMED_ROLES = {
+    pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_LIST,
+    pyatspi.ROLE_LIST_BOX, pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_PROGRESS_BAR, pyatspi.ROLE_LABEL,
+    pyatspi.ROLE_STATIC, pyatspi.ROLE_ICON, pyatspi.ROLE_IMAGE, pyatspi.ROLE_ENTRY, pyatspi.ROLE_TEXT,
+}
+failures = []
+
+
+def wait_for(what, find, seconds=30.0):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        found = find()
+        if found:
+            return found
+        time.sleep(0.2)
+    raise SystemExit(f"accessibility walk: timed out waiting for {what}")
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is not None and app.name == APP_NAME:
+            return app
+    return None
+
+
+def window(caption):
+    app = application()
+    if app is None:
+        return None
+    for child in app:
+        if child is not None and child.name == caption and child.getState().contains(pyatspi.STATE_SHOWING):
+            return child
+    return None
+
+
+def descendants(node):
+    for child in node:
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def named(node, role, name):
+    for child in descendants(node):
+        if child.getRole() == role and child.name == name:
+            return child
+    return None
+
+
+def press(node, name):
+    button = wait_for(f'the button "{name}"', lambda: named(node, pyatspi.ROLE_PUSH_BUTTON, name))
+    action = button.queryAction()
+    for index in range(action.nActions):
+        if action.getName(index) in ("Press", "press", "click"):
+            action.doAction(index)
+            return
+    action.doAction(0)
+
+
+def open_dialog(node, button, caption):
+    """Presses the button until the dialog opens: a command that has just ended may still hold the window."""
+    for _ in range(10):
+        press(node, button)
+        try:
+            return wait_for(f'the window "{caption}"', lambda: window(caption), seconds=3)
+        except SystemExit:
+            continue
+    raise SystemExit(f'accessibility walk: "{button}" does not open "{caption}"')
+
+
+def close_dialog(dialog, button):
+    caption = dialog.name
+    press(dialog, button)
+    wait_for(f'"{caption}" to close', lambda: window(caption) is None)
+
+
+def check_names(caption):
+    dialog = wait_for(f'the window "{caption}"', lambda: window(caption))
+    count = 0
+    for node in descendants(dialog):
+        role = node.getRole()
+        if role not in NAMED_ROLES:
+            continue
+        count += 1
+        # A blank line of the log reads as blank; the list itself carries the name.
+        if not node.name.strip() and role != pyatspi.ROLE_LIST_ITEM:
+            failures.append(f'"{caption}": a {node.getRoleName()} without a name')
+            print("accessibility walk: " + failures[-1])
+        if role == pyatspi.ROLE_PUSH_BUTTON and not node.getState().contains(pyatspi.STATE_FOCUSABLE):
+            failures.append(f'"{caption}": the button "{node.name}" cannot be reached from the keyboard')
+    print(f'accessibility walk: "{caption}": {count} controls')
+    return dialog
+
+
+def list_lines(dialog, list_name):
+    lines = named(dialog, pyatspi.ROLE_LIST, list_name)
+    if lines is None:
+        failures.append(f'"{dialog.name}": no list named "{list_name}"')
+        return []
+    return [item.name for item in lines if item is not None and item.getRole() == pyatspi.ROLE_LIST_ITEM]
+
+
+def main():
+    wait_for(APP_NAME + " on the accessibility bus", application)
+    main_window = wait_for("the main window", lambda: next(
+        (w for w in application() if w is not None and w.name.startswith("Tolvarine Utility")), None))
+    caption = main_window.name
+    check_names(caption)
+
+    press(main_window, "Check Device")
+    wait_for("the box to be found", lambda: named(main_window, pyatspi.ROLE_PUSH_BUTTON, "Setting") and named(
+        main_window, pyatspi.ROLE_PUSH_BUTTON, "Setting").getState().contains(pyatspi.STATE_SHOWING))
+    check_names(caption)
+    log = list_lines(main_window, "Messages:")
+    if not any(line.strip() for line in log):
+        failures.append(f"the message log reads as {log!r}")
+    print(f"accessibility walk: the message log reads as {len(log)} list items, the first \"{log[0] if log else ''}\"")
+
+    # About, from the keyboard: F1 in the main window.
+    main_window.queryComponent().grabFocus()
+    time.sleep(0.5)
+    pyatspi.Registry.generateKeyboardEvent(0xFFBE, None, pyatspi.KEY_SYM)  # F1
+    about = check_names("About Velmora")
+    close_dialog(about, "OK")
+
+    open_dialog(main_window, "Setting", "Set Tolvarine Parameters")
+    settings = check_names("Set Tolvarine Parameters")
+    open_dialog(settings, "Help", "Help")
+    help_page = check_names("Help")
+    close_dialog(help_page, "OK")
+    close_dialog(settings, "Cancel")
+
+    open_dialog(main_window, "Debug Trace", "Debug Trace")
+    capture = check_names("Debug Trace")
+    close_dialog(capture, "OK")
+
+    open_dialog(main_window, "Update Firmware", "Firmware Update")
+    warning = check_names("Firmware Update")
+    press(warning, "OK")
+    result = wait_for("the update's result", lambda: window("Firmware Update Result"), seconds=300)
+    check_names(result.name)
+    close_dialog(result, "OK")
+
+    if failures:
+        print("\n".join("accessibility walk: " + failure for failure in failures))
+        return 1
+    print("accessibility walk: every control of every dialog has a name")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
