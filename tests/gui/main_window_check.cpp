@@ -1,78 +1,22 @@
 // main_window_check [--trace]: drives a running tolvarine.exe from outside, as its user would, for the
 // Windows pass. Waits for the main window by its title, clicks Check Device (with --trace, then Debug Trace,
-// lets the capture run for two seconds and clicks its OK), copies the message list with the window menu's
-// "Copy messages" and prints it from the clipboard (a list's lines cannot be read from another process),
-// prints which command buttons are shown, then closes the window. Exit code 0 when all of that could be done.
-#include <windows.h>
-
-#include <cstdio>
+// lets the capture run for two seconds and clicks its OK), prints the message log, prints which command
+// buttons are shown, then closes the window. Exit code 0 when all of that could be done.
 #include <cstring>
-#include <string>
+
+#include "window_driver.h"
 
 namespace {
 
-constexpr int kCheckDeviceButton = 1001;
-constexpr int kUpdateFirmwareButton = 1002;
-constexpr WPARAM kCopyMessagesCommand = 0x0020;
-constexpr int kDebugTraceButton = 1005;
-constexpr int kSettingButton = 1014;
-constexpr DWORD kCommandTimeoutMs = 120000;
+using namespace tolvarine::window_driver;
 
-HWND WaitForWindow(const wchar_t* title) {
-  for (int attempt = 0; attempt < 600; ++attempt) {
-    if (HWND window = FindWindowW(nullptr, title)) {
-      return window;
-    }
-    Sleep(100);
-  }
-  return nullptr;
-}
-
-bool WaitUntilEnabled(HWND button) {
-  for (DWORD waited = 0; waited < kCommandTimeoutMs; waited += 50) {
-    if (IsWindowEnabled(button) != 0) {
-      return true;
-    }
-    Sleep(50);
-  }
-  return false;
-}
-
-std::string Utf8(const wchar_t* text) {
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  std::string converted(static_cast<std::size_t>(bytes > 0 ? bytes : 1), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, converted.data(), bytes, nullptr, nullptr);
-  converted.resize(converted.size() - 1);
-  return converted;
-}
-
-std::string ClipboardText() {
-  std::string text;
-  if (OpenClipboard(nullptr) == 0) {
-    return text;
-  }
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
-      text = Utf8(wide);
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return text;
-}
-
-// The message list's text once the log holds a line containing `last` (a command's final line), or empty when
-// it does not within the command time-out. Copy messages is ignored while a command runs, so it is asked
-// again.
+// The message log once it holds a line containing `last` (a command's final line), or empty when it does not
+// in time. Copy messages is ignored while a command runs, so it is asked again.
 std::string MessagesEndingWith(HWND window, const char* last) {
-  for (DWORD waited = 0; waited < kCommandTimeoutMs; waited += 200) {
-    DWORD_PTR ignored = 0;
-    if (SendMessageTimeoutW(window, WM_SYSCOMMAND, kCopyMessagesCommand, 0, SMTO_NORMAL, kCommandTimeoutMs,
-                            &ignored) != 0) {
-      std::string lines = ClipboardText();
-      if (lines.find(last) != std::string::npos) {
-        return lines;
-      }
+  for (DWORD waited = 0; waited < kPatienceMs; waited += 200) {
+    std::string lines = CopiedMessages(window);
+    if (lines.find(last) != std::string::npos) {
+      return lines;
     }
     Sleep(200);
   }
@@ -83,7 +27,6 @@ std::string MessagesEndingWith(HWND window, const char* last) {
 // never showed.
 bool RunTrace(HWND window) {
   HWND button = GetDlgItem(window, kDebugTraceButton);
-  // A button greyed while the command before it finishes would ignore the click.
   if (!WaitUntilEnabled(button)) {
     return false;
   }
@@ -108,11 +51,9 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   std::puts("main window: Tolvarine Utility Version: 7.04");
-  DWORD_PTR ignored = 0;
   // The command runs on its own thread: the click returns at once, and the button is greyed until the
   // command has ended.
-  if (SendMessageTimeoutW(GetDlgItem(window, kCheckDeviceButton), BM_CLICK, 0, 0, SMTO_NORMAL,
-                          kCommandTimeoutMs, &ignored) == 0 ||
+  if (!Click(GetDlgItem(window, kCheckDeviceButton)) ||
       !WaitUntilEnabled(GetDlgItem(window, kCheckDeviceButton))) {
     std::puts("Check Device did not end");
     return 1;
@@ -129,16 +70,7 @@ int main(int argc, char* argv[]) {
     std::puts("the command's last line never came");
     return 1;
   }
-  for (std::size_t start = 0; start < lines.size();) {
-    std::size_t end = lines.find('\n', start);
-    end = end == std::string::npos ? lines.size() : end;
-    std::string line = lines.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') {
-      line.pop_back();
-    }
-    std::printf("line: %s\n", line.c_str());
-    start = end + 1;
-  }
+  PrintLines(lines);
   for (const int id : {kUpdateFirmwareButton, kSettingButton, kDebugTraceButton}) {
     std::printf("button %d: %s\n", id, IsWindowVisible(GetDlgItem(window, id)) != 0 ? "shown" : "hidden");
   }
