@@ -1,7 +1,12 @@
 # The hardening Debian builds its packages with (dpkg-buildflags with hardening=+all), for every build that is
 # not instrumented: the program parses bytes that come from a USB device, so an overflow there should stop the
 # program, not run an attacker's code. The sanitizer and fuzzing builds leave it out: their own checks cover
-# the same faults more closely, and the fortified functions would hide calls from their interceptors.
+# the same faults more closely, and the fortified functions would hide calls from their interceptors. The web
+# page's WebAssembly module has none of it: WebAssembly keeps return addresses out of the memory a program can
+# write, and the WASI C library has neither the stack protector's nor the fortified functions' checks.
+if(TOLVARINE_WEB)
+  return()
+endif()
 if(TOLVARINE_SANITIZE OR TOLVARINE_BUILD_FUZZ)
   set(hardening_default OFF)
 else()
