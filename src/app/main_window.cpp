@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <array>
 #include <string>
 
 #include "app/about_box.h"
@@ -11,6 +12,27 @@
 #include "ui/data_exchange.h"
 
 namespace tolvarine {
+namespace {
+
+// The main window's command buttons and the command each runs. A new command's button is one row here, beside
+// its id (res/resource_ids.h) and its place in the main window's template (res/shell_templates.cpp).
+struct CommandButton {
+  int id;
+  void (MainWindowCommands::*command)();
+  // Shown only once Check Device has found a box, and hidden again when it finds none.
+  bool needs_box;
+};
+
+constexpr std::array kCommandButtons{
+    CommandButton{
+        .id = kCheckDeviceButton, .command = &MainWindowCommands::OnCheckDevice, .needs_box = false},
+    CommandButton{
+        .id = kUpdateFirmwareButton, .command = &MainWindowCommands::OnUpdateFirmware, .needs_box = true},
+    CommandButton{.id = kSettingButton, .command = &MainWindowCommands::OnSetting, .needs_box = true},
+    CommandButton{.id = kDebugTraceButton, .command = &MainWindowCommands::OnDebugTrace, .needs_box = true},
+};
+
+}  // namespace
 
 MainWindow::MainWindow(ui::DialogHost& host)
     : ui::Dialog(host, MainDialogTemplate()),
@@ -18,10 +40,9 @@ MainWindow::MainWindow(ui::DialogHost& host)
       log_view_(message_list_),
       ui_thread_log_view_(log_view_, host.UiQueue()) {
   message_log_.Attach(&ui_thread_log_view_);
-  MapClicked(kCheckDeviceButton, [this] { OnCheckDevice(); });
-  MapClicked(kUpdateFirmwareButton, [this] { OnUpdateFirmware(); });
-  MapClicked(kSettingButton, [this] { OnSetting(); });
-  MapClicked(kDebugTraceButton, [this] { OnDebugTrace(); });
+  for (const CommandButton& button : kCommandButtons) {
+    MapClicked(button.id, [this, command = button.command] { RunCommand(command); });
+  }
   // Where the window manager's title-bar menu cannot carry the About entry, F1 is the way to it.
   MapShortcut(ui::Shortcut::kHelp, [this] { ShowAboutBox(); });
   MapShortcut(ui::Shortcut::kSelectAll, [this] { message_list_.SelectAllLines(); });
@@ -30,8 +51,10 @@ MainWindow::MainWindow(ui::DialogHost& host)
 
 void MainWindow::ShowCommandButtons(bool show) {
   OnUiThread([this, show] {
-    for (const int id : {kUpdateFirmwareButton, kSettingButton, kDebugTraceButton}) {
-      Item(id).Show(show);
+    for (const CommandButton& button : kCommandButtons) {
+      if (button.needs_box) {
+        Item(button.id).Show(show);
+      }
     }
   });
 }
@@ -104,22 +127,6 @@ void MainWindow::CopyMessages() {
     text += '\n';
   }
   Host().SetClipboardText(text);
-}
-
-void MainWindow::OnCheckDevice() {
-  RunCommand(&MainWindowCommands::OnCheckDevice);
-}
-
-void MainWindow::OnUpdateFirmware() {
-  RunCommand(&MainWindowCommands::OnUpdateFirmware);
-}
-
-void MainWindow::OnSetting() {
-  RunCommand(&MainWindowCommands::OnSetting);
-}
-
-void MainWindow::OnDebugTrace() {
-  RunCommand(&MainWindowCommands::OnDebugTrace);
 }
 
 void MainWindow::RunCommand(void (MainWindowCommands::*command)()) {

@@ -51,10 +51,6 @@ class MainWindow : public ui::Dialog, public CommandButtons, public ProgressDisp
   void OnSysCommand(int command) override;
 
  private:
-  void OnCheckDevice();
-  void OnUpdateFirmware();
-  void OnSetting();
-  void OnDebugTrace();
   void RunCommand(void (MainWindowCommands::*command)());
   // Runs `show` at once on the user-interface thread, else queues it there behind what the command showed.
   void OnUiThread(std::function<void()> show);
