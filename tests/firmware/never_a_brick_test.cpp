@@ -49,7 +49,7 @@ const sim::BoxConfig kBox{.firmware_version = 0x703};
 struct CutBench {
   CutBench() {
     session.link.SetPortName(sim.port_name);
-    session.device_version = kBox.firmware_version;
+    session.Firmware().AssumeVersion(kBox.firmware_version);
   }
 
   // The user unplugs the box and plugs it in again: a hung chip starts afresh from its flash.

@@ -73,7 +73,7 @@ struct UpdateFixture : SessionFixture {
   explicit UpdateFixture(sim::BoxConfig config = {})
       : SessionFixture(config), box_address(config.bt_address) {
     session.link.SetPortName(sim.port_name);
-    session.device_version = config.firmware_version;
+    session.Firmware().AssumeVersion(config.firmware_version);
   }
 
   [[nodiscard]] std::vector<SentFrame> Sent() const {

@@ -22,7 +22,7 @@ struct SettingsBench {
         setup(std::move(config)),
         session(setup.driver, setup.registry, setup.clock, log) {
     session.link.SetPortName(setup.port_name);
-    session.device_version = firmware_version;
+    session.Firmware().AssumeVersion(firmware_version);
   }
 
   // Adds a fault for the parameter frames of one kind and id: from the first-th such frame, count of them
