@@ -20,7 +20,7 @@ using testing::SettingsBench;
 
 TEST(ReadParameter, ReadsTheValueAndNumbersTheFrameWithTheSequence) {
   SettingsBench bench;
-  bench.setup.box.Settings().SetValue(5, -150);
+  bench.sim.box.Settings().SetValue(5, -150);
   bench.session.channel.StartSequenceAt(0x1234);
 
   EXPECT_EQ(ReadParameter(bench.session, ParameterId::OffHookPower), -150);
@@ -64,7 +64,7 @@ TEST(ReadParameter, SilentBoxGetsTenFramesAndLeavesTheSequenceAlone) {
 
 TEST(ReadParameter, ValueSpelledSxsxCannotBeToldFromFailureAndSpendsAllPasses) {
   SettingsBench bench;
-  bench.setup.box.Settings().SetValue(9, 0x58535853);
+  bench.sim.box.Settings().SetValue(9, 0x58535853);
 
   EXPECT_FALSE(ReadParameter(bench.session, ParameterId::LedDebug).has_value());
 
@@ -74,7 +74,7 @@ TEST(ReadParameter, ValueSpelledSxsxCannotBeToldFromFailureAndSpendsAllPasses) {
 
 TEST(ReadParameter, LaterPassSucceedsAfterSilenceAndShortReply) {
   SettingsBench bench;
-  bench.setup.box.Settings().SetValue(2, 1);
+  bench.sim.box.Settings().SetValue(2, 1);
   bench.Fault(FrameKind::GetParameter, ParameterId::StrongRinging, {.ignore = true}, 1, 2);
   bench.Fault(FrameKind::GetParameter, ParameterId::StrongRinging, {.cut_reply_to = 9}, 3, 1);
 
@@ -102,7 +102,7 @@ class LeftOverBytes : public ::testing::Test {
 };
 
 TEST_F(LeftOverBytes, StrayBytesBeforeAWholeReplyAreSkipped) {
-  bench.setup.box.Settings().SetValue(3, 0x0A0B0C0D);
+  bench.sim.box.Settings().SetValue(3, 0x0A0B0C0D);
   LeaveInInput({0x00, 'X', 0x3F});
 
   EXPECT_EQ(ReadParameter(bench.session, ParameterId::EchoCancel), 0x0A0B0C0D);
@@ -110,7 +110,7 @@ TEST_F(LeftOverBytes, StrayBytesBeforeAWholeReplyAreSkipped) {
 }
 
 TEST_F(LeftOverBytes, FirstXsPairDecidesEvenWhenAGoodReplyFollows) {
-  bench.setup.box.Settings().SetValue(3, 0x0A0B0C0D);
+  bench.sim.box.Settings().SetValue(3, 0x0A0B0C0D);
   LeaveInInput({'X', 'S', 0x06});
 
   // The first pass is rejected on the left-over pair; the second has clean input.
@@ -235,7 +235,7 @@ TEST(WriteParameter, NoAnswerToTwoFramesFails) {
 
 TEST(WriteParameter, FrameThatCannotBeWrittenFailsAtOnce) {
   SettingsBench bench;
-  bench.setup.driver.Faults(bench.setup.port_name).write =
+  bench.sim.driver.Faults(bench.sim.port_name).write =
       sim::FaultOnEveryWrite({.fault = sim::WriteFault::NoWaitEvent});
 
   EXPECT_FALSE(WriteParameter(bench.session, ParameterId::MicVolume, 3));
@@ -243,17 +243,17 @@ TEST(WriteParameter, FrameThatCannotBeWrittenFailsAtOnce) {
   EXPECT_THAT(bench.Lines(),
               ElementsAre(" Writefile fail to creat event !!!!", " Write COMM port error !!!!"));
   EXPECT_EQ(bench.LinkStatus(), 4);
-  EXPECT_EQ(bench.setup.driver.WriteLog(bench.setup.port_name).size(), 1U);
+  EXPECT_EQ(bench.sim.driver.WriteLog(bench.sim.port_name).size(), 1U);
 }
 
 TEST(WriteParameter, ShortWriteIsRecordedAndTheAnswerStillDecides) {
   SettingsBench bench;
-  bench.setup.driver.Faults(bench.setup.port_name).write =
+  bench.sim.driver.Faults(bench.sim.port_name).write =
       sim::FaultOnEveryWrite({.fault = sim::WriteFault::Short, .short_count = 9});
 
   // The box never completes the frame, so it never answers.
   EXPECT_FALSE(WriteParameter(bench.session, ParameterId::MicVolume, 3));
-  EXPECT_EQ(bench.setup.driver.WriteLog(bench.setup.port_name).size(), 2U);
+  EXPECT_EQ(bench.sim.driver.WriteLog(bench.sim.port_name).size(), 2U);
   EXPECT_EQ(bench.LinkStatus(), 6);
 }
 
