@@ -340,18 +340,42 @@ TEST(FirmwareUpdate, GivesUpAfterTenFailedPassesLeavingThePortOpen) {
   EXPECT_EQ(f.Frames(FrameKind::FlashErase).size(), 0u) << "the box's flash was never touched";
 }
 
-TEST(FirmwareUpdate, AFirstChecksumMismatchEndsTheUpdateEvenWhenTheSecondCheckMatches) {
-  UpdateFixture f;
-  f.Fault(FrameKind::FlashCrc, {.garble = true}, 1, 1);
-  EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 1);
+// The first mismatch decides; the second reading only adds to the log, whatever it comes to.
+TEST(FirmwareUpdate, AFirstChecksumMismatchEndsTheUpdateWhateverTheSecondReadingFinds) {
+  struct Case {
+    const char* what;
+    std::optional<sim::FrameFault> second_reading;
+    std::vector<std::string> after_got;
+    LinkStatus status;
+    std::size_t checksum_frames;
+  };
+  const std::vector<Case> cases = {
+      {"the second matches", std::nullopt, {}, LinkStatus::ChecksumMismatch, 2},
+      {"the second is unanswered",
+       sim::FrameFault{.ignore = true},
+       {" Fail to verify flash"},
+       LinkStatus::VerifyFailed,
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UpdateFixture f;
+    f.Fault(FrameKind::FlashCrc, {.garble = true}, 1, 1);
+    if (c.second_reading) {
+      f.Fault(FrameKind::FlashCrc, *c.second_reading, 2, 2);
+    }
+    EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 1);
 
-  const auto verify = std::find(f.Lines().begin(), f.Lines().end(), " Verify flash ..........");
-  EXPECT_THAT(std::vector<std::string>(verify, f.Lines().end()),
-              ElementsAre(" Verify flash ..........", " !!!!! CRC error !!!!! ", " Exp: 79 c1 70 df",
-                          " Got: 86 3e 8f 20", " Fail to program device ", kGaveUp[0], kGaveUp[1]));
-  EXPECT_EQ(f.session.link.Status(), LinkStatus::ChecksumMismatch);
-  EXPECT_EQ(f.Frames(FrameKind::FlashCrc).size(), 2u);
-  EXPECT_EQ(f.Frames(FrameKind::LinkCheck).size(), 1u) << "one pass only";
+    std::vector<std::string> expected = {" Verify flash ..........", " !!!!! CRC error !!!!! ",
+                                         " Exp: 79 c1 70 df", " Got: 86 3e 8f 20"};
+    expected.insert(expected.end(), c.after_got.begin(), c.after_got.end());
+    expected.insert(expected.end(), {" Fail to program device ", kGaveUp[0], kGaveUp[1]});
+    const auto verify = std::find(f.Lines().begin(), f.Lines().end(), " Verify flash ..........");
+    EXPECT_EQ(std::vector<std::string>(verify, f.Lines().end()), expected);
+    EXPECT_EQ(f.session.link.Status(), c.status);
+    EXPECT_EQ(f.Frames(FrameKind::FlashCrc).size(), c.checksum_frames);
+    EXPECT_EQ(f.Frames(FrameKind::LinkCheck).size(), 1u) << "one pass only";
+  }
 }
 
 // The box computes its checksum from what its flash holds: a block that did not keep what was written, or an
