@@ -114,7 +114,7 @@ class UpdateCommand final : public Command {
         {"bt_address", done ? nlohmann::ordered_json(AddressText(context.session.BtAddress().Bytes()))
                             : nlohmann::ordered_json()},
         {"bt_address_from",
-         done ? nlohmann::ordered_json(context.session.BtAddress().IsTheBoxs() ? "box" : "assigned")
+         done ? nlohmann::ordered_json(context.session.BtAddress().BelongsToBox() ? "box" : "assigned")
               : nlohmann::ordered_json()},
     };
     return code;

@@ -176,7 +176,7 @@ UpdateFailure RunPass(DeviceSession& session, const FirmwareImage& image, const 
     return UpdateFailure::Stopped;
   }
   // The erase takes the box's only copy of its address; until the record is back, this machine keeps one.
-  if (session.BtAddress().IsTheBoxs() && services.kept_address != nullptr) {
+  if (session.BtAddress().BelongsToBox() && services.kept_address != nullptr) {
     services.kept_address->Keep(session.BtAddress().Bytes(), box);
   }
   // From the erase on, the box has no firmware to answer until an update succeeds.
@@ -242,7 +242,7 @@ int RunFirmwareUpdate(DeviceSession& session, const FirmwareImage& image, const 
   }
 
   const BoxBtAddress& written = session.BtAddress();
-  log.Print(written.IsTheBoxs() ? " BT address (%x%02x). " : " Use assigned BT address (%x%02x). ",
+  log.Print(written.BelongsToBox() ? " BT address (%x%02x). " : " Use assigned BT address (%x%02x). ",
             written.Bytes()[1], written.Bytes()[0]);
   // The box holds its record again: nothing of its address is to be carried any further.
   session.AddressReadThisRun().Forget();

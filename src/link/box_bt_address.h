@@ -26,7 +26,8 @@ class BoxBtAddress {
 
   [[nodiscard]] const BtAddressBytes& Bytes() const { return bytes_; }
   [[nodiscard]] BtAddressOrigin Origin() const { return origin_; }
-  [[nodiscard]] bool IsTheBoxs() const { return origin_ != BtAddressOrigin::Assigned; }
+  // The box's own address, read or kept, and not one made up.
+  [[nodiscard]] bool BelongsToBox() const { return origin_ != BtAddressOrigin::Assigned; }
 
   // A new reading of the box's record begins: until it succeeds, the address held is not known to be the
   // box's.
