@@ -130,7 +130,7 @@ int main() {
   MessageLog log;
   DeviceSession session(driver, registry, clock, log);
   session.link.SetPortName(host.PortPath());
-  session.device_version = config.firmware_version;
+  session.Firmware().AssumeVersion(config.firmware_version);
 
   const double cpu_start = ThreadCpuSeconds();
   const auto wall_start = std::chrono::steady_clock::now();

@@ -25,10 +25,10 @@ nlohmann::ordered_json CheckReport(const DeviceSession& session, const CheckDevi
   }
   report["port"] = session.link.PortName();
   if (check.version_read) {
-    report["firmware_version"] = VersionText(session.device_version);
+    report["firmware_version"] = VersionText(session.Firmware().Version());
   }
-  // The advice compares whatever device_version holds, read or not, as the log's lines do.
-  report["update_advised"] = session.device_version < image.image_version;
+  // The advice compares whatever version the session holds, read or not, as the log's lines do.
+  report["update_advised"] = session.Firmware().Version() < image.image_version;
   return report;
 }
 

@@ -103,7 +103,7 @@ class SettingsCommand final : public Command {
         [&](const std::vector<SettingRow>& rows, std::string& error) {
           context.report["settings"] = SettingsReport(rows);
           if (!save_path_.empty()) {
-            error = WriteSettingsFile(save_path_, SettingsFileText(rows, session.device_version));
+            error = WriteSettingsFile(save_path_, SettingsFileText(rows, session.Firmware().Version()));
           }
           return error.empty();
         });

@@ -96,13 +96,14 @@ class UpdateCommand final : public Command {
 
     UpdateProgress progress(context.err, context.session.clock);
     if (IsTerminal(StandardStream::Error)) {
-      context.session.progress = [&progress](int done, int total) { progress.Report(done, total); };
+      context.session.Progress().ListenToBlocksWritten(
+          [&progress](int done, int total) { progress.Report(done, total); });
     }
     SignalledStop stop(signals, context.err);
     const int mark = context.session.log.LineCount();
     OnUpdateFirmware(context.session, context.host, context.image,
                      {.kept_address = &context.kept_address, .stop = &stop});
-    context.session.progress = nullptr;
+    context.session.Progress().ListenToBlocksWritten(nullptr);
 
     const int code = ExitCode(confirmed, stop, result_text, context.err);
     signals.StopFinished();
@@ -110,10 +111,10 @@ class UpdateCommand final : public Command {
     context.report["update"] = {
         {"outcome", Outcome(code)},
         {"passes", PassesSince(context.session.log, mark)},
-        {"bt_address",
-         done ? nlohmann::ordered_json(AddressText(context.session.bt_address)) : nlohmann::ordered_json()},
+        {"bt_address", done ? nlohmann::ordered_json(AddressText(context.session.BtAddress().Bytes()))
+                            : nlohmann::ordered_json()},
         {"bt_address_from",
-         done ? nlohmann::ordered_json(context.session.bt_address_from_device == 1 ? "box" : "assigned")
+         done ? nlohmann::ordered_json(context.session.BtAddress().BelongsToBox() ? "box" : "assigned")
               : nlohmann::ordered_json()},
     };
     return code;

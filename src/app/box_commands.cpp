@@ -14,10 +14,11 @@ void BoxCommands::OnCheckDevice() {
 
 void BoxCommands::OnUpdateFirmware() {
   if (progress_ != nullptr) {
-    session_.programming_progress = [this](int done, int total) { progress_->ShowProgress(done, total); };
+    session_.Progress().ListenToProgrammingSteps(
+        [this](int done, int total) { progress_->ShowProgress(done, total); });
   }
   tolvarine::OnUpdateFirmware(session_, host_, image_, {.kept_address = kept_address_});
-  session_.programming_progress = nullptr;
+  session_.Progress().ListenToProgrammingSteps(nullptr);
   if (progress_ != nullptr) {
     progress_->HideProgress();
   }

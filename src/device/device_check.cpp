@@ -38,7 +38,7 @@ bool QueryFirmwareVersion(DeviceSession& session, const FirmwareImage& image) {
   if (!session.link.IsOpen()) {
     session.link.OpenDevicePort();
   }
-  session.firmware_answered = false;
+  session.Firmware().RecordSilence();
   CommandChannel& channel = session.channel;
   if (channel.ExchangeFrame(DeviceCommand::GetVersion) != CommandChannel::Exchange::Accepted) {
     return false;
@@ -49,9 +49,8 @@ bool QueryFirmwareVersion(DeviceSession& session, const FirmwareImage& image) {
   if (!version) {
     return false;
   }
-  session.device_version = *version;
-  session.firmware_answered = true;
-  session.log.Print(" Device Firmware Version = %03X", static_cast<unsigned>(session.device_version));
+  session.Firmware().RecordAnswer(*version);
+  session.log.Print(" Device Firmware Version = %03X", static_cast<unsigned>(*version));
   session.log.Print(" Available Firmware for update = %03X", static_cast<unsigned>(image.image_version));
   return true;
 }
@@ -86,7 +85,7 @@ CheckDeviceResult OnCheckDevice(DeviceSession& session, CommandButtons& buttons,
     log.Print(" Can't get device firmware version number !!!");
   }
 
-  Advise(log, session.device_version, image.image_version);
+  Advise(log, session.Firmware().Version(), image.image_version);
   session.link.ClosePort();
   return {.found = true, .version_read = version_read};
 }

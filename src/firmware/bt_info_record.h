@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "link/box_bt_address.h"
+
 namespace tolvarine {
 
 inline constexpr std::size_t kBtInfoRecordSize = 4096;
@@ -12,7 +14,6 @@ inline constexpr std::size_t kBtInfoNameOffset = 6;
 // The device name starts with this; a stored record is recognised by its first two characters.
 inline constexpr char kBtDeviceNamePrefix[] = "Tolvarine(";
 
-using BtAddressBytes = std::array<std::uint8_t, 6>;
 using BtInfoRecordBytes = std::array<std::uint8_t, kBtInfoRecordSize>;
 
 // The three upper-case hex digits that tell boxes apart in their names: the low nibble of address byte 1,

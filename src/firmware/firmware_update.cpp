@@ -68,32 +68,15 @@ std::optional<std::size_t> FindBlockReadHeader(std::span<const std::uint8_t> rep
   return std::nullopt;
 }
 
-// Whether an address this run read from a box's record may go to the box being updated now: the same box, or
-// one that cannot be told apart from it and shows what a cut update leaves.
-bool MayTakeAddressReadThisRun(const DeviceSession& session, const BoxIdentity& box) {
-  if (!session.bt_address_read_this_run) {
-    return false;
-  }
-  switch (CompareBoxes(session.bt_address_owner, box)) {
-    case SameBox::Yes:
-      return true;
-    case SameBox::No:
-      return false;
-    case SameBox::CannotTell:
-      return !session.firmware_answered;
-  }
-  return false;
-}
-
 void AssignBtAddress(DeviceSession& session, const BoxIdentity& box) {
   session.log.Print(" Fail to get BT address. ");
-  if (MayTakeAddressReadThisRun(session, box)) {
-    session.bt_address = *session.bt_address_read_this_run;
-    session.bt_address_from_device = 1;
+  const std::optional<BtAddressBytes> read_earlier =
+      session.AddressReadThisRun().For(box, /*shows_cut_update=*/!session.Firmware().Answered());
+  if (read_earlier) {
+    session.BtAddress().TakeKept(*read_earlier);
     return;
   }
-  session.bt_address[0] = static_cast<std::uint8_t>(session.clock.TickCount() & 0xFFU);
-  session.bt_address[1] = static_cast<std::uint8_t>((session.clock.TickCount() >> 8U) & 0x0FU);
+  session.BtAddress().Assign(session.clock.TickCount());
 }
 
 enum class StoredRecord { Usable, Missing, Unusable, Unread };
@@ -117,18 +100,19 @@ StoredRecord ReadRecordAt(DeviceSession& session, std::uint32_t address) {
     log.Print(" Device has NO stored BT address. ");
     return StoredRecord::Missing;
   }
-  std::copy_n(reply.begin() + static_cast<std::ptrdiff_t>(record), session.bt_address.size(),
-              session.bt_address.begin());
-  if (session.bt_address[0] == 0) {
-    session.bt_address[1] = 1;
+  BtAddressBytes stored{};
+  std::copy_n(reply.begin() + static_cast<std::ptrdiff_t>(record), stored.size(), stored.begin());
+  if (stored[0] == 0) {
+    session.BtAddress().HoldUnusable(stored);
     return StoredRecord::Unusable;
   }
+  session.BtAddress().ReadFromBox(stored);
   return StoredRecord::Usable;
 }
 
 StoredRecord ReadStoredRecord(DeviceSession& session, const BoxIdentity& box) {
   session.log.Print(" Check Device ...");
-  session.bt_address_from_device = 0;
+  session.BtAddress().MarkUnproven();
   session.link.FlushOutput();
   session.clock.Sleep(kPause);
   if (!session.link.IsOpen()) {
@@ -137,21 +121,19 @@ StoredRecord ReadStoredRecord(DeviceSession& session, const BoxIdentity& box) {
 
   // A box whose version could not be read may be one an update left without firmware: its record sits
   // where that update wrote it, at the current address, unless the box never had newer firmware.
-  const bool version_known = session.device_version != 0;
+  const std::int32_t version = session.Firmware().Version();
+  const bool version_known = version != 0;
   StoredRecord found = ReadRecordAt(
-      session, version_known && session.device_version < kFirstVersionWithRecordAtTop ? LegacyBtInfoAddress
-                                                                                      : BtInfoAddress);
+      session, version_known && version < kFirstVersionWithRecordAtTop ? LegacyBtInfoAddress : BtInfoAddress);
   if (found == StoredRecord::Missing && !version_known) {
     found = ReadRecordAt(session, LegacyBtInfoAddress);
   }
   if (found != StoredRecord::Usable) {
     return found;
   }
-  const std::string digits = BtAddressDigits(session.bt_address);
+  const std::string digits = BtAddressDigits(session.BtAddress().Bytes());
   session.log.Print("\t Device BT address : %c%c%c", digits[0], digits[1], digits[2]);
-  session.bt_address_from_device = 1;
-  session.bt_address_read_this_run = session.bt_address;
-  session.bt_address_owner = box;
+  session.AddressReadThisRun().Remember(session.BtAddress().Bytes(), box);
   return StoredRecord::Usable;
 }
 
@@ -161,50 +143,49 @@ bool TakeKeptAddress(DeviceSession& session, const UpdateServices& services, con
     return false;
   }
   const std::optional<BtAddressBytes> kept =
-      services.kept_address->FindFor(box, /*shows_cut_update=*/!session.firmware_answered);
+      services.kept_address->FindFor(box, /*shows_cut_update=*/!session.Firmware().Answered());
   if (!kept) {
     return false;
   }
-  session.bt_address = *kept;
-  const std::string digits = BtAddressDigits(session.bt_address);
+  session.BtAddress().TakeKept(*kept);
+  const std::string digits = BtAddressDigits(*kept);
   session.log.Print(" Use BT address kept from an unfinished update : %c%c%c", digits[0], digits[1],
                     digits[2]);
-  session.bt_address_from_device = 1;
-  session.bt_address_read_this_run = session.bt_address;
-  session.bt_address_owner = box;
+  session.AddressReadThisRun().Remember(*kept, box);
   return true;
 }
 
-bool RunPass(DeviceSession& session, const FirmwareImage& image, const UpdateServices& services,
-             StopCheck& stop, int failed_passes, const BoxIdentity& box) {
-  if (!EnterBootMode(session) || stop.ShouldStop()) {
-    return false;
+UpdateFailure RunPass(DeviceSession& session, const FirmwareImage& image, const UpdateServices& services,
+                      StopCheck& stop, int failed_passes, const BoxIdentity& box) {
+  if (const UpdateFailure failure = EnterBootMode(session); failure != UpdateFailure::None) {
+    return failure;
+  }
+  if (stop.ShouldStop()) {
+    return UpdateFailure::Stopped;
   }
   if (failed_passes < kPassesNeedingStoredAddress) {
     const StoredRecord record = ReadStoredRecord(session, box);
     if (record != StoredRecord::Usable &&
         !(record == StoredRecord::Missing && TakeKeptAddress(session, services, box))) {
-      return false;
+      return UpdateFailure::NoBtAddress;
     }
   } else {
     AssignBtAddress(session, box);
   }
   if (stop.ShouldStop()) {
-    return false;
+    return UpdateFailure::Stopped;
   }
   // The erase takes the box's only copy of its address; until the record is back, this machine keeps one.
-  if (session.bt_address_from_device == 1 && services.kept_address != nullptr) {
-    services.kept_address->Keep(session.bt_address, box);
+  if (session.BtAddress().BelongsToBox() && services.kept_address != nullptr) {
+    services.kept_address->Keep(session.BtAddress().Bytes(), box);
   }
   // From the erase on, the box has no firmware to answer until an update succeeds.
-  session.firmware_answered = false;
-  if (ProgramFlash(session, image, &stop)) {
-    return true;
-  }
-  if (!stop.Stopped()) {
+  session.Firmware().RecordSilence();
+  const UpdateFailure failure = ProgramFlash(session, image, &stop);
+  if (failure != UpdateFailure::None && failure != UpdateFailure::Stopped) {
     session.log.Print(" Fail to program device ");
   }
-  return false;
+  return failure;
 }
 
 // Ends an update the user stopped: a box with its firmware intact is restarted into it, and the port is
@@ -239,16 +220,19 @@ int RunFirmwareUpdate(DeviceSession& session, const FirmwareImage& image, const 
     if (stop.ShouldStop()) {
       return EndStopped(session, stop);
     }
-    if (RunPass(session, image, services, stop, failed_passes, box)) {
+    const UpdateFailure failure = RunPass(session, image, services, stop, failed_passes, box);
+    if (failure == UpdateFailure::None) {
       break;
     }
-    if (stop.Stopped()) {
+    if (failure == UpdateFailure::Stopped) {
       return EndStopped(session, stop);
     }
     session.link.ClosePort();
     ++failed_passes;
     session.link.OpenDevicePort();
-    if (failed_passes >= kMaxPasses || session.link.Status() == LinkStatus::ChecksumMismatch) {
+    // A box that took an image other than this one would take it again: only this pass's mismatch counts,
+    // whatever an earlier update left as the link's status.
+    if (failed_passes >= kMaxPasses || failure == UpdateFailure::ChecksumMismatch) {
       log.Print("         WARNING !!! FAILED !!!                       ");
       log.Print(" Please re-install the device and try again.");
       return kUpdateFailed;
@@ -257,14 +241,14 @@ int RunFirmwareUpdate(DeviceSession& session, const FirmwareImage& image, const 
     session.clock.Sleep(kPause);
   }
 
-  log.Print(
-      session.bt_address_from_device == 1 ? " BT address (%x%02x). " : " Use assigned BT address (%x%02x). ",
-      session.bt_address[1], session.bt_address[0]);
+  const BoxBtAddress& written = session.BtAddress();
+  log.Print(written.BelongsToBox() ? " BT address (%x%02x). " : " Use assigned BT address (%x%02x). ",
+            written.Bytes()[1], written.Bytes()[0]);
   // The box holds its record again: nothing of its address is to be carried any further.
-  session.bt_address_read_this_run.reset();
-  session.firmware_answered = true;
+  session.AddressReadThisRun().Forget();
+  session.Firmware().RecordRestored();
   if (services.kept_address != nullptr) {
-    services.kept_address->Forget(session.bt_address, box);
+    services.kept_address->Forget(written.Bytes(), box);
   }
   log.Print(" Reboot MCU ");
   RebootDevice(session);

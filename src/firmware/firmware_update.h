@@ -20,9 +20,9 @@ inline constexpr int kUpdateFailed = 1;
 inline constexpr int kUpdateCancelled = 2;  // stopped before anything was erased; the box runs its firmware
 inline constexpr int kUpdateStopped = 3;    // stopped after the erase; the box waits for the next update
 
-// Reads the Bluetooth information record stored in the box's flash into bt_address: at the legacy address for
-// firmware older than 0x300, and for a box whose version is unknown (0) at the current address first, then at
-// the legacy one. False when the box holds no record with a usable address.
+// Reads the Bluetooth information record stored in the box's flash into the session's address: at the legacy
+// address for firmware older than 0x300, and for a box whose version is unknown (0) at the current address
+// first, then at the legacy one. False when the box holds no record with a usable address.
 bool ReadStoredBtAddress(DeviceSession& session);
 
 // Programs the image into the box in up to ten passes, keeping the box's Bluetooth address (the first five

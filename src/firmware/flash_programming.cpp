@@ -24,10 +24,8 @@ constexpr int kSectorErases = 14;
 constexpr int kEraseSteps = kBlockErases + kSectorErases;
 constexpr int kProgrammingSteps = kEraseSteps + ProgramBlockCount + 1;
 
-void ReportProgrammingStep(DeviceSession& session, int done) {
-  if (session.programming_progress) {
-    session.programming_progress(done, kProgrammingSteps);
-  }
+void ReportProgrammingStep(const DeviceSession& session, int done) {
+  session.Progress().ProgrammingSteps(done, kProgrammingSteps);
 }
 
 enum class Handshake { Answered, OneByte, Unanswered, WriteFailure };
@@ -49,60 +47,57 @@ Handshake SendHandshake(DeviceSession& session) {
   return session.channel.LastReplyLength() == 1 ? Handshake::OneByte : Handshake::Answered;
 }
 
-bool ReachBootLoader(DeviceSession& session) {
+// Records the failure as the link's latest and answers it.
+UpdateFailure Fail(DeviceSession& session, UpdateFailure failure) {
+  session.link.RecordFailure(RecordedAs(failure));
+  return failure;
+}
+
+UpdateFailure ReachBootLoader(DeviceSession& session) {
   if (session.channel.ExchangeFrame(DeviceCommand::LinkCheck) == Exchange::Accepted) {
-    return true;
+    return UpdateFailure::None;
   }
   RebootDevice(session);
   session.link.ConfigurePort(SerialLink::kApplicationBaudRate);
   session.EnsurePortOpen();
   if (session.channel.ExchangeFrame(DeviceCommand::LinkCheck) == Exchange::Accepted) {
-    return true;
+    return UpdateFailure::None;
   }
   session.log.Print(" Fail to enter boot mode");
-  session.link.RecordFailure(LinkStatus::NoBootLoader);
-  return false;
+  return Fail(session, UpdateFailure::NoBootLoader);
 }
 
-bool Synchronise(DeviceSession& session) {
-  SendWithRetry(session, DeviceCommand::SyncBurst);
+UpdateFailure Synchronise(DeviceSession& session) {
+  ExchangeOrSyncBurst(session, DeviceCommand::SyncBurst);
   session.EnsurePortOpen();
   if (!session.channel.SendCommand(DeviceCommand::BootKick).written) {
     session.log.Line(link_lines::kWriteError);
   }
-  SendWithRetry(session, DeviceCommand::SyncTail);
+  ExchangeOrSyncBurst(session, DeviceCommand::SyncTail);
   session.EnsurePortOpen();
   if (SendHandshake(session) == Handshake::Answered) {
-    return true;
+    return UpdateFailure::None;
   }
-  session.link.RecordFailure(LinkStatus::NoSync);
-  return false;
+  return Fail(session, UpdateFailure::NoSync);
 }
 
-bool SwitchToBootLoaderRate(DeviceSession& session) {
+UpdateFailure SwitchToBootLoaderRate(DeviceSession& session) {
   session.clock.Sleep(kBootPause);
   session.EnsurePortOpen();
   if (session.channel.ExchangeFrame(DeviceCommand::SetBaud1M) != Exchange::Accepted) {
     session.EnsurePortOpen();
     if (session.channel.ExchangeFrame(DeviceCommand::SetBaud1M) != Exchange::Accepted) {
-      session.link.RecordFailure(LinkStatus::NoBaudSwitch);
-      return false;
+      return Fail(session, UpdateFailure::NoBaudSwitch);
     }
   }
   if (!session.link.ConfigurePort(SerialLink::kBootLoaderBaudRate)) {
-    session.link.RecordFailure(LinkStatus::RateNotSet);
-    return false;
+    return Fail(session, UpdateFailure::RateNotSet);
   }
   session.clock.Sleep(kBootPause);
-  return true;
+  return UpdateFailure::None;
 }
 
-bool Fail(DeviceSession& session, LinkStatus status) {
-  session.link.RecordFailure(status);
-  return false;
-}
-
-bool Erase(DeviceSession& session, StopCheck& stop) {
+UpdateFailure Erase(DeviceSession& session, StopCheck& stop) {
   session.log.Print(" Erase flash ..........");
   ReportProgrammingStep(session, 0);
   for (int i = 0; i < kBlockErases + kSectorErases; ++i) {
@@ -114,20 +109,20 @@ bool Erase(DeviceSession& session, StopCheck& stop) {
             : FrameArgs{.erase_opcode = kEraseSector4K,
                         .address = 0xF0000U + static_cast<std::uint32_t>(i - kBlockErases) * 0x1000U};
     if (stop.ShouldStop()) {
-      return false;
+      return UpdateFailure::Stopped;
     }
     if (i == 0) {
       // Once the frame is out, the box may act on it.
       stop.FirmwareErased();
     }
-    if (!SendWithRetry(session, DeviceCommand::FlashErase, erase)) {
+    if (!ExchangeOrSyncBurst(session, DeviceCommand::FlashErase, erase)) {
       session.log.Print(" Fail to erase flash block: %d", i);
-      return Fail(session, LinkStatus::EraseFailed);
+      return Fail(session, UpdateFailure::EraseFailed);
     }
     ReportProgrammingStep(session, i + 1);
   }
   session.log.Print(" Done");
-  return true;
+  return UpdateFailure::None;
 }
 
 Exchange WriteBlock(DeviceSession& session, const FirmwareImage& image, int block) {
@@ -137,47 +132,45 @@ Exchange WriteBlock(DeviceSession& session, const FirmwareImage& image, int bloc
       {.address = static_cast<std::uint32_t>(block) * ImageBlockSize, .payload = image.Block(block)});
 }
 
-void ReportBlocksWritten(DeviceSession& session, int blocks) {
-  if (session.progress) {
-    session.progress(blocks, ProgramBlockCount);
-  }
+void ReportBlocksWritten(const DeviceSession& session, int blocks) {
+  session.Progress().BlocksWritten(blocks, ProgramBlockCount);
   ReportProgrammingStep(session, kEraseSteps + blocks);
 }
 
-bool WriteFlash(DeviceSession& session, const FirmwareImage& image, StopCheck& stop) {
+UpdateFailure WriteFlash(DeviceSession& session, const FirmwareImage& image, StopCheck& stop) {
   session.log.Print(" Write flash ..........");
   ReportBlocksWritten(session, 0);
   for (int block = 1; block < ProgramBlockCount; ++block) {
     if (stop.ShouldStop()) {
-      return false;
+      return UpdateFailure::Stopped;
     }
     if (WriteBlock(session, image, block) != Exchange::Accepted) {
       session.log.Print(" Fail to write flash add:%x", block);
-      return Fail(session, LinkStatus::BlockWriteFailed);
+      return Fail(session, UpdateFailure::BlockWriteFailed);
     }
     ReportBlocksWritten(session, block);
   }
 
   if (stop.ShouldStop()) {
-    return false;
+    return UpdateFailure::Stopped;
   }
   session.EnsurePortOpen();
-  // Built from bt_address now, as it stands when the frame goes out.
-  const BtInfoRecordBytes record = BuildBtInfoRecord(session.bt_address);
+  // Built from the session's address now, as it stands when the frame goes out.
+  const BtInfoRecordBytes record = BuildBtInfoRecord(session.BtAddress().Bytes());
   if (session.channel.ExchangeFrame(DeviceCommand::WriteBtInfo, {.payload = record}) != Exchange::Accepted) {
     session.log.Print(" Fail to write BlueTooth info");
-    return Fail(session, LinkStatus::BtInfoWriteFailed);
+    return Fail(session, UpdateFailure::BtInfoWriteFailed);
   }
 
   // Block 0 starts the firmware: written last, a box cut off before this point has no application to start
   // and stays in its boot loader, where the next update can reach it.
   if (WriteBlock(session, image, 0) != Exchange::Accepted) {
     session.log.Print(" Fail to write flash add %x\n", 0);
-    return Fail(session, LinkStatus::FirstBlockWriteFailed);
+    return Fail(session, UpdateFailure::FirstBlockWriteFailed);
   }
   ReportBlocksWritten(session, ProgramBlockCount);
   session.log.Print(" Done");
-  return true;
+  return UpdateFailure::None;
 }
 
 struct ChecksumReading {
@@ -192,7 +185,7 @@ ChecksumReading ReadChecksum(DeviceSession& session, const FirmwareImage& image)
   constexpr std::size_t kChecksumReply = 11;
   if (session.channel.ExchangeFrame(DeviceCommand::FlashCrc) != Exchange::Accepted) {
     session.log.Print(" Fail to verify flash");
-    session.link.RecordFailure(LinkStatus::VerifyFailed);
+    Fail(session, UpdateFailure::VerifyFailed);
     return {};
   }
   const std::span<const std::uint8_t> reply = session.channel.LastReply();
@@ -211,19 +204,19 @@ void LogChecksums(DeviceSession& session, const FirmwareImage& image) {
   session.log.Print(" Got: %02x %02x %02x %02x", reply[7], reply[8], reply[9], reply[10]);
 }
 
-bool Verify(DeviceSession& session, const FirmwareImage& image) {
+UpdateFailure Verify(DeviceSession& session, const FirmwareImage& image) {
   session.log.Print(" Verify flash ..........");
   session.EnsurePortOpen();
   const ChecksumReading first = ReadChecksum(session, image);
   ReportProgrammingStep(session, kProgrammingSteps);
   if (!first.answered) {
-    return false;
+    return UpdateFailure::VerifyFailed;
   }
   if (first.matches) {
     session.log.Print(" Done");
-    return true;
+    return UpdateFailure::None;
   }
-  session.link.RecordFailure(LinkStatus::ChecksumMismatch);
+  Fail(session, UpdateFailure::ChecksumMismatch);
   session.log.Print(" !!!!! CRC error !!!!! ");
   LogChecksums(session, image);
 
@@ -231,19 +224,19 @@ bool Verify(DeviceSession& session, const FirmwareImage& image) {
   session.EnsurePortOpen();
   const ChecksumReading second = ReadChecksum(session, image);
   if (second.answered && !second.matches) {
-    session.link.RecordFailure(LinkStatus::ChecksumMismatch);
+    Fail(session, UpdateFailure::ChecksumMismatch);
     session.log.Print(" !!!!! CRC second check error !!!!! ");
     LogChecksums(session, image);
   }
-  return false;
+  return UpdateFailure::ChecksumMismatch;
 }
 
 }  // namespace
 
-bool EnterBootMode(DeviceSession& session) {
+UpdateFailure EnterBootMode(DeviceSession& session) {
   session.EnsurePortOpen();
-  if (!ReachBootLoader(session)) {
-    return false;
+  if (const UpdateFailure failure = ReachBootLoader(session); failure != UpdateFailure::None) {
+    return failure;
   }
   session.EnsurePortOpen();
   switch (SendHandshake(session)) {
@@ -254,15 +247,15 @@ bool EnterBootMode(DeviceSession& session) {
       [[fallthrough]];
     case Handshake::OneByte:
     case Handshake::WriteFailure:
-      if (!Synchronise(session)) {
-        return false;
+      if (const UpdateFailure failure = Synchronise(session); failure != UpdateFailure::None) {
+        return failure;
       }
       break;
   }
   return SwitchToBootLoaderRate(session);
 }
 
-bool ProgramFlash(DeviceSession& session, const FirmwareImage& image, StopCheck* stop) {
+UpdateFailure ProgramFlash(DeviceSession& session, const FirmwareImage& image, StopCheck* stop) {
   StopCheck never_stopped(nullptr);
   StopCheck& check = stop != nullptr ? *stop : never_stopped;
   session.link.FlushOutput();
@@ -273,16 +266,24 @@ bool ProgramFlash(DeviceSession& session, const FirmwareImage& image, StopCheck*
       break;
     case Exchange::WriteFailure:
     case Exchange::NoReply:
-      return Fail(session, LinkStatus::StatusReadFailed);
+      return Fail(session, UpdateFailure::StatusReadFailed);
   }
-  if (!SendWithRetry(session, DeviceCommand::FlashStatusClear)) {
-    return Fail(session, LinkStatus::StatusClearFailed);
+  if (!ExchangeOrSyncBurst(session, DeviceCommand::FlashStatusClear)) {
+    return Fail(session, UpdateFailure::StatusClearFailed);
   }
-  if (!SendWithRetry(session, DeviceCommand::FlashStatusRead)) {
-    return Fail(session, LinkStatus::StatusReadAgainFailed);
+  if (!ExchangeOrSyncBurst(session, DeviceCommand::FlashStatusRead)) {
+    return Fail(session, UpdateFailure::StatusReadAgainFailed);
   }
-  return Erase(session, check) && WriteFlash(session, image, check) && !check.ShouldStop() &&
-         Verify(session, image);
+  if (const UpdateFailure failure = Erase(session, check); failure != UpdateFailure::None) {
+    return failure;
+  }
+  if (const UpdateFailure failure = WriteFlash(session, image, check); failure != UpdateFailure::None) {
+    return failure;
+  }
+  if (check.ShouldStop()) {
+    return UpdateFailure::Stopped;
+  }
+  return Verify(session, image);
 }
 
 }  // namespace tolvarine

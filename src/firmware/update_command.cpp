@@ -27,7 +27,7 @@ void OnUpdateFirmware(DeviceSession& session, ui::DialogHost& host, const Firmwa
   UpdateResultDialog outcome(host);
   if (result == kUpdateDone) {
     // The box runs the image now; Settings and a later update go by its version without a new check.
-    session.device_version = image.image_version;
+    session.Firmware().AssumeVersion(image.image_version);
     outcome.failed = 0;
   } else {
     outcome.failed = 1;

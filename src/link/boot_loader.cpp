@@ -20,7 +20,7 @@ void SendBurst(DeviceSession& session, DeviceCommand code, int frames) {
 
 }  // namespace
 
-bool SendWithRetry(DeviceSession& session, DeviceCommand code, const FrameArgs& args) {
+bool ExchangeOrSyncBurst(DeviceSession& session, DeviceCommand code, const FrameArgs& args) {
   session.EnsurePortOpen();
   switch (code) {
     case DeviceCommand::SyncBurst:

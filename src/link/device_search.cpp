@@ -15,7 +15,7 @@ bool Probe(DeviceSession& session) {
 bool Found(DeviceSession& session, const std::string& name) {
   if (name != session.link.PortName()) {
     // Another port is taken to be another box, which must not be given the address read from the last one.
-    session.bt_address_read_this_run.reset();
+    session.AddressReadThisRun().Forget();
   }
   session.link.SetPortName(name);
   session.log.Print(" Found device on %s", session.link.PortName().c_str());

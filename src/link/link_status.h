@@ -5,7 +5,9 @@
 namespace tolvarine {
 
 // The code of the most recent link failure. It starts at None and is never set back, so it always holds the
-// latest failure. The numbers are fixed: support staff and older logs know failures by them.
+// latest failure, from an earlier command as much as from this one, and nothing decides on it. Neither the
+// log nor the command line's report shows it: the tests read it to tell which step of an exchange failed,
+// some by its number, so the numbers stay as they were.
 enum class LinkStatus : std::int32_t {
   None = 0,
   // Set by the link itself.
@@ -29,7 +31,7 @@ enum class LinkStatus : std::int32_t {
   BtInfoWriteFailed = 16,
   FirstBlockWriteFailed = 18,
   VerifyFailed = 19,
-  ChecksumMismatch = 20,  // the only value acted on: the update stops retrying
+  ChecksumMismatch = 20,
 };
 
 [[nodiscard]] constexpr std::int32_t Code(LinkStatus status) {

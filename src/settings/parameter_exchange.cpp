@@ -60,28 +60,32 @@ std::optional<std::int32_t> ReadPass(DeviceSession& session, ParameterId id) {
   }
   // Only this reply's bytes: the reply buffer is never cleared, and what lies beyond them is an older
   // reply's.
-  return DecodeParameterReply(channel.LastReply());
+  const std::optional<std::int32_t> value = DecodeParameterReply(channel.LastReply());
+  if (value == ParameterFailed) {
+    return std::nullopt;
+  }
+  return value;
 }
 
 }  // namespace
 
-std::int32_t ReadParameter(DeviceSession& session, ParameterId id) {
-  std::int32_t result = ParameterFailed;
-  for (int pass = 0; pass < kReadPasses && result == ParameterFailed; ++pass) {
-    result = ReadPass(session, id).value_or(ParameterFailed);
+std::optional<std::int32_t> ReadParameter(DeviceSession& session, ParameterId id) {
+  std::optional<std::int32_t> result;
+  for (int pass = 0; pass < kReadPasses && !result; ++pass) {
+    result = ReadPass(session, id);
   }
   return result;
 }
 
-std::int32_t WriteParameter(DeviceSession& session, ParameterId id, std::uint8_t value) {
+bool WriteParameter(DeviceSession& session, ParameterId id, std::uint8_t value) {
   session.EnsurePortOpen();
   CommandChannel& channel = session.channel;
   if (channel.ExchangeFrame(DeviceCommand::SetParameter, ParameterFrame(channel, id, value)) !=
       CommandChannel::Exchange::Accepted) {
-    return ParameterFailed;
+    return false;
   }
   channel.NextSequence();
-  return 0;
+  return true;
 }
 
 }  // namespace tolvarine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "settings/parameter_id.h"
 
@@ -8,20 +9,20 @@ namespace tolvarine {
 
 class DeviceSession;
 
-// What ReadParameter and WriteParameter return when they fail: the letters "SXSX" read as a little-endian
-// number. A box whose value is exactly this cannot be told from a failure.
+// A reply whose value is the letters "SXSX" read as a little-endian number is taken for a failed read, as the
+// box's owners have always known it: a box whose value is exactly this cannot be told from a failure.
 inline constexpr std::int32_t ParameterFailed = 0x58535853;
 // What firmware without the DTMF threshold or the echo depth answers for them.
 inline constexpr std::int32_t ParameterUnavailable = 0x12345678;
 
 // Reads one parameter: up to five passes of two GetParameter frames, opening the port at the start of a pass
 // when none is open. A reply of 1 to 9 bytes closes the port, so the next pass starts on fresh buffers.
-// Returns the device value or ParameterFailed. ParameterSequence grows by one for every reply that brought
-// a byte.
-std::int32_t ReadParameter(DeviceSession& session, ParameterId id);
+// Returns the device value, or nothing when no pass brought one. ParameterSequence grows by one for every
+// reply that brought a byte.
+[[nodiscard]] std::optional<std::int32_t> ReadParameter(DeviceSession& session, ParameterId id);
 
 // Writes one parameter's value byte: up to two SetParameter frames; any answer counts as acknowledged.
-// Returns 0 or ParameterFailed.
-std::int32_t WriteParameter(DeviceSession& session, ParameterId id, std::uint8_t value);
+// Whether the box acknowledged it.
+bool WriteParameter(DeviceSession& session, ParameterId id, std::uint8_t value);
 
 }  // namespace tolvarine

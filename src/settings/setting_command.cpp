@@ -95,17 +95,16 @@ void LogBlankFramed(MessageLog& log, const char* line) {
 
 // One setting as the command reads it: the first read gets one ReadParameter call, the others a second one
 // when the first fails.
-std::int32_t ReadSetting(DeviceSession& session, ParameterId id, bool first) {
-  std::int32_t value = ReadParameter(session, id);
-  if (value == ParameterFailed && !first) {
+std::optional<std::int32_t> ReadSetting(DeviceSession& session, ParameterId id, bool first) {
+  std::optional<std::int32_t> value = ReadParameter(session, id);
+  if (!value && !first) {
     value = ReadParameter(session, id);
   }
   return value;
 }
 
-bool ReadFailed(ParameterId id, std::int32_t value) {
-  return value == ParameterFailed ||
-         ((id == DtmfThreshold || id == EchoDepth) && value == ParameterUnavailable);
+bool ReadFailed(ParameterId id, const std::optional<std::int32_t>& value) {
+  return !value || ((id == DtmfThreshold || id == EchoDepth) && *value == ParameterUnavailable);
 }
 
 // Fills the block from the box; on the first setting that cannot be read, logs and answers nothing. A read
@@ -115,11 +114,11 @@ std::optional<ParameterBlock> ReadSettings(DeviceSession& session, DebugOutputSw
   bool first = true;
   for (const ReadStep& step : kReadSteps) {
     const ParameterField& field = *FindField(step.id);
-    if (!field.IsReadOn(session.device_version)) {
+    if (!field.IsReadOn(session.Firmware().Version())) {
       block.*field.member = field.unread_value;
       continue;
     }
-    std::int32_t value = ReadSetting(session, step.id, first);
+    std::optional<std::int32_t> value = ReadSetting(session, step.id, first);
     if (ReadFailed(step.id, value) && debug_output.SwitchOffIfTalking()) {
       value = ReadSetting(session, step.id, first);
     }
@@ -128,7 +127,7 @@ std::optional<ParameterBlock> ReadSettings(DeviceSession& session, DebugOutputSw
       session.log.Print("%s", step.failure_line);
       return std::nullopt;
     }
-    block.*field.member = FieldFromDevice(step.id, value);
+    block.*field.member = FieldFromDevice(step.id, *value);
   }
   return block;
 }
@@ -147,14 +146,14 @@ bool WriteChanges(DeviceSession& session, const ParameterBlock& as_read, const P
     if (!byte) {
       continue;
     }
-    if (!field.IsWritableOn(session.device_version)) {
-      log.Print(" Device firmware %x doesn't support.", static_cast<unsigned>(session.device_version));
+    if (!field.IsWritableOn(session.Firmware().Version())) {
+      log.Print(" Device firmware %x doesn't support.", static_cast<unsigned>(session.Firmware().Version()));
       log.Print(" Plesae update the firmware.");
       continue;
     }
-    const std::int32_t result = WriteParameter(session, step.id, *byte);
+    const bool acknowledged = WriteParameter(session, step.id, *byte);
     log.Print("%s%s", step.line, step.text(value).c_str());
-    if (result == ParameterFailed) {
+    if (!acknowledged) {
       log.Print(" ");
       log.Print(" Set parameters failed !!!!!");
       log.Print(" Please try again");
@@ -178,9 +177,9 @@ bool WriteChanges(DeviceSession& session, const ParameterBlock& as_read, const P
 
 void OnSetting(DeviceSession& session, ui::DialogHost& host) {
   MessageLog& log = session.log;
-  if (session.device_version < kFirstVersionWithSettings) {
+  if (session.Firmware().Version() < kFirstVersionWithSettings) {
     log.Print(" ");
-    log.Print(" Device version = %03X", static_cast<unsigned>(session.device_version));
+    log.Print(" Device version = %03X", static_cast<unsigned>(session.Firmware().Version()));
     log.Print(" Setting is not supported in this version.");
     log.Print(" Please update the firmware first.");
     log.Print(" ");
@@ -204,7 +203,7 @@ void OnSetting(DeviceSession& session, ui::DialogHost& host) {
     return;
   }
 
-  SettingsDialog dialog(host, session.device_version);
+  SettingsDialog dialog(host, session.Firmware().Version());
   dialog.Values() = *as_read;
   if (dialog.DoModal() != ui::IDOK) {
     LogBlankFramed(log, " Set parameters cancelled");

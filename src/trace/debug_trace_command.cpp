@@ -37,7 +37,7 @@ void OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const TraceDesti
   if (session.channel.ReadReply(kDebugReplyAsked) >= kDebugReplyEnough) {
     log.Print(" Debug port opened.");
   } else {
-    SendWithRetry(session, DeviceCommand::DebugOff);
+    ExchangeOrSyncBurst(session, DeviceCommand::DebugOff);
     log.Print(" Enable Debug port.");
   }
 

@@ -104,7 +104,7 @@ class SettingsFromTheCommandLine : public ::testing::Test {
 
 TEST_F(SettingsFromTheCommandLine, PrintsTheSettingsAsReadAndCancelsWhenNothingIsAsked) {
   SettingsBench bench({.firmware_version = 0x600});
-  bench.setup.box.Settings().SetValue(14, -2);
+  bench.sim.box.Settings().SetValue(14, -2);
   EXPECT_EQ(Run(bench, {}), "");
   EXPECT_THAT(
       printed,
@@ -129,7 +129,7 @@ TEST_F(SettingsFromTheCommandLine, PrintsTheSettingsAsReadAndCancelsWhenNothingI
 
 TEST_F(SettingsFromTheCommandLine, ChangesGoThroughTheControlsAndEndWithOk) {
   SettingsBench bench;
-  bench.setup.box.Settings().SetValue(3, 0);  // echo cancel off: its depth list starts disabled
+  bench.sim.box.Settings().SetValue(3, 0);  // echo cancel off: its depth list starts disabled
   EXPECT_EQ(Run(bench, {"aec_index=4", "offhook_pwr_index=Strongest", "aec=1", "callerid=1"}), "");
   EXPECT_THAT(Writes(bench), ElementsAre(IdValue{3, 1}, IdValue{18, 4}, IdValue{5, 4}));
   EXPECT_THAT(bench.Lines(),

@@ -72,7 +72,7 @@ TEST(CheckDevice, AdvisesByTheBoxsVersionAgainstTheImagesVersion) {
     CheckFixture f({.firmware_version = c.version});
     f.Check();
     EXPECT_EQ(f.Tail(c.tail.size()), c.tail);
-    EXPECT_EQ(f.session.device_version, c.version);
+    EXPECT_EQ(f.session.Firmware().Version(), c.version);
     EXPECT_THAT(f.buttons.shown, ElementsAre(true));
     EXPECT_TRUE(f.sim.driver.AllClosed());
     EXPECT_EQ(f.FramesOf(sim::FrameKind::GetVersion), 1u);
@@ -98,7 +98,7 @@ TEST(CheckDevice, AnUnreadableVersionCostsThreeQueriesEachFollowedByARestart) {
                                      " There is newer firmware available.", " Click \"Update\" to update.",
                                      " Update firmware before set parameters.", " "));
   EXPECT_THAT(f.buttons.shown, ElementsAre(true));
-  EXPECT_EQ(f.session.device_version, 0);
+  EXPECT_EQ(f.session.Firmware().Version(), 0);
   EXPECT_EQ(f.FramesOf(sim::FrameKind::GetVersion), 3u);
   EXPECT_EQ(f.sim.BoxNow().RestartCount(), 3u);
   EXPECT_TRUE(f.sim.driver.AllClosed());
@@ -107,7 +107,7 @@ TEST(CheckDevice, AnUnreadableVersionCostsThreeQueriesEachFollowedByARestart) {
 TEST(CheckDevice, AShortReplyIsNotJudgedOnAnEarlierReplysBytes) {
   CheckFixture f({.firmware_version = 0x703});
   f.Check();
-  ASSERT_EQ(f.session.device_version, 0x703);
+  ASSERT_EQ(f.session.Firmware().Version(), 0x703);
 
   // The reply buffer still holds the first reply's marker; a garbled short reply must not revive it.
   f.sim.BoxNow().Faults().rules.push_back({.match = {.kind = sim::FrameKind::GetVersion},
@@ -117,7 +117,7 @@ TEST(CheckDevice, AShortReplyIsNotJudgedOnAnEarlierReplysBytes) {
   const LogLines after = f.LinesSince(mark);
   EXPECT_THAT(after, testing::Contains(" Can't get device firmware version number !!!"));
   EXPECT_THAT(after, testing::Not(testing::Contains(" Device Firmware Version = 703")));
-  EXPECT_EQ(f.session.device_version, 0x703);  // a failed query leaves the last version read
+  EXPECT_EQ(f.session.Firmware().Version(), 0x703);  // a failed query leaves the last version read
 }
 
 TEST(QueryFirmwareVersion, WriteFailureEndsTheQueryAtOnce) {

@@ -49,7 +49,7 @@ TEST(TwoBoxes, AfterASuccessfulUpdateTheNextBoxDoesNotInheritTheAddress) {
   f.session.link.SetPortName(kPortOfB);
 
   ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 0);
-  EXPECT_NE(f.session.bt_address, f.box_address);
+  EXPECT_NE(f.session.BtAddress().Bytes(), f.box_address);
   EXPECT_THAT(f.Lines(), Contains(::testing::StartsWith(" Use assigned BT address (")));
 }
 
@@ -65,7 +65,7 @@ TEST(TwoBoxes, TheSearchFindingAnotherPortForgetsTheAddressOfTheLastBox) {
   ASSERT_EQ(f.session.link.PortName(), kPortOfB);
 
   ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 0);
-  EXPECT_NE(f.session.bt_address, f.box_address);
+  EXPECT_NE(f.session.BtAddress().Bytes(), f.box_address);
   EXPECT_THAT(f.Lines(), Not(Contains(" BT address (53c). ")));
 }
 
@@ -82,10 +82,10 @@ TEST(UnknownVersion, LooksForTheRecordAtTheCurrentAddressThenTheLegacyOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     UpdateFixture f({.firmware_version = 0x250, .bt_record = c.place});
-    f.session.device_version = 0;
-    ASSERT_TRUE(EnterBootMode(f.session));
+    f.session.Firmware().AssumeVersion(0);
+    ASSERT_EQ(EnterBootMode(f.session), UpdateFailure::None);
     EXPECT_TRUE(ReadStoredBtAddress(f.session));
-    EXPECT_EQ(f.session.bt_address, f.box_address);
+    EXPECT_EQ(f.session.BtAddress().Bytes(), f.box_address);
     EXPECT_EQ(ReadAddresses(f), c.reads);
   }
 }
@@ -186,7 +186,7 @@ TEST_F(KeptAddress, StaysWithTheBoxItWasReadFrom) {
 
     {
       ProgramRun run_b(f, kPortOfB);
-      ASSERT_TRUE(run_b.session.firmware_answered);
+      ASSERT_TRUE(run_b.session.Firmware().Answered());
       ASSERT_EQ(RunFirmwareUpdate(run_b.session, CarriedFirmwareImage(), {.kept_address = &kept}), 0);
       EXPECT_THAT(run_b.log.Lines(), Not(Contains(::testing::HasSubstr("kept"))));
       EXPECT_THAT(run_b.log.Lines(), Contains(::testing::StartsWith(" Use assigned BT address (")));
@@ -195,7 +195,7 @@ TEST_F(KeptAddress, StaysWithTheBoxItWasReadFrom) {
     }
     {
       ProgramRun run_a(f, f.sim.port_name);
-      ASSERT_FALSE(run_a.session.firmware_answered);
+      ASSERT_FALSE(run_a.session.Firmware().Answered());
       ASSERT_EQ(RunFirmwareUpdate(run_a.session, CarriedFirmwareImage(), {.kept_address = &kept}), 0);
       EXPECT_THAT(run_a.log.Lines(), Contains(" Use BT address kept from an unfinished update : 53C"));
       EXPECT_TRUE(f.FlashHoldsUpdate(CarriedFirmwareImage(), f.box_address));

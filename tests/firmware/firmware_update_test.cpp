@@ -132,7 +132,7 @@ TEST(FirmwareUpdate, ProgramsTheImageFrameByFrameAndRestartsTheBoxIntoIt) {
 // Brings the box into its boot loader at 1,000,000 baud, as the update has it before reading; answers the
 // log's line count then.
 int EnterBootLoader(UpdateFixture& f) {
-  EXPECT_TRUE(EnterBootMode(f.session));
+  EXPECT_EQ(EnterBootMode(f.session), UpdateFailure::None);
   return f.log.LineCount();
 }
 
@@ -147,11 +147,11 @@ TEST(ReadStoredBtAddress, FindsTheRecordWhereverTheReplyHeaderStandsWithinTheSea
       EXPECT_THAT(f.LinesSince(mark),
                   ElementsAre(" Check Device ...", " Get correct response at " + std::to_string(stray),
                               "\t Device BT address : 53C"));
-      EXPECT_EQ(f.session.bt_address, f.box_address);
-      EXPECT_EQ(f.session.bt_address_from_device, 1);
+      EXPECT_EQ(f.session.BtAddress().Bytes(), f.box_address);
+      EXPECT_EQ(f.session.BtAddress().Origin(), BtAddressOrigin::Box);
     } else {
       EXPECT_THAT(f.LinesSince(mark), ElementsAre(" Check Device ...", " Device has NO stored BT address. "));
-      EXPECT_EQ(f.session.bt_address, DeviceSession::kInitialBtAddress);
+      EXPECT_EQ(f.session.BtAddress().Bytes(), BoxBtAddress::kInitial);
     }
   }
 }
@@ -164,7 +164,7 @@ TEST(ReadStoredBtAddress, JudgesRepliesAndRecordsOfEveryKind) {
     bool result;
     std::vector<std::string> lines;
     std::uint32_t read_at = BtInfoAddress;
-    BtAddressBytes address = DeviceSession::kInitialBtAddress;
+    BtAddressBytes address = BoxBtAddress::kInitial;
     LinkStatus status = LinkStatus::None;
     std::size_t reads = 1;
   };
@@ -190,7 +190,7 @@ TEST(ReadStoredBtAddress, JudgesRepliesAndRecordsOfEveryKind) {
        false,
        {" Check Device ..."},
        BtInfoAddress,
-       DeviceSession::kInitialBtAddress,
+       BoxBtAddress::kInitial,
        LinkStatus::NoReply,
        2},
       {"garbled reply",
@@ -219,8 +219,8 @@ TEST(ReadStoredBtAddress, JudgesRepliesAndRecordsOfEveryKind) {
     f.Fault(FrameKind::FlashReadBlock, c.fault);
     EXPECT_EQ(ReadStoredBtAddress(f.session), c.result);
     EXPECT_EQ(f.LinesSince(mark), c.lines);
-    EXPECT_EQ(f.session.bt_address, c.address);
-    EXPECT_EQ(f.session.bt_address_from_device, c.result ? 1 : 0);
+    EXPECT_EQ(f.session.BtAddress().Bytes(), c.address);
+    EXPECT_EQ(f.session.BtAddress().Origin(), c.result ? BtAddressOrigin::Box : BtAddressOrigin::Assigned);
     EXPECT_EQ(f.session.link.Status(), c.status);
     const auto reads = f.Frames(FrameKind::FlashReadBlock);
     ASSERT_EQ(reads.size(), c.reads);
@@ -281,7 +281,7 @@ TEST(FirmwareUpdate, FindsARecordBehindStrayBytes) {
   EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 0);
   EXPECT_THAT(f.Lines(), ::testing::IsSupersetOf({" Get correct response at 3", "\t Device BT address : 53C",
                                                   " BT address (53c). "}));
-  EXPECT_EQ(f.session.bt_address, (BtAddressBytes{0x3C, 0x05, 0x00, 0x0B, 0x04, 0x06}));
+  EXPECT_EQ(f.session.BtAddress().Bytes(), (BtAddressBytes{0x3C, 0x05, 0x00, 0x0B, 0x04, 0x06}));
   EXPECT_TRUE(f.FlashHoldsUpdate(CarriedFirmwareImage(), f.box_address));
 }
 
@@ -312,7 +312,7 @@ TEST(FirmwareUpdate, AssignsAnAddressAfterFivePassesWithoutAUsableRecord) {
     EXPECT_EQ(RetryLines(f.Lines()), RetryLinesUpTo(5));
     EXPECT_EQ(std::count(f.Lines().begin(), f.Lines().end(), c.read_failure), 5);
     EXPECT_EQ(f.Frames(FrameKind::FlashReadBlock).size(), 5u);
-    const BtAddressBytes& assigned = f.session.bt_address;
+    const BtAddressBytes& assigned = f.session.BtAddress().Bytes();
     EXPECT_LE(assigned[1], 0x0F);
     EXPECT_TRUE(std::equal(c.kept.begin(), c.kept.end(), assigned.begin() + 2));
     const auto sixth_pass = std::find(f.Lines().begin(), f.Lines().end(), RetryLinesUpTo(5).back());
@@ -340,18 +340,42 @@ TEST(FirmwareUpdate, GivesUpAfterTenFailedPassesLeavingThePortOpen) {
   EXPECT_EQ(f.Frames(FrameKind::FlashErase).size(), 0u) << "the box's flash was never touched";
 }
 
-TEST(FirmwareUpdate, AFirstChecksumMismatchEndsTheUpdateEvenWhenTheSecondCheckMatches) {
-  UpdateFixture f;
-  f.Fault(FrameKind::FlashCrc, {.garble = true}, 1, 1);
-  EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 1);
+// The first mismatch decides; the second reading only adds to the log, whatever it comes to.
+TEST(FirmwareUpdate, AFirstChecksumMismatchEndsTheUpdateWhateverTheSecondReadingFinds) {
+  struct Case {
+    const char* what;
+    std::optional<sim::FrameFault> second_reading;
+    std::vector<std::string> after_got;
+    LinkStatus status;
+    std::size_t checksum_frames;
+  };
+  const std::vector<Case> cases = {
+      {"the second matches", std::nullopt, {}, LinkStatus::ChecksumMismatch, 2},
+      {"the second is unanswered",
+       sim::FrameFault{.ignore = true},
+       {" Fail to verify flash"},
+       LinkStatus::VerifyFailed,
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UpdateFixture f;
+    f.Fault(FrameKind::FlashCrc, {.garble = true}, 1, 1);
+    if (c.second_reading) {
+      f.Fault(FrameKind::FlashCrc, *c.second_reading, 2, 2);
+    }
+    EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 1);
 
-  const auto verify = std::find(f.Lines().begin(), f.Lines().end(), " Verify flash ..........");
-  EXPECT_THAT(std::vector<std::string>(verify, f.Lines().end()),
-              ElementsAre(" Verify flash ..........", " !!!!! CRC error !!!!! ", " Exp: 79 c1 70 df",
-                          " Got: 86 3e 8f 20", " Fail to program device ", kGaveUp[0], kGaveUp[1]));
-  EXPECT_EQ(f.session.link.Status(), LinkStatus::ChecksumMismatch);
-  EXPECT_EQ(f.Frames(FrameKind::FlashCrc).size(), 2u);
-  EXPECT_EQ(f.Frames(FrameKind::LinkCheck).size(), 1u) << "one pass only";
+    std::vector<std::string> expected = {" Verify flash ..........", " !!!!! CRC error !!!!! ",
+                                         " Exp: 79 c1 70 df", " Got: 86 3e 8f 20"};
+    expected.insert(expected.end(), c.after_got.begin(), c.after_got.end());
+    expected.insert(expected.end(), {" Fail to program device ", kGaveUp[0], kGaveUp[1]});
+    const auto verify = std::find(f.Lines().begin(), f.Lines().end(), " Verify flash ..........");
+    EXPECT_EQ(std::vector<std::string>(verify, f.Lines().end()), expected);
+    EXPECT_EQ(f.session.link.Status(), c.status);
+    EXPECT_EQ(f.Frames(FrameKind::FlashCrc).size(), c.checksum_frames);
+    EXPECT_EQ(f.Frames(FrameKind::LinkCheck).size(), 1u) << "one pass only";
+  }
 }
 
 // The box computes its checksum from what its flash holds: a block that did not keep what was written, or an
@@ -370,12 +394,12 @@ TEST(FirmwareUpdate, AChecksumThatDiffersTwiceIsLoggedTwice) {
     FirmwareImage image = CarriedFirmwareImage();
     image.image_crc = c.image_crc;
     if (c.flip_a_bit) {
-      f.session.progress = [&f](int done, int /*total*/) {
+      f.session.Progress().ListenToBlocksWritten([&f](int done, int /*total*/) {
         if (done == 100) {
           const std::array<std::uint8_t, 1> zero{0x00};
           f.sim.box.Flash().Program(0x40000, zero);
         }
-      };
+      });
     }
     EXPECT_EQ(RunFirmwareUpdate(f.session, image), 1);
 
@@ -395,6 +419,29 @@ TEST(FirmwareUpdate, AChecksumThatDiffersTwiceIsLoggedTwice) {
   }
 }
 
+// The link's status keeps the latest failure for good. An update that ended on a checksum mismatch must not
+// make a later update give up at once when its own pass fails on something that sets no status.
+TEST(FirmwareUpdate, AnEarlierChecksumMismatchDoesNotDecideALaterUpdate) {
+  UpdateFixture f;
+  f.Fault(FrameKind::FlashCrc, {.garble = true}, 1, 2);
+  ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), kUpdateFailed);
+  ASSERT_EQ(f.session.link.Status(), LinkStatus::ChecksumMismatch);
+  // The user unplugs the box and plugs it in again, as the log asks: it starts the image it holds.
+  f.session.link.ClosePort();
+  f.sim.driver.Unplug(f.sim.port_name);
+  f.sim.driver.Replug(f.sim.port_name);
+  f.sim.clock.Sleep(std::chrono::seconds(1));
+
+  // The next update's first pass finds no record in a garbled block read.
+  f.Fault(FrameKind::FlashReadBlock, {.garble = true}, 1, 1);
+  const int mark = f.log.LineCount();
+  EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), kUpdateDone);
+  const std::vector<std::string> lines = f.LinesSince(mark);
+  EXPECT_THAT(lines, ::testing::Contains(" Device has NO stored BT address. "));
+  EXPECT_EQ(RetryLines(lines), RetryLinesUpTo(1));
+  EXPECT_TRUE(f.FlashHoldsUpdate(CarriedFirmwareImage(), f.box_address));
+}
+
 // ReplyBuffer is never cleared: a checksum reply too short to hold the checksum must not be judged by what an
 // earlier reply left in bytes 7 to 10.
 TEST(ProgramFlash, ACutChecksumReplyIsAMismatchEvenWhenLeftoversWouldMatch) {
@@ -407,9 +454,9 @@ TEST(ProgramFlash, ACutChecksumReplyIsAMismatchEvenWhenLeftoversWouldMatch) {
   f.sim.box.Faults().rules.push_back({.match = {.kind = FrameKind::FlashWriteBlock, .address = 0},
                                       .fault = {.replace_reply = block0_reply}});
   f.Fault(FrameKind::FlashCrc, {.cut_reply_to = 10});
-  f.session.bt_address = f.box_address;
+  f.session.BtAddress().ReadFromBox(f.box_address);
 
-  EXPECT_FALSE(ProgramFlash(f.session, CarriedFirmwareImage()));
+  EXPECT_EQ(ProgramFlash(f.session, CarriedFirmwareImage()), UpdateFailure::ChecksumMismatch);
   EXPECT_EQ(f.session.link.Status(), LinkStatus::ChecksumMismatch);
   EXPECT_THAT(f.LinesSince(mark), ::testing::Contains(" !!!!! CRC second check error !!!!! "));
 }
@@ -436,7 +483,7 @@ TEST(EnterBootMode, TakesTheHandshakeReplyByItsLength) {
     const char* what;
     sim::BoxConfig box;
     std::optional<sim::FrameFault> handshake_fault;
-    bool result;
+    UpdateFailure failure;
     std::vector<FrameRun> writes;
     LinkStatus status;
   };
@@ -444,25 +491,25 @@ TEST(EnterBootMode, TakesTheHandshakeReplyByItsLength) {
       {"8 bytes: straight on",
        {},
        std::nullopt,
-       true,
+       UpdateFailure::None,
        {{kLinkCheck, 1}, {kHandshake, 1}, {kSetBaud, 1}},
        LinkStatus::None},
       {"3 bytes: asked twice, then the sync bursts",
        {.handshake = sim::HandshakeBehaviour::ShortReplyUntilKick, .handshake_short_reply = 3},
        std::nullopt,
-       true,
+       UpdateFailure::None,
        {{kLinkCheck, 1}, {kHandshake, 2 + 101}, {kKick, 1}, {kHandshake, 11 + 1}, {kSetBaud, 1}},
        LinkStatus::NoReply},
       {"1 byte: the sync bursts at once",
        {.handshake = sim::HandshakeBehaviour::ShortReplyUntilKick, .handshake_short_reply = 1},
        std::nullopt,
-       true,
+       UpdateFailure::None,
        {{kLinkCheck, 1}, {kHandshake, 1 + 101}, {kKick, 1}, {kHandshake, 11 + 1}, {kSetBaud, 1}},
        LinkStatus::None},
       {"1 byte, even after the sync bursts",
        {.handshake = sim::HandshakeBehaviour::ShortReplyUntilKick, .handshake_short_reply = 1},
        sim::FrameFault{.cut_reply_to = 1},
-       false,
+       UpdateFailure::NoSync,
        {{kLinkCheck, 1}, {kHandshake, 1 + 101}, {kKick, 1}, {kHandshake, 11 + 2}},
        LinkStatus::NoSync},
   };
@@ -472,10 +519,10 @@ TEST(EnterBootMode, TakesTheHandshakeReplyByItsLength) {
     if (c.handshake_fault) {
       f.Fault(FrameKind::BootHandshake, *c.handshake_fault);
     }
-    EXPECT_EQ(EnterBootMode(f.session), c.result);
+    EXPECT_EQ(EnterBootMode(f.session), c.failure);
     EXPECT_EQ(FrameRuns(f.Sent()), c.writes);
     EXPECT_EQ(f.session.link.Status(), c.status);
-    EXPECT_EQ(f.sim.driver.Port("COM5").line.baud_rate, c.result ? k1M : k115k);
+    EXPECT_EQ(f.sim.driver.Port("COM5").line.baud_rate, c.failure == UpdateFailure::None ? k1M : k115k);
     EXPECT_TRUE(f.Lines().empty());
   }
 }
@@ -483,7 +530,7 @@ TEST(EnterBootMode, TakesTheHandshakeReplyByItsLength) {
 TEST(EnterBootMode, RestartsABoxThatDoesNotAnswerTheLinkCheckOnceThenGivesUp) {
   UpdateFixture f;
   f.Fault(FrameKind::LinkCheck, {.ignore = true});
-  EXPECT_FALSE(EnterBootMode(f.session));
+  EXPECT_EQ(EnterBootMode(f.session), UpdateFailure::NoBootLoader);
   EXPECT_EQ(f.Lines(), std::vector<std::string>{" Fail to enter boot mode"});
   EXPECT_EQ(f.session.link.Status(), LinkStatus::NoBootLoader);
   EXPECT_EQ(f.sim.BoxNow().RestartCount(), 1u);

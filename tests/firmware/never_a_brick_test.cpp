@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -17,6 +18,7 @@
 #include "link/device_session.h"
 #include "log/message_log.h"
 #include "sim/sim_bench.h"
+#include "support/found_box.h"
 #include "support/temporary_directory.h"
 
 namespace tolvarine {
@@ -46,10 +48,9 @@ void PrintTo(NextUpdate next, std::ostream* out) {
 const sim::BoxConfig kBox{.firmware_version = 0x703};
 
 // A box and a program run whose link can be cut after any write.
-struct CutBench {
-  CutBench() {
-    session.link.SetPortName(sim.port_name);
-    session.device_version = kBox.firmware_version;
+struct CutBench : test_support::FoundBox {
+  CutBench()
+      : FoundBox(kBox, [](platform::SerialDriver& inner) { return std::make_unique<CuttingDriver>(inner); }) {
   }
 
   // The user unplugs the box and plugs it in again: a hung chip starts afresh from its flash.
@@ -60,13 +61,10 @@ struct CutBench {
     sim.clock.Sleep(std::chrono::seconds(1));
   }
 
-  sim::SimulatedSetup sim{kBox};
-  CuttingDriver cutting{sim.driver};
+  CuttingDriver& cutting = static_cast<CuttingDriver&>(*layered_driver);
   test_support::TemporaryDirectory state;
   KeptBtAddress kept_address{state.Path()};
   UpdateServices services{.kept_address = &kept_address};
-  MessageLog log;
-  DeviceSession session{cutting, sim.registry, sim.clock, log};
 };
 
 // A new program run on the same machine: Check Device has found the box on its port and read what version

@@ -45,7 +45,7 @@ TEST(UpdateFirmwareCommand, EveryWayOutOfTheWarningButOkCancelsWithoutTouchingTh
     EXPECT_THAT(host.Opened(), ElementsAre(kUpdateWarningTemplate));
     EXPECT_THAT(f.Lines(), ElementsAre(" Firmware update cancelled"));
     EXPECT_THAT(f.sim.driver.OpenAttempts(), IsEmpty());
-    EXPECT_EQ(f.session.device_version, 0x703);
+    EXPECT_EQ(f.session.Firmware().Version(), 0x703);
   }
 }
 
@@ -58,7 +58,7 @@ TEST(UpdateFirmwareCommand,
   // Old firmware keeps its record at 0x7D000; after the update the box runs 7.04, which keeps it at 0xFD000.
   UpdateFixture f({.firmware_version = 0x250, .bt_record = sim::BtRecordPlace::Legacy});
   EXPECT_EQ(UpdateWithOk(f), UpdateResultDialog::kDoneText);
-  EXPECT_EQ(f.session.device_version, 0x704);
+  EXPECT_EQ(f.session.Firmware().Version(), 0x704);
   EXPECT_THAT(std::vector<std::string>(f.Lines().begin(), f.Lines().begin() + 2),
               ElementsAre(" ", " Start the programming: "));
   EXPECT_TRUE(f.sim.driver.AllClosed());
@@ -76,7 +76,7 @@ TEST(UpdateFirmwareCommand, AFailedUpdateKeepsTheVersionAndSaysSo) {
   UpdateFixture f({.firmware_version = 0x703});
   f.Fault(sim::FrameKind::FlashStatusRead, {.ignore = true});
   EXPECT_EQ(UpdateWithOk(f), UpdateResultDialog::kFailedText);
-  EXPECT_EQ(f.session.device_version, 0x703);
+  EXPECT_EQ(f.session.Firmware().Version(), 0x703);
   EXPECT_TRUE(f.sim.driver.IsOpen("COM5"));
 }
 

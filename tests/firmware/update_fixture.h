@@ -14,7 +14,7 @@
 #include "firmware/firmware_image.h"
 #include "firmware/update_command.h"
 #include "sim/factory_flash.h"
-#include "support/session_fixture.h"
+#include "support/found_box.h"
 #include "ui/headless_dialog.h"
 #include "ui/headless_host.h"
 
@@ -68,13 +68,10 @@ inline std::string UpdateWithOk(DeviceSession& session, const FirmwareImage& ima
   return result_text;
 }
 
-// A box found by Check Device on COM5: the session knows its port and its firmware version.
-struct UpdateFixture : SessionFixture {
-  explicit UpdateFixture(sim::BoxConfig config = {})
-      : SessionFixture(config), box_address(config.bt_address) {
-    session.link.SetPortName(sim.port_name);
-    session.device_version = config.firmware_version;
-  }
+// A found box to update, with what an update's tests look at.
+struct UpdateFixture : FoundBox {
+  explicit UpdateFixture(const sim::BoxConfig& config = {})
+      : FoundBox(config), box_address(config.bt_address) {}
 
   [[nodiscard]] std::vector<SentFrame> Sent() const {
     std::vector<SentFrame> sent;

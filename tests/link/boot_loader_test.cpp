@@ -64,7 +64,7 @@ TEST(RebootDevice, GoesThroughAllFourExchangesWhenNothingAnswers) {
   EXPECT_TRUE(f.Lines().empty());
 }
 
-TEST(SendWithRetry, SyncFramesGoOutAsBurstsThatNeverFail) {
+TEST(ExchangeOrSyncBurst, SyncFramesGoOutAsBurstsThatNeverFail) {
   struct Case {
     DeviceCommand code;
     std::size_t frames;
@@ -76,30 +76,30 @@ TEST(SendWithRetry, SyncFramesGoOutAsBurstsThatNeverFail) {
     f.sim.driver.Faults("COM5").write = sim::FaultOnEveryWrite({sim::WriteFault::Fails});
 
     const sim::SimTime start = f.sim.clock.Now();
-    EXPECT_TRUE(SendWithRetry(f.session, c.code));
+    EXPECT_TRUE(ExchangeOrSyncBurst(f.session, c.code));
     EXPECT_EQ(f.sim.driver.WriteLog("COM5").size(), c.frames);
     EXPECT_GE(f.sim.clock.Now() - start, std::chrono::milliseconds(5) * c.frames);
   }
 }
 
-TEST(SendWithRetry, DebugOffIsWrittenOnceAndNeedsNoReply) {
+TEST(ExchangeOrSyncBurst, DebugOffIsWrittenOnceAndNeedsNoReply) {
   SessionFixture f;
   f.session.link.SetPortName("COM5");
-  // The port is not open yet: SendWithRetry opens it.
-  EXPECT_TRUE(SendWithRetry(f.session, DeviceCommand::DebugOff));
+  // The port is not open yet: ExchangeOrSyncBurst opens it.
+  EXPECT_TRUE(ExchangeOrSyncBurst(f.session, DeviceCommand::DebugOff));
   EXPECT_EQ(f.Writes(), (std::vector<Bytes>{{0x2F, 0x71}}));
 
   f.sim.driver.Faults("COM5").write = sim::FaultOnEveryWrite({sim::WriteFault::Fails});
-  EXPECT_FALSE(SendWithRetry(f.session, DeviceCommand::DebugOff));
+  EXPECT_FALSE(ExchangeOrSyncBurst(f.session, DeviceCommand::DebugOff));
   EXPECT_EQ(f.Lines(), std::vector<std::string>{" Write COMM port error !!!!"});
   EXPECT_EQ(f.session.link.Status(), LinkStatus::WriteError);
 }
 
-TEST(SendWithRetry, AnUnansweredFrameFailsWithStatusSix) {
+TEST(ExchangeOrSyncBurst, AnUnansweredFrameFailsWithStatusSix) {
   SessionFixture f;
   f.sim.driver.AddSilentPort("COM9");
   f.session.link.SetPortName("COM9");
-  EXPECT_FALSE(SendWithRetry(f.session, DeviceCommand::FlashStatusClear));
+  EXPECT_FALSE(ExchangeOrSyncBurst(f.session, DeviceCommand::FlashStatusClear));
   EXPECT_EQ(f.sim.driver.WriteLog("COM9").size(), 2u);
   EXPECT_EQ(f.session.link.Status(), LinkStatus::NoReply);
 }

@@ -7,19 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "support/session_fixture.h"
+#include "support/found_box.h"
 
 namespace tolvarine {
 namespace {
 
 using sim::FrameKind;
-using test_support::SessionFixture;
+using test_support::FoundBox;
 using Bytes = std::vector<std::uint8_t>;
 
 // A session whose link is open to the box, as after a successful device search.
-struct OpenSession : SessionFixture {
-  explicit OpenSession(sim::BoxConfig config = {}) : SessionFixture(std::move(config)) {
-    session.link.SetPortName(sim.port_name);
+struct OpenSession : FoundBox {
+  explicit OpenSession(const sim::BoxConfig& config = {}) : FoundBox(config) {
     EXPECT_TRUE(session.link.OpenDevicePort());
   }
   void FaultOn(FrameKind kind, sim::FrameFault fault) {

@@ -109,7 +109,7 @@ TEST_F(ClosingFrames, SettingsSwitchesAChatteringBoxOff) {
       line.Send(Bytes(200, 'x'));
     }
   });
-  session_.device_version = 0x704;
+  session_.Firmware().AssumeVersion(0x704);
   OnSetting(session_, host_);
   EXPECT_FALSE(session_.link.IsOpen());
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <random>
 
 #include "settings/settings_bench.h"
@@ -19,7 +20,7 @@ using testing::SettingsBench;
 
 TEST(ReadParameter, ReadsTheValueAndNumbersTheFrameWithTheSequence) {
   SettingsBench bench;
-  bench.setup.box.Settings().SetValue(5, -150);
+  bench.sim.box.Settings().SetValue(5, -150);
   bench.session.channel.StartSequenceAt(0x1234);
 
   EXPECT_EQ(ReadParameter(bench.session, ParameterId::OffHookPower), -150);
@@ -36,7 +37,7 @@ TEST(ReadParameter, ShortRepliesCloseAndReopenThePortInEachOfFivePasses) {
   SettingsBench bench;
   bench.Fault(FrameKind::GetParameter, ParameterId::CallerId, {.cut_reply_to = 5});
 
-  EXPECT_EQ(ReadParameter(bench.session, ParameterId::CallerId), ParameterFailed);
+  EXPECT_FALSE(ReadParameter(bench.session, ParameterId::CallerId).has_value());
 
   EXPECT_EQ(bench.FrameCount(FrameKind::GetParameter), 5U);
   EXPECT_EQ(bench.Openings(), 5U);
@@ -49,7 +50,7 @@ TEST(ReadParameter, SilentBoxGetsTenFramesAndLeavesTheSequenceAlone) {
   SettingsBench bench;
   bench.Fault(FrameKind::GetParameter, ParameterId::DialPlan, {.ignore = true});
 
-  EXPECT_EQ(ReadParameter(bench.session, ParameterId::DialPlan), ParameterFailed);
+  EXPECT_FALSE(ReadParameter(bench.session, ParameterId::DialPlan).has_value());
 
   const auto frames = bench.Frames(FrameKind::GetParameter);
   ASSERT_EQ(frames.size(), 10U);
@@ -63,9 +64,9 @@ TEST(ReadParameter, SilentBoxGetsTenFramesAndLeavesTheSequenceAlone) {
 
 TEST(ReadParameter, ValueSpelledSxsxCannotBeToldFromFailureAndSpendsAllPasses) {
   SettingsBench bench;
-  bench.setup.box.Settings().SetValue(9, 0x58535853);
+  bench.sim.box.Settings().SetValue(9, 0x58535853);
 
-  EXPECT_EQ(ReadParameter(bench.session, ParameterId::LedDebug), ParameterFailed);
+  EXPECT_FALSE(ReadParameter(bench.session, ParameterId::LedDebug).has_value());
 
   EXPECT_EQ(bench.FrameCount(FrameKind::GetParameter), 5U);
   EXPECT_EQ(bench.Sequence(), 6U);
@@ -73,7 +74,7 @@ TEST(ReadParameter, ValueSpelledSxsxCannotBeToldFromFailureAndSpendsAllPasses) {
 
 TEST(ReadParameter, LaterPassSucceedsAfterSilenceAndShortReply) {
   SettingsBench bench;
-  bench.setup.box.Settings().SetValue(2, 1);
+  bench.sim.box.Settings().SetValue(2, 1);
   bench.Fault(FrameKind::GetParameter, ParameterId::StrongRinging, {.ignore = true}, 1, 2);
   bench.Fault(FrameKind::GetParameter, ParameterId::StrongRinging, {.cut_reply_to = 9}, 3, 1);
 
@@ -101,7 +102,7 @@ class LeftOverBytes : public ::testing::Test {
 };
 
 TEST_F(LeftOverBytes, StrayBytesBeforeAWholeReplyAreSkipped) {
-  bench.setup.box.Settings().SetValue(3, 0x0A0B0C0D);
+  bench.sim.box.Settings().SetValue(3, 0x0A0B0C0D);
   LeaveInInput({0x00, 'X', 0x3F});
 
   EXPECT_EQ(ReadParameter(bench.session, ParameterId::EchoCancel), 0x0A0B0C0D);
@@ -109,7 +110,7 @@ TEST_F(LeftOverBytes, StrayBytesBeforeAWholeReplyAreSkipped) {
 }
 
 TEST_F(LeftOverBytes, FirstXsPairDecidesEvenWhenAGoodReplyFollows) {
-  bench.setup.box.Settings().SetValue(3, 0x0A0B0C0D);
+  bench.sim.box.Settings().SetValue(3, 0x0A0B0C0D);
   LeaveInInput({'X', 'S', 0x06});
 
   // The first pass is rejected on the left-over pair; the second has clean input.
@@ -132,7 +133,7 @@ TEST(ReadParameter, RepliesAreJudgedOnTheirOwnBytesNotOnLeftoversInTheReplyBuffe
   std::vector<std::uint8_t> truncated(version_reply.begin(), version_reply.begin() + 10);
   bench.Fault(FrameKind::GetParameter, ParameterId::CallerId, {.replace_reply = truncated});
 
-  EXPECT_EQ(ReadParameter(bench.session, ParameterId::CallerId), ParameterFailed);
+  EXPECT_FALSE(ReadParameter(bench.session, ParameterId::CallerId).has_value());
   EXPECT_EQ(bench.FrameCount(FrameKind::GetParameter), 5U);
 }
 
@@ -160,11 +161,12 @@ TEST(ReadParameter, AnyReplyGivesAFailureOrAValueFromTheReply) {
     SettingsBench bench;
     bench.Fault(FrameKind::GetParameter, ParameterId::CallerId, {.replace_reply = reply});
 
-    const std::int32_t result = ReadParameter(bench.session, ParameterId::CallerId);
+    const std::optional<std::int32_t> read = ReadParameter(bench.session, ParameterId::CallerId);
 
-    if (result == ParameterFailed) {
+    if (!read) {
       continue;
     }
+    const std::int32_t result = *read;
     ++values;
     bool found = false;
     for (std::size_t p = 0; p + 9 < reply.size() && !found; ++p) {
@@ -183,7 +185,7 @@ TEST(ReadParameter, UnopenablePortCostsAWriteErrorPerPass) {
   SettingsBench bench;
   bench.session.link.SetPortName("");
 
-  EXPECT_EQ(ReadParameter(bench.session, ParameterId::CallerId), ParameterFailed);
+  EXPECT_FALSE(ReadParameter(bench.session, ParameterId::CallerId).has_value());
 
   EXPECT_EQ(bench.log.LineCount(), 5);
   for (const std::string& line : bench.Lines()) {
@@ -196,9 +198,9 @@ TEST(ReadParameter, UnopenablePortCostsAWriteErrorPerPass) {
 TEST(ReadParameter, SequenceByteWrapsAfter255AnsweredExchanges) {
   SettingsBench bench;
   for (int i = 0; i < 255; ++i) {
-    ASSERT_NE(ReadParameter(bench.session, ParameterId::CallerId), ParameterFailed);
+    ASSERT_TRUE(ReadParameter(bench.session, ParameterId::CallerId).has_value());
   }
-  ASSERT_EQ(WriteParameter(bench.session, ParameterId::CallerId, 1), 0);
+  ASSERT_TRUE(WriteParameter(bench.session, ParameterId::CallerId, 1));
 
   const auto gets = bench.Frames(FrameKind::GetParameter);
   EXPECT_EQ(gets.front().Sequence(), 1);
@@ -212,7 +214,7 @@ TEST(WriteParameter, SendsTheValueByteAndTakesAnyAnswer) {
   bench.Fault(FrameKind::SetParameter, ParameterId::DialPlan,
               {.replace_reply = std::vector<std::uint8_t>{0xFF}});
 
-  EXPECT_EQ(WriteParameter(bench.session, ParameterId::DialPlan, 2), 0);
+  EXPECT_TRUE(WriteParameter(bench.session, ParameterId::DialPlan, 2));
 
   const auto frames = bench.Frames(FrameKind::SetParameter);
   ASSERT_EQ(frames.size(), 1U);
@@ -224,7 +226,7 @@ TEST(WriteParameter, NoAnswerToTwoFramesFails) {
   SettingsBench bench;
   bench.Fault(FrameKind::SetParameter, ParameterId::MicVolume, {.ignore = true});
 
-  EXPECT_EQ(WriteParameter(bench.session, ParameterId::MicVolume, 3), ParameterFailed);
+  EXPECT_FALSE(WriteParameter(bench.session, ParameterId::MicVolume, 3));
 
   EXPECT_EQ(bench.FrameCount(FrameKind::SetParameter), 2U);
   EXPECT_EQ(bench.LinkStatus(), 6);
@@ -233,25 +235,25 @@ TEST(WriteParameter, NoAnswerToTwoFramesFails) {
 
 TEST(WriteParameter, FrameThatCannotBeWrittenFailsAtOnce) {
   SettingsBench bench;
-  bench.setup.driver.Faults(bench.setup.port_name).write =
+  bench.sim.driver.Faults(bench.sim.port_name).write =
       sim::FaultOnEveryWrite({.fault = sim::WriteFault::NoWaitEvent});
 
-  EXPECT_EQ(WriteParameter(bench.session, ParameterId::MicVolume, 3), ParameterFailed);
+  EXPECT_FALSE(WriteParameter(bench.session, ParameterId::MicVolume, 3));
 
   EXPECT_THAT(bench.Lines(),
               ElementsAre(" Writefile fail to creat event !!!!", " Write COMM port error !!!!"));
   EXPECT_EQ(bench.LinkStatus(), 4);
-  EXPECT_EQ(bench.setup.driver.WriteLog(bench.setup.port_name).size(), 1U);
+  EXPECT_EQ(bench.sim.driver.WriteLog(bench.sim.port_name).size(), 1U);
 }
 
 TEST(WriteParameter, ShortWriteIsRecordedAndTheAnswerStillDecides) {
   SettingsBench bench;
-  bench.setup.driver.Faults(bench.setup.port_name).write =
+  bench.sim.driver.Faults(bench.sim.port_name).write =
       sim::FaultOnEveryWrite({.fault = sim::WriteFault::Short, .short_count = 9});
 
   // The box never completes the frame, so it never answers.
-  EXPECT_EQ(WriteParameter(bench.session, ParameterId::MicVolume, 3), ParameterFailed);
-  EXPECT_EQ(bench.setup.driver.WriteLog(bench.setup.port_name).size(), 2U);
+  EXPECT_FALSE(WriteParameter(bench.session, ParameterId::MicVolume, 3));
+  EXPECT_EQ(bench.sim.driver.WriteLog(bench.sim.port_name).size(), 2U);
   EXPECT_EQ(bench.LinkStatus(), 6);
 }
 

@@ -55,7 +55,7 @@ class SettingCommand : public ::testing::Test {
     OnSetting(Bench().session, host);
     EXPECT_THAT(host.Problems(), IsEmpty());
     EXPECT_EQ(host.PendingScripts(), 0);
-    EXPECT_TRUE(Bench().setup.driver.AllClosed()) << "the command leaves the port closed";
+    EXPECT_TRUE(Bench().sim.driver.AllClosed()) << "the command leaves the port closed";
   }
 
   std::vector<int> ReadIds() {
@@ -88,19 +88,19 @@ TEST_F(SettingCommand, FirmwareBelow200IsRefusedBeforeAnythingIsSent) {
   EXPECT_THAT(Bench().Lines(),
               ElementsAre(" ", " Device version = 1FF", " Setting is not supported in this version.",
                           " Please update the firmware first.", " "));
-  EXPECT_THAT(Bench().setup.driver.OpenAttempts(), IsEmpty());
+  EXPECT_THAT(Bench().sim.driver.OpenAttempts(), IsEmpty());
 }
 
 TEST_F(SettingCommand, PortThatCannotBeOpenedEndsTheCommand) {
-  Bench().setup.driver.Faults(Bench().setup.port_name).open_error = platform::OpenError::Busy;
+  Bench().sim.driver.Faults(Bench().sim.port_name).open_error = platform::OpenError::Busy;
   RunSetting();
   EXPECT_THAT(Bench().Lines(), ElementsAre(" ", " Can't initial serial port. ",
                                            " Please check hardware connection and", " try again.", " "));
-  EXPECT_THAT(Bench().setup.box.FrameLog(), IsEmpty());
+  EXPECT_THAT(Bench().sim.box.FrameLog(), IsEmpty());
 }
 
 TEST_F(SettingCommand, ReadsEverySettingInOrderAndOkWithoutChangeWritesNothing) {
-  Bench().setup.box.Settings().SetValue(5, 95);  // off-hook power: Strong
+  Bench().sim.box.Settings().SetValue(5, 95);  // off-hook power: Strong
   RunSetting([](HeadlessDialog& d) {
     EXPECT_EQ(d.Check(kCallerIdCheck), 1);
     EXPECT_EQ(d.Check(kMediaAudioCheck), 1);
@@ -112,13 +112,13 @@ TEST_F(SettingCommand, ReadsEverySettingInOrderAndOkWithoutChangeWritesNothing) 
   EXPECT_THAT(ReadIds(), ElementsAre(1, 2, 3, 6, 7, 9, 10, 16, 17, 18, 15, 20, 4, 5, 8, 13, 14, 19));
   EXPECT_THAT(Writes(), IsEmpty());
   EXPECT_EQ(Bench().Lines(), kSucceeded);
-  EXPECT_EQ(Bench().setup.box.FrameLog().front().frame.kind, FrameKind::DebugOn);
+  EXPECT_EQ(Bench().sim.box.FrameLog().front().frame.kind, FrameKind::DebugOn);
 }
 
 TEST_F(SettingCommand, Firmware200ReadsOnlyTheOldSettingsAndShowsFixedValuesForTheRest) {
   MakeBench({.firmware_version = 0x200});
   for (std::uint8_t id : {13, 14, 15, 16, 17, 18, 19, 20}) {
-    Bench().setup.box.Settings().SetValue(id, 1);
+    Bench().sim.box.Settings().SetValue(id, 1);
   }
   RunSetting([](HeadlessDialog& d) {
     EXPECT_EQ(d.Check(kDtmfToneCommandCheck), 0);
@@ -147,7 +147,7 @@ TEST_F(SettingCommand, ChatteringBoxIsSwitchedOffAndDrainedBeforeTheReads) {
     dialogs.Expect(kSettingsTemplate, kPressCancel);
     OnSetting(bench.session, dialogs);
 
-    const auto& log = bench.setup.box.FrameLog();
+    const auto& log = bench.sim.box.FrameLog();
     ASSERT_GE(log.size(), 2U);
     EXPECT_EQ(log[0].frame.kind, FrameKind::DebugOn);
     EXPECT_EQ(bench.FrameCount(FrameKind::DebugOff), c.debug_offs) << c.chatter;
@@ -164,7 +164,7 @@ TEST_F(SettingCommand, DrainingStopsAfterTenReads) {
   // A box that ignores "/q" and has more to say than one read and ten more can take (11 * 256 bytes): what
   // is left spoils the Caller ID replies.
   MakeBench({.debug = {.bytes_per_second = 0, .first_burst = 3000}});
-  Bench().setup.box.Faults().rules.push_back(
+  Bench().sim.box.Faults().rules.push_back(
       {.match = {.kind = FrameKind::DebugOff}, .fault = {.ignore = true}});
   RunSetting();
   EXPECT_EQ(Bench().FrameCount(FrameKind::DebugOff), 1U);
@@ -184,7 +184,7 @@ TEST_F(SettingCommand, DebugOutputThatStartsLateIsSwitchedOffAndTheSettingsAreSt
       SettingsBench bench({.debug = {.bytes_per_second = rate.bytes_per_second,
                                      .first_burst = rate.first_burst,
                                      .start_delay = std::chrono::milliseconds{start_ms}}});
-      bench.setup.box.Settings().SetValue(5, 95);
+      bench.sim.box.Settings().SetValue(5, 95);
       ui::HeadlessHost dialogs;
       dialogs.Expect(kSettingsTemplate, [](HeadlessDialog& d) {
         EXPECT_EQ(d.Text(kOffHookPowerList), "Strong");
@@ -196,16 +196,16 @@ TEST_F(SettingCommand, DebugOutputThatStartsLateIsSwitchedOffAndTheSettingsAreSt
           "start " + std::to_string(start_ms) + " ms, " + std::to_string(rate.bytes_per_second) + " bytes/s";
       EXPECT_EQ(bench.Lines(), kCancelled) << where;
       EXPECT_EQ(dialogs.PendingScripts(), 0) << where;
-      EXPECT_FALSE(bench.setup.box.DebugRunning()) << where;
-      EXPECT_EQ(bench.setup.box.FrameLog().front().frame.kind, FrameKind::DebugOn) << where;
+      EXPECT_FALSE(bench.sim.box.DebugRunning()) << where;
+      EXPECT_EQ(bench.sim.box.FrameLog().front().frame.kind, FrameKind::DebugOn) << where;
       EXPECT_EQ(bench.FrameCount(FrameKind::DebugOff), 1U) << where;
-      EXPECT_TRUE(bench.setup.driver.AllClosed()) << where;
+      EXPECT_TRUE(bench.sim.driver.AllClosed()) << where;
     }
   }
 }
 
 TEST_F(SettingCommand, DebugOnThatCannotBeWrittenIsReportedAndTheReadsGoOn) {
-  Bench().setup.driver.Faults(Bench().setup.port_name).write =
+  Bench().sim.driver.Faults(Bench().sim.port_name).write =
       sim::FaultOnWriteNumber(1, {.fault = sim::WriteFault::NoWaitEvent});
   RunSetting(kPressCancel);
   EXPECT_EQ(Bench().Lines(),
@@ -281,7 +281,7 @@ TEST_F(SettingCommand, FailedWriteStopsTheWritesThatFollow) {
   EXPECT_THAT(Writes(), ElementsAre(IdValue{1, 0}, IdValue{3, 0}, IdValue{3, 0}));
   EXPECT_THAT(Bench().Lines(), ElementsAre(" Set Caller ID to FALSE", " Set Echo Cancel to FALSE", " ",
                                            " Set parameters failed !!!!!", " Please try again", " "));
-  EXPECT_EQ(Bench().setup.box.Settings().Value(1), 0);
+  EXPECT_EQ(Bench().sim.box.Settings().Value(1), 0);
   EXPECT_EQ(Bench().LinkStatus(), 6);
 }
 
@@ -303,7 +303,7 @@ TEST_F(SettingCommand, MediaAudioAloneIsWrittenLastAndItsAnswerIsNotAwaited) {
 }
 
 TEST_F(SettingCommand, UnavailableDtmfThresholdEndsTheCommandBeforeTheDialog) {
-  Bench().setup.box.Settings().SetValue(17, ParameterUnavailable);
+  Bench().sim.box.Settings().SetValue(17, ParameterUnavailable);
   RunSetting();
   EXPECT_THAT(ReadIds(), ElementsAre(1, 2, 3, 6, 7, 9, 10, 16, 17));
   EXPECT_THAT(Bench().Lines(), ElementsAre(" Can't get DTMF threshold !!!", " Read parameters error!!!",
@@ -312,7 +312,7 @@ TEST_F(SettingCommand, UnavailableDtmfThresholdEndsTheCommandBeforeTheDialog) {
 }
 
 TEST_F(SettingCommand, UnavailableMeansNothingForOtherSettings) {
-  Bench().setup.box.Settings().SetValue(13, ParameterUnavailable);
+  Bench().sim.box.Settings().SetValue(13, ParameterUnavailable);
   RunSetting([](HeadlessDialog& d) {
     EXPECT_EQ(d.CurSel(kMicVolumeList), 2);
     EXPECT_TRUE(d.Click(kSettingsOkButton));
@@ -340,7 +340,7 @@ TEST_F(SettingCommand, CallerIdGetsOneReadCallAndTheOthersTwo) {
     EXPECT_EQ(frames, c.frames);
     EXPECT_THAT(bench.Lines(), ElementsAre(c.line, " Read parameters error!!!", " Please try again."));
     EXPECT_THAT(dialogs.Opened(), IsEmpty());
-    EXPECT_TRUE(bench.setup.driver.AllClosed());
+    EXPECT_TRUE(bench.sim.driver.AllClosed());
   }
 }
 
@@ -353,7 +353,7 @@ TEST_F(SettingCommand, SecondReadCallRescuesASettingTheFirstCouldNotGet) {
 // A device value outside every list shows as no selection; that is not a setting, and it is not written back
 // (as the byte 255) unless the user picks an item.
 TEST_F(SettingCommand, ListWithoutSelectionIsNeverWrittenBack) {
-  Bench().setup.box.Settings().SetValue(13, -5);
+  Bench().sim.box.Settings().SetValue(13, -5);
   RunSetting([](HeadlessDialog& d) {
     EXPECT_EQ(d.CurSel(kMicVolumeList), -1);
     EXPECT_TRUE(d.Type(kOffHookPowerList, "Loud"));
@@ -361,7 +361,7 @@ TEST_F(SettingCommand, ListWithoutSelectionIsNeverWrittenBack) {
   });
   EXPECT_THAT(Writes(), IsEmpty());
   EXPECT_EQ(Bench().Lines(), kSucceeded);
-  EXPECT_EQ(Bench().setup.box.Settings().Value(13), -5);
+  EXPECT_EQ(Bench().sim.box.Settings().Value(13), -5);
 
   RunSetting([](HeadlessDialog& d) {
     EXPECT_TRUE(d.Pick(kMicVolumeList, 1));

@@ -1,21 +1,29 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "link/device_session.h"
 #include "log/message_log.h"
+#include "platform/serial_port.h"
 #include "sim/sim_bench.h"
 
 namespace tolvarine::test_support {
 
+// Puts a driver of a test's own between the session and the simulated machine's ports.
+using DriverLayer = std::function<std::unique_ptr<platform::SerialDriver>(platform::SerialDriver& inner)>;
+
 // A box on a simulated port, and the program's session with it, all on virtual time.
 struct SessionFixture {
   explicit SessionFixture(sim::BoxConfig config = {}, std::string port = "COM5",
-                          const sim::PortNaming& naming = sim::HostPortNaming())
-      : sim(std::move(config), std::move(port), naming) {}
+                          const sim::PortNaming& naming = sim::HostPortNaming(),
+                          const DriverLayer& layer = {})
+      : sim(std::move(config), std::move(port), naming),
+        layered_driver(layer ? layer(sim.driver) : nullptr) {}
 
   [[nodiscard]] const std::vector<std::string>& Lines() const { return log.Lines(); }
   // The log lines added since `mark` (a LineCount taken earlier).
@@ -32,8 +40,9 @@ struct SessionFixture {
   }
 
   sim::SimulatedSetup sim;
+  std::unique_ptr<platform::SerialDriver> layered_driver;  // the session's driver when a layer was given
   MessageLog log;
-  DeviceSession session{sim.driver, sim.registry, sim.clock, log};
+  DeviceSession session{layered_driver ? *layered_driver : sim.driver, sim.registry, sim.clock, log};
 };
 
 }  // namespace tolvarine::test_support

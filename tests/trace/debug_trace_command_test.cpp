@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "sim/port_faults.h"
-#include "support/session_fixture.h"
+#include "support/found_box.h"
 #include "trace/trace_bench.h"
 #include "trace/trace_capture_dialog.h"
 #include "trace/trace_ids.h"
@@ -75,14 +75,13 @@ Bytes AfterBanner(const Bytes& file) {
 class DebugTrace : public ::testing::Test {
  protected:
   // A box that Check Device has found on COM5, with its debug output as given.
-  test_support::SessionFixture& Box(sim::DebugConfig debug = {}) {
+  test_support::FoundBox& Box(sim::DebugConfig debug = {}) {
     sim::BoxConfig config;
     config.debug = debug;
-    fixture_.emplace(std::move(config));
-    fixture_->session.link.SetPortName(fixture_->sim.port_name);
+    fixture_.emplace(config);
     return *fixture_;
   }
-  test_support::SessionFixture& Fixture() { return fixture_ ? *fixture_ : Box(); }
+  test_support::FoundBox& Fixture() { return fixture_ ? *fixture_ : Box(); }
 
   // A user who lets the capture run for `duration` of the box's time, then stops it.
   Script LetRun(sim::SimTime duration, Dismissal how = Dismissal::OkButton) {
@@ -120,7 +119,7 @@ class DebugTrace : public ::testing::Test {
   ui::HeadlessHost host;
 
  private:
-  std::optional<test_support::SessionFixture> fixture_;
+  std::optional<test_support::FoundBox> fixture_;
 };
 
 TEST_F(DebugTrace, CapturesTheBoxOutputByteForByte) {

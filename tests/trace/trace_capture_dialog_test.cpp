@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/session_fixture.h"
+#include "support/found_box.h"
 #include "trace/trace_bench.h"
 #include "trace/trace_ids.h"
 #include "ui/headless_dialog.h"
@@ -21,8 +21,7 @@ using testing::WaitUntil;
 // user stops it, and the file and the count keep what came before.
 TEST(CaptureDialog, UnpluggedBoxEndsTheReaderButNotTheDialog) {
   testing::ScratchDirectory scratch;
-  test_support::SessionFixture box;
-  box.session.link.SetPortName(box.sim.port_name);
+  test_support::FoundBox box;
   ASSERT_TRUE(box.session.link.OpenDevicePort());
   ui::HeadlessHost host;
   TraceCaptureDialog dialog(host);
