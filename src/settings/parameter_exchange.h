@@ -9,8 +9,8 @@ namespace tolvarine {
 
 class DeviceSession;
 
-// A reply whose value is the letters "SXSX" read as a little-endian number is taken for a failed read, as the
-// box's owners have always known it: a box whose value is exactly this cannot be told from a failure.
+// A reply whose value is the letters "SXSX" read as a little-endian number counts as a failed read, as it
+// always has: a box whose value is exactly this cannot be told from a failure.
 inline constexpr std::int32_t ParameterFailed = 0x58535853;
 // What firmware without the DTMF threshold or the echo depth answers for them.
 inline constexpr std::int32_t ParameterUnavailable = 0x12345678;
