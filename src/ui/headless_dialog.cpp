@@ -5,7 +5,6 @@
 
 #include "ui/access_keys.h"
 #include "ui/headless_host.h"
-#include "ui/list_order.h"
 
 namespace tolvarine::ui {
 namespace {

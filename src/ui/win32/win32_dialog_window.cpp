@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/windows/wide_text.h"
-#include "ui/list_order.h"
 #include "ui/minimized_icon.h"
 #include "ui/system_menu.h"
 #include "ui/win32/dialog_template_image.h"
