@@ -86,7 +86,7 @@ class UpdateCommand final : public Command {
       if (confirmed) {
         signals.Catch();
       }
-      static_cast<void>(dialog.Click(confirmed ? kUpdateWarningOkButton : ui::IDCANCEL));
+      static_cast<void>(dialog.Click(confirmed ? kUpdateWarningOkButton : ui::kIdCancel));
     });
     context.host.Expect(kUpdateResultTemplate, [&](ui::HeadlessDialog& dialog) {
       result_text = dialog.Text(kResultText);

@@ -101,7 +101,7 @@ bool MainWindow::OnInitDialog() {
     }
   }
   SetIcon(icon_);
-  SetWindowText("Tolvarine Utility Version: " + std::string(VersionText));
+  SetCaption("Tolvarine Utility Version: " + std::string(VersionText));
   return true;
 }
 

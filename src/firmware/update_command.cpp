@@ -12,7 +12,7 @@ void OnUpdateFirmware(DeviceSession& session, ui::DialogHost& host, const Firmwa
                       const UpdateServices& services) {
   {
     UpdateWarningDialog warning(host);
-    if (warning.DoModal() != ui::IDOK) {
+    if (warning.DoModal() != ui::kIdOk) {
       session.log.Print(" Firmware update cancelled");
       return;
     }

@@ -14,7 +14,7 @@ const ui::DialogTemplate& UpdateResultTemplate() {
       .controls = {
           // The dialog replaces the placeholder with the outcome when it opens.
           {.id = kResultText, .kind = ControlKind::kStaticText, .text = "Result", .rect = {15, 13, 178, 24}},
-          {.id = ui::IDOK, .kind = ControlKind::kDefaultPushButton, .text = "OK", .rect = {82, 38, 50, 14}},
+          {.id = ui::kIdOk, .kind = ControlKind::kDefaultPushButton, .text = "OK", .rect = {82, 38, 50, 14}},
       }};
   return dialog_template;
 }

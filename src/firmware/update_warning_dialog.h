@@ -5,7 +5,7 @@
 namespace tolvarine {
 
 // The warning before a firmware update: the update clears the box's pairings and settings. Only its OK
-// button (id 1046) answers IDOK; Cancel is the default button and has the focus, so Enter and Escape cancel.
+// button (id 1046) answers kIdOk; Cancel is the default button and has the focus, so Enter and Escape cancel.
 class UpdateWarningDialog : public ui::Dialog {
  public:
   explicit UpdateWarningDialog(ui::DialogHost& host);

@@ -13,7 +13,7 @@ const ui::DialogTemplate& UpdateWarningTemplate() {
       .style = {.system_menu = true},
       // Cancel comes first in the tab order, so it has the focus when the dialog opens.
       .controls = {
-          {.id = ui::IDCANCEL,
+          {.id = ui::kIdCancel,
            .kind = ControlKind::kDefaultPushButton,
            .text = "Cancel",
            .rect = {162, 71, 50, 13}},

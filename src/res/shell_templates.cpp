@@ -88,7 +88,7 @@ const ui::DialogTemplate& AboutBoxTemplate() {
           {.kind = ControlKind::kStaticText,
            .text = "Version " + std::string(kProductVersion),
            .rect = {40, 25, 137, 8}},
-          {.id = ui::IDOK, .kind = ControlKind::kDefaultPushButton, .text = "OK", .rect = {178, 7, 32, 14}},
+          {.id = ui::kIdOk, .kind = ControlKind::kDefaultPushButton, .text = "OK", .rect = {178, 7, 32, 14}},
       }};
   return dialog_template;
 }

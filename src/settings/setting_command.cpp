@@ -205,7 +205,7 @@ void OnSetting(DeviceSession& session, ui::DialogHost& host) {
 
   SettingsDialog dialog(host, session.Firmware().Version());
   dialog.Values() = *as_read;
-  if (dialog.DoModal() != ui::IDOK) {
+  if (dialog.DoModal() != ui::kIdOk) {
     LogBlankFramed(log, " Set parameters cancelled");
   } else if (WriteChanges(session, *as_read, dialog.Values())) {
     LogBlankFramed(log, " Set parameters successfully");

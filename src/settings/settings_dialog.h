@@ -8,7 +8,7 @@
 namespace tolvarine {
 
 // The settings dialog: the box's eighteen settings as ten check boxes and eight lists. The caller assigns
-// Values(), runs it, and after IDOK reads them back. Controls the box's firmware
+// Values(), runs it, and after kIdOk reads them back. Controls the box's firmware
 // lacks are disabled but keep showing, and handing back, their members' values; Echo Cancel and DTMF Tone
 // Command switch their lists on and off.
 class SettingsDialog : public ui::Dialog {
@@ -16,7 +16,7 @@ class SettingsDialog : public ui::Dialog {
   // `device_version` decides which controls the firmware allows.
   SettingsDialog(ui::DialogHost& host, std::int32_t device_version);
 
-  // The values the dialog opens with and, after IDOK, the edited ones.
+  // The values the dialog opens with and, after kIdOk, the edited ones.
   [[nodiscard]] ParameterBlock& Values() { return values_; }
   [[nodiscard]] const ParameterBlock& Values() const { return values_; }
 

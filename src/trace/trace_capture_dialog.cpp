@@ -84,7 +84,7 @@ void TraceCaptureDialog::StopCapture() {
 // OK, Enter (OK is the default button), Escape and the close box all come here or to OnCancel.
 void TraceCaptureDialog::OnOK() {
   StopCapture();
-  EndDialog(ui::IDOK);
+  EndDialog(ui::kIdOk);
 }
 
 // The same handling as OK, to the result: nobody tells the two apart.

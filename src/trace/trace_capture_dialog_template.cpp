@@ -12,7 +12,7 @@ const ui::DialogTemplate& TraceCaptureTemplate() {
       // The window menu gives it a close box, which stops the capture as OK does.
       .style = {.system_menu = true},
       .controls = {
-          {.id = ui::IDOK,
+          {.id = ui::kIdOk,
            .kind = ui::ControlKind::kDefaultPushButton,
            .text = "OK",
            .rect = {130, 12, 50, 14}},

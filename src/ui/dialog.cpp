@@ -31,9 +31,9 @@ int Dialog::DoModal() {
   if (template_.style.system_menu) {
     system_menu_.emplace();
     if (template_.style.minimize_box) {
-      system_menu_->AppendItem(SC_MINIMIZE, "Mi&nimize");
+      system_menu_->AppendItem(kMinimizeCommand, "Mi&nimize");
     }
-    system_menu_->AppendItem(SC_CLOSE, "&Close");
+    system_menu_->AppendItem(kCloseCommand, "&Close");
   }
   if (OnInitDialog() && !ended_) {
     const int first = FirstTabStop();
@@ -66,13 +66,13 @@ SystemMenu* Dialog::GetSystemMenu() {
   return system_menu_ ? &*system_menu_ : nullptr;
 }
 
-void Dialog::SetWindowText(const std::string& caption) {
+void Dialog::SetCaption(const std::string& caption) {
   if (window_ != nullptr) {
     window_->SetCaption(caption);
   }
 }
 
-std::string Dialog::GetWindowText() const {
+std::string Dialog::Caption() const {
   return window_ != nullptr ? window_->Caption() : std::string();
 }
 
@@ -106,18 +106,18 @@ bool Dialog::OnInitDialog() {
 
 void Dialog::OnOK() {
   if (UpdateData(true)) {
-    EndDialog(IDOK);
+    EndDialog(kIdOk);
   }
 }
 
 void Dialog::OnCancel() {
-  EndDialog(IDCANCEL);
+  EndDialog(kIdCancel);
 }
 
 void Dialog::OnSysCommand(int command) {
-  if (command == SC_CLOSE) {
-    OnControlEvent(IDCANCEL, Notification::kClicked);
-  } else if (command == SC_MINIMIZE && window_ != nullptr) {
+  if (command == kCloseCommand) {
+    OnControlEvent(kIdCancel, Notification::kClicked);
+  } else if (command == kMinimizeCommand && window_ != nullptr) {
     window_->Minimize();
   }
 }
@@ -161,9 +161,9 @@ void Dialog::OnControlEvent(int id, Notification notification) {
     // A copy: the handler may change the map while it runs.
     const std::function<void()> handler = entry->second;
     handler();
-  } else if (notification == Notification::kClicked && id == IDOK) {
+  } else if (notification == Notification::kClicked && id == kIdOk) {
     OnOK();
-  } else if (notification == Notification::kClicked && id == IDCANCEL) {
+  } else if (notification == Notification::kClicked && id == kIdCancel) {
     OnCancel();
   }
 }
@@ -184,16 +184,16 @@ void Dialog::OnEnterKey() {
     }
     return;
   }
-  OnControlEvent(IDOK, Notification::kClicked);
+  OnControlEvent(kIdOk, Notification::kClicked);
 }
 
 void Dialog::OnEscapeKey() {
-  OnControlEvent(IDCANCEL, Notification::kClicked);
+  OnControlEvent(kIdCancel, Notification::kClicked);
 }
 
 void Dialog::OnCloseBox() {
   if (system_menu_ && !busy_) {
-    OnSysCommand(SC_CLOSE);
+    OnSysCommand(kCloseCommand);
   }
 }
 

@@ -20,8 +20,8 @@ namespace tolvarine::ui {
 // controls in DoDataExchange, set up in OnInitDialog and react to the user through the message map.
 //
 // The keyboard works as dialog users expect: Enter presses the push button that has the focus, else the
-// template's default push button (nothing when that one is disabled), else sends IDOK; Escape sends IDCANCEL;
-// the close box and the window menu's Close send IDCANCEL too, and exist only with a window menu.
+// template's default push button (nothing when that one is disabled), else sends kIdOk; Escape sends
+// kIdCancel; the close box and the window menu's Close send kIdCancel too, and exist only with a window menu.
 class Dialog : private DialogEvents {
  public:
   Dialog(DialogHost& host, const DialogTemplate& dialog_template);
@@ -29,9 +29,9 @@ class Dialog : private DialogEvents {
   Dialog(const Dialog&) = delete;
   Dialog& operator=(const Dialog&) = delete;
 
-  // Opens the window, runs it until the dialog ends and answers the result given to EndDialog (IDOK after OK,
-  // IDCANCEL after Cancel); -1 when the window could not be made. Called on another thread (a command's), it
-  // runs on the user-interface thread while the calling thread waits for its end.
+  // Opens the window, runs it until the dialog ends and answers the result given to EndDialog (kIdOk after
+  // OK, kIdCancel after Cancel); -1 when the window could not be made. Called on another thread (a
+  // command's), it runs on the user-interface thread while the calling thread waits for its end.
   int DoModal();
   // Ends the modal run once the current handler returns.
   void EndDialog(int result);
@@ -42,8 +42,8 @@ class Dialog : private DialogEvents {
   [[nodiscard]] Control Item(int id) { return {this, id}; }
   // The window menu while the dialog is open, null without one.
   [[nodiscard]] SystemMenu* GetSystemMenu();
-  void SetWindowText(const std::string& caption);
-  [[nodiscard]] std::string GetWindowText() const;
+  void SetCaption(const std::string& caption);
+  [[nodiscard]] std::string Caption() const;
   // The icon of the window's title bar and task bar entry.
   void SetIcon(int icon_id);
   void GotoDlgCtrl(int id);
@@ -64,13 +64,14 @@ class Dialog : private DialogEvents {
   // Fills the lists from the template's items, then exchanges the members into the controls. Answers true to
   // have the focus given to the first control that takes it.
   virtual bool OnInitDialog();
-  // Exchanges the members out of the controls and ends the dialog with IDOK, unless a value did not validate.
+  // Exchanges the members out of the controls and ends the dialog with kIdOk, unless a value did not
+  // validate.
   virtual void OnOK();
   virtual void OnCancel();
   // The window menu's commands; the default handles Close and Minimize.
   virtual void OnSysCommand(int command);
 
-  // The message map. Without an entry a click on IDOK runs OnOK and one on IDCANCEL runs OnCancel.
+  // The message map. Without an entry a click on kIdOk runs OnOK and one on kIdCancel runs OnCancel.
   void MapClicked(int id, std::function<void()> handler);
   void MapSelectionChange(int id, std::function<void()> handler);
   void MapShortcut(Shortcut shortcut, std::function<void()> handler);

@@ -6,8 +6,8 @@
 namespace tolvarine::ui {
 
 // The results of a modal run, and the command ids that Enter and Escape send when nothing else takes them.
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
+inline constexpr int kIdOk = 1;
+inline constexpr int kIdCancel = 2;
 // The id of labels nobody addresses; several controls of a template may share it.
 inline constexpr int kStaticId = -1;
 

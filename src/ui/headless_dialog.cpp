@@ -5,7 +5,6 @@
 
 #include "ui/access_keys.h"
 #include "ui/headless_host.h"
-#include "ui/list_order.h"
 
 namespace tolvarine::ui {
 namespace {
@@ -19,10 +18,9 @@ std::string Name(const DialogTemplate& dialog_template) {
 HeadlessDialog::HeadlessDialog(HeadlessHost& host, const DialogTemplate& dialog_template,
                                DialogEvents& events)
     : host_(host), template_(dialog_template), events_(events), caption_(dialog_template.caption) {
-  controls_.reserve(dialog_template.controls.size());
+  ReserveControls(dialog_template.controls.size());
   for (const ControlTemplate& control : dialog_template.controls) {
-    controls_.push_back({.definition = &control,
-                         .text = IsList(control.kind) ? std::string() : control.text,
+    AddControl(control, {.text = IsList(control.kind) ? std::string() : control.text,
                          .enabled = !control.style.disabled,
                          .visible = !control.style.hidden});
   }
@@ -31,7 +29,7 @@ HeadlessDialog::HeadlessDialog(HeadlessHost& host, const DialogTemplate& dialog_
 // The user.
 
 bool HeadlessDialog::Click(int id) {
-  ControlState* control = Usable(id);
+  Control* control = Usable(id);
   if (control == nullptr) {
     return false;
   }
@@ -40,7 +38,7 @@ bool HeadlessDialog::Click(int id) {
     return false;
   }
   if (kind == ControlKind::kCheckBox) {
-    control->check = control->check == 0 ? 1 : 0;
+    control->view.checked = !control->view.checked;
   }
   focus_ = id;
   events_.OnControlEvent(id, Notification::kClicked);
@@ -48,32 +46,32 @@ bool HeadlessDialog::Click(int id) {
 }
 
 bool HeadlessDialog::Pick(int id, int index) {
-  ControlState* control = Usable(id);
-  if (control == nullptr || !IsList(control->definition->kind) || control->definition->style.no_selection ||
-      index < 0 || index >= static_cast<int>(control->items.size())) {
+  Control* control = Usable(id);
+  if (control == nullptr || !Accepts(*control->definition, ControlOperation::kSelect) ||
+      !IsLineOf(index, LineCount(*control))) {
     return false;
   }
-  Select(*control, index);
+  WriteSelection(*control, index);
   focus_ = id;
   events_.OnControlEvent(id, Notification::kSelectionChanged);
   return true;
 }
 
 bool HeadlessDialog::Type(int id, const std::string& text) {
-  ControlState* control = Usable(id);
+  Control* control = Usable(id);
   if (control == nullptr || control->definition->kind != ControlKind::kDropDown) {
     return false;
   }
   // Typing into a closed drop-down does not select the line it matches.
-  control->selection = -1;
-  control->text = text;
+  control->view.selection = -1;
+  control->view.text = text;
   focus_ = id;
   return true;
 }
 
 bool HeadlessDialog::FocusOn(int id) {
-  const ControlState* control = Usable(id);
-  if (control == nullptr || !TakesFocus(control->definition->kind)) {
+  const Control* control = Usable(id);
+  if (control == nullptr || !Accepts(*control->definition, ControlOperation::kFocus)) {
     return false;
   }
   focus_ = id;
@@ -125,7 +123,7 @@ bool HeadlessDialog::PressOk() {
   if (!Reachable()) {
     return false;
   }
-  events_.OnControlEvent(IDOK, Notification::kClicked);
+  events_.OnControlEvent(kIdOk, Notification::kClicked);
   return true;
 }
 
@@ -133,20 +131,30 @@ bool HeadlessDialog::PressCancel() {
   if (!Reachable()) {
     return false;
   }
-  events_.OnControlEvent(IDCANCEL, Notification::kClicked);
+  events_.OnControlEvent(kIdCancel, Notification::kClicked);
   return true;
 }
 
 // What the dialog shows.
 
 std::vector<std::string> HeadlessDialog::Items(int id) const {
-  const ControlState* control = FindList(id);
-  return control != nullptr ? control->items : std::vector<std::string>();
+  const Control* control = For(id, ControlOperation::kLines);
+  return control != nullptr ? control->view.items : std::vector<std::string>();
 }
 
 int HeadlessDialog::RepaintCount(int id) const {
-  const ControlState* control = Find(id);
-  return control != nullptr ? control->repaints : 0;
+  const Control* control = Find(id);
+  return control != nullptr ? control->view.repaints : 0;
+}
+
+ProgressSteps HeadlessDialog::ProgressOf(int id) const {
+  const Control* control = For(id, ControlOperation::kProgress);
+  return control != nullptr ? control->view.progress : ProgressSteps{};
+}
+
+bool HeadlessDialog::AllLinesSelected(int id) const {
+  const Control* control = Find(id);
+  return control != nullptr && control->view.all_lines_selected;
 }
 
 std::vector<MenuItem> HeadlessDialog::SystemMenuItems() const {
@@ -157,18 +165,19 @@ std::vector<MenuItem> HeadlessDialog::SystemMenuItems() const {
 std::string HeadlessDialog::Describe() const {
   std::string text = caption_ + "\n";
   std::string buttons;
-  for (const ControlState& control : controls_) {
+  for (const Control& entry : Controls()) {
+    const HeadlessControl& control = entry.view;
     if (!control.visible) {
       continue;
     }
-    const ControlTemplate& definition = *control.definition;
+    const ControlTemplate& definition = *entry.definition;
     switch (definition.kind) {
       case ControlKind::kPushButton:
       case ControlKind::kDefaultPushButton:
         buttons += (buttons.empty() ? "[" : " [") + StripAccessKeys(control.text) + "]";
         break;
       case ControlKind::kCheckBox:
-        text += (control.check != 0 ? "[x] " : "[ ] ") + StripAccessKeys(control.text) + "\n";
+        text += (control.checked ? "[x] " : "[ ] ") + StripAccessKeys(control.text) + "\n";
         break;
       case ControlKind::kDropDownList:
       case ControlKind::kDropDown:
@@ -185,8 +194,8 @@ std::string HeadlessDialog::Describe() const {
       case ControlKind::kIcon:
         break;
       case ControlKind::kProgressBar:
-        text += "(" + std::to_string(control.progress_done) + " of " +
-                std::to_string(control.progress_total) + ")\n";
+        text += "(" + std::to_string(control.progress.done) + " of " +
+                std::to_string(control.progress.total) + ")\n";
         break;
     }
   }
@@ -226,201 +235,64 @@ void HeadlessDialog::EndModal(int result) {
   result_ = result;
 }
 
-bool HeadlessDialog::HasControl(int id) const {
-  return std::ranges::any_of(controls_,
-                             [id](const ControlState& control) { return control.definition->id == id; });
-}
-
-void HeadlessDialog::SetText(int id, const std::string& text) {
-  ControlState* control = Find(id);
-  // A list shows its lines, a drop-down list its selected line; only a drop-down's edit field takes a text.
-  if (control != nullptr && control->definition->kind != ControlKind::kListBox &&
-      control->definition->kind != ControlKind::kDropDownList) {
-    control->text = text;
+void HeadlessDialog::WriteEnabled(Control& control, bool enabled) {
+  control.view.enabled = enabled;
+  if (!enabled && focus_ == control.definition->id) {
+    focus_ = kNoControl;
   }
 }
 
-std::string HeadlessDialog::Text(int id) const {
-  const ControlState* control = Find(id);
-  return control != nullptr ? control->text : std::string();
-}
-
-void HeadlessDialog::SetCheck(int id, int state) {
-  ControlState* control = Find(id);
-  if (control != nullptr && control->definition->kind == ControlKind::kCheckBox) {
-    control->check = state;
+void HeadlessDialog::WriteVisible(Control& control, bool visible) {
+  control.view.visible = visible;
+  if (!visible && focus_ == control.definition->id) {
+    focus_ = kNoControl;
   }
 }
 
-int HeadlessDialog::Check(int id) const {
-  const ControlState* control = Find(id);
-  return control != nullptr && control->definition->kind == ControlKind::kCheckBox ? control->check : 0;
-}
-
-void HeadlessDialog::Enable(int id, bool enable) {
-  if (ControlState* control = Find(id)) {
-    control->enabled = enable;
-    if (!enable && focus_ == id) {
-      focus_ = kNoControl;
-    }
+bool HeadlessDialog::InsertLine(Control& list, int position, const std::string& text) {
+  list.view.items.insert(list.view.items.begin() + position, text);
+  if (list.view.selection >= position) {
+    ++list.view.selection;  // the selection stays on its line
   }
-}
-
-bool HeadlessDialog::IsEnabled(int id) const {
-  const ControlState* control = Find(id);
-  return control != nullptr && control->enabled;
-}
-
-void HeadlessDialog::Show(int id, bool show) {
-  if (ControlState* control = Find(id)) {
-    control->visible = show;
-    if (!show && focus_ == id) {
-      focus_ = kNoControl;
-    }
-  }
-}
-
-bool HeadlessDialog::IsVisible(int id) const {
-  const ControlState* control = Find(id);
-  return control != nullptr && control->visible;
-}
-
-void HeadlessDialog::SetFocus(int id) {
-  const ControlState* control = Find(id);
-  if (control != nullptr && TakesFocus(control->definition->kind) && control->visible && control->enabled) {
-    focus_ = id;
-  }
-}
-
-int HeadlessDialog::AddString(int id, const std::string& text) {
-  ControlState* control = FindList(id);
-  if (control == nullptr) {
-    return -1;
-  }
-  const int position = InsertPosition(control->items, text, control->definition->style.sorted);
-  control->items.insert(control->items.begin() + position, text);
-  if (control->selection >= position) {
-    ++control->selection;  // the selection stays on its line
-  }
-  return position;
-}
-
-int HeadlessDialog::Count(int id) const {
-  const ControlState* control = FindList(id);
-  return control != nullptr ? static_cast<int>(control->items.size()) : -1;
-}
-
-std::string HeadlessDialog::ItemText(int id, int index) const {
-  const ControlState* control = FindList(id);
-  if (control == nullptr || index < 0 || index >= static_cast<int>(control->items.size())) {
-    return {};
-  }
-  return control->items[static_cast<std::size_t>(index)];
-}
-
-int HeadlessDialog::SetCurSel(int id, int index) {
-  ControlState* control = FindList(id);
-  if (control == nullptr || control->definition->style.no_selection) {
-    return -1;
-  }
-  const bool inside = index >= 0 && index < static_cast<int>(control->items.size());
-  Select(*control, inside ? index : -1);
-  return control->selection;
-}
-
-int HeadlessDialog::CurSel(int id) const {
-  const ControlState* control = FindList(id);
-  return control != nullptr ? control->selection : -1;
-}
-
-bool HeadlessDialog::SetTopIndex(int id, int index) {
-  ControlState* control = FindList(id);
-  if (control == nullptr || index < 0 || index >= static_cast<int>(control->items.size())) {
-    return false;
-  }
-  control->top_index = index;
   return true;
 }
 
-int HeadlessDialog::TopIndex(int id) const {
-  const ControlState* control = FindList(id);
-  return control != nullptr ? control->top_index : -1;
+int HeadlessDialog::LineCount(const Control& list) const {
+  return static_cast<int>(list.view.items.size());
 }
 
-void HeadlessDialog::RepaintNow(int id) {
-  if (ControlState* control = Find(id)) {
-    ++control->repaints;
+std::string HeadlessDialog::LineText(const Control& list, int index) const {
+  return list.view.items[static_cast<std::size_t>(index)];
+}
+
+void HeadlessDialog::WriteSelection(Control& list, int index) {
+  list.view.selection = index;
+  if (list.definition->kind != ControlKind::kListBox) {
+    list.view.text = index >= 0 ? list.view.items[static_cast<std::size_t>(index)] : std::string();
   }
 }
 
-void HeadlessDialog::SelectAllLines(int id) {
-  ControlState* control = Find(id);
-  if (control != nullptr && control->definition->kind == ControlKind::kListBox &&
-      control->definition->style.no_selection) {
-    control->all_lines_selected = true;
-  }
-}
-
-bool HeadlessDialog::AllLinesSelected(int id) const {
-  const ControlState* control = Find(id);
-  return control != nullptr && control->all_lines_selected;
-}
-
-void HeadlessDialog::SetProgress(int id, int done, int total) {
-  ControlState* control = Find(id);
-  if (control != nullptr && control->definition->kind == ControlKind::kProgressBar) {
-    control->progress_done = done;
-    control->progress_total = total;
-  }
-}
-
-HeadlessDialog::Progress HeadlessDialog::ProgressOf(int id) const {
-  const ControlState* control = Find(id);
-  return control != nullptr ? Progress{control->progress_done, control->progress_total} : Progress{};
+bool HeadlessDialog::ScrollTo(Control& list, int index) {
+  list.view.top_index = index;
+  return true;
 }
 
 // Helpers.
 
-HeadlessDialog::ControlState* HeadlessDialog::Find(int id) {
-  return const_cast<ControlState*>(std::as_const(*this).Find(id));
-}
-
-const HeadlessDialog::ControlState* HeadlessDialog::Find(int id) const {
-  const auto control =
-      std::ranges::find_if(controls_, [id](const ControlState& state) { return state.definition->id == id; });
-  if (control == controls_.end()) {
-    host_.Report(Name(template_) + " has no control " + std::to_string(id));
-    return nullptr;
-  }
-  return &*control;
-}
-
-HeadlessDialog::ControlState* HeadlessDialog::FindList(int id) {
-  return const_cast<ControlState*>(std::as_const(*this).FindList(id));
-}
-
-const HeadlessDialog::ControlState* HeadlessDialog::FindList(int id) const {
-  const ControlState* control = Find(id);
-  return control != nullptr && IsList(control->definition->kind) ? control : nullptr;
+void HeadlessDialog::OnMissingControl(int id) const {
+  host_.Report(Name(template_) + " has no control " + std::to_string(id));
 }
 
 bool HeadlessDialog::Reachable() const {
   return running_ && !ended_ && !busy_ && host_.Top() == this;
 }
 
-HeadlessDialog::ControlState* HeadlessDialog::Usable(int id) {
+HeadlessDialog::Control* HeadlessDialog::Usable(int id) {
   if (!Reachable()) {
     return nullptr;
   }
-  ControlState* control = Find(id);
-  return control != nullptr && control->visible && control->enabled ? control : nullptr;
-}
-
-void HeadlessDialog::Select(ControlState& control, int index) {
-  control.selection = index;
-  if (control.definition->kind != ControlKind::kListBox) {
-    control.text = index >= 0 ? control.items[static_cast<std::size_t>(index)] : std::string();
-  }
+  Control* control = Find(id);
+  return control != nullptr && control->view.visible && control->view.enabled ? control : nullptr;
 }
 
 }  // namespace tolvarine::ui

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/control_rules.h"
+#include "ui/control_table_window.h"
 #include "ui/dialog_template.h"
 #include "ui/dialog_window.h"
 #include "ui/system_menu.h"
@@ -11,11 +13,25 @@ namespace tolvarine::ui {
 
 class HeadlessHost;
 
+// What the headless host keeps of a control: what a screen would show of it.
+struct HeadlessControl {
+  std::string text;
+  bool checked = false;
+  bool enabled = true;
+  bool visible = true;
+  std::vector<std::string> items;
+  int selection = -1;
+  int top_index = 0;
+  int repaints = 0;
+  bool all_lines_selected = false;
+  ProgressSteps progress;
+};
+
 // An open dialog of the headless host: its window, kept in memory, and what a script does as the user.
 //
 // The user's actions answer false, and change nothing, when a user could not do them: on a dialog that has
 // ended or lies under another modal dialog, on a hidden or disabled control, on a control of the wrong kind.
-class HeadlessDialog final : public DialogWindow {
+class HeadlessDialog final : public ControlTableWindow<HeadlessControl> {
  public:
   HeadlessDialog(HeadlessHost& host, const DialogTemplate& dialog_template, DialogEvents& events);
 
@@ -35,7 +51,7 @@ class HeadlessDialog final : public DialogWindow {
   [[nodiscard]] bool ChooseFromSystemMenu(int command);
   [[nodiscard]] bool Press(Shortcut shortcut);
 
-  // The host acting for the user, as a program that ends a dialog after a while: the IDOK or IDCANCEL
+  // The host acting for the user, as a program that ends a dialog after a while: the kIdOk or kIdCancel
   // command, which runs the same handlers as the dialog's OK or Cancel button.
   [[nodiscard]] bool PressOk();
   [[nodiscard]] bool PressCancel();
@@ -47,12 +63,10 @@ class HeadlessDialog final : public DialogWindow {
   [[nodiscard]] std::vector<std::string> Items(int id) const;
   // How often the control was drawn at once.
   [[nodiscard]] int RepaintCount(int id) const;
-  struct Progress {
-    int done = 0;
-    int total = 0;
-    friend bool operator==(const Progress&, const Progress&) = default;
-  };
-  [[nodiscard]] Progress ProgressOf(int id) const;
+  // What the bar shows: its steps kept within its total.
+  [[nodiscard]] ProgressSteps ProgressOf(int id) const;
+  // Whether every line of the list is marked.
+  [[nodiscard]] bool AllLinesSelected(int id) const;
   // A busy window takes no input from the user: every action above answers false.
   [[nodiscard]] bool IsBusy() const { return busy_; }
   [[nodiscard]] int IconId() const { return icon_id_; }
@@ -70,61 +84,39 @@ class HeadlessDialog final : public DialogWindow {
   [[nodiscard]] std::string Caption() const override { return caption_; }
   void SetIcon(int icon_id) override { icon_id_ = icon_id; }
   void Minimize() override { minimized_ = true; }
-  [[nodiscard]] bool HasControl(int id) const override;
-  void SetText(int id, const std::string& text) override;
-  [[nodiscard]] std::string Text(int id) const override;
-  void SetCheck(int id, int state) override;
-  [[nodiscard]] int Check(int id) const override;
-  void Enable(int id, bool enable) override;
-  [[nodiscard]] bool IsEnabled(int id) const override;
-  void Show(int id, bool show) override;
-  [[nodiscard]] bool IsVisible(int id) const override;
-  void SetFocus(int id) override;
   [[nodiscard]] int Focus() const override { return focus_; }
-  int AddString(int id, const std::string& text) override;
-  [[nodiscard]] int Count(int id) const override;
-  [[nodiscard]] std::string ItemText(int id, int index) const override;
-  int SetCurSel(int id, int index) override;
-  [[nodiscard]] int CurSel(int id) const override;
-  void SelectAllLines(int id) override;
-  // Whether every line of the list is marked.
-  [[nodiscard]] bool AllLinesSelected(int id) const;
-  bool SetTopIndex(int id, int index) override;
-  [[nodiscard]] int TopIndex(int id) const override;
-  void RepaintNow(int id) override;
-  void SetProgress(int id, int done, int total) override;
   void SetBusy(bool busy) override { busy_ = busy; }
 
  private:
-  struct ControlState {
-    const ControlTemplate* definition = nullptr;
-    std::string text;
-    int check = 0;
-    bool enabled = true;
-    bool visible = true;
-    std::vector<std::string> items;
-    int selection = -1;
-    int top_index = 0;
-    int repaints = 0;
-    bool all_lines_selected = false;
-    int progress_done = 0;
-    int progress_total = 0;
-  };
+  void OnMissingControl(int id) const override;
+  void WriteText(Control& control, const std::string& text) override { control.view.text = text; }
+  [[nodiscard]] std::string ReadText(const Control& control) const override { return control.view.text; }
+  void WriteCheck(Control& control, bool checked) override { control.view.checked = checked; }
+  [[nodiscard]] bool ReadCheck(const Control& control) const override { return control.view.checked; }
+  void WriteEnabled(Control& control, bool enabled) override;
+  [[nodiscard]] bool ReadEnabled(const Control& control) const override { return control.view.enabled; }
+  void WriteVisible(Control& control, bool visible) override;
+  [[nodiscard]] bool ReadVisible(const Control& control) const override { return control.view.visible; }
+  void GiveFocus(Control& control) override { focus_ = control.definition->id; }
+  [[nodiscard]] bool InsertLine(Control& list, int position, const std::string& text) override;
+  [[nodiscard]] int LineCount(const Control& list) const override;
+  [[nodiscard]] std::string LineText(const Control& list, int index) const override;
+  void WriteSelection(Control& list, int index) override;
+  [[nodiscard]] int ReadSelection(const Control& list) const override { return list.view.selection; }
+  void MarkAllLines(Control& list) override { list.view.all_lines_selected = true; }
+  [[nodiscard]] bool ScrollTo(Control& list, int index) override;
+  [[nodiscard]] int ReadTopIndex(const Control& list) const override { return list.view.top_index; }
+  void Repaint(Control& control) override { ++control.view.repaints; }
+  void ShowProgress(Control& bar, ProgressSteps steps) override { bar.view.progress = steps; }
 
-  [[nodiscard]] ControlState* Find(int id);
-  [[nodiscard]] const ControlState* Find(int id) const;
-  [[nodiscard]] const ControlState* FindList(int id) const;
-  [[nodiscard]] ControlState* FindList(int id);
   // The dialog is on top and running: the user can reach it.
   [[nodiscard]] bool Reachable() const;
   // Reachable, and the control is there, shown and enabled.
-  [[nodiscard]] ControlState* Usable(int id);
-  void Select(ControlState& control, int index);
+  [[nodiscard]] Control* Usable(int id);
 
   HeadlessHost& host_;
   const DialogTemplate& template_;
   DialogEvents& events_;
-  std::vector<ControlState> controls_;
   std::string caption_;
   int focus_ = kNoControl;
   int icon_id_ = 0;

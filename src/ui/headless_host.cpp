@@ -63,11 +63,11 @@ void HeadlessHost::Report(std::string problem) {
 
 void HeadlessHost::Push(HeadlessDialog* dialog) {
   opened_.push_back(dialog->TemplateId());
-  open_.push_back(dialog);
+  open_.Push(dialog);
 }
 
 void HeadlessHost::Pop(HeadlessDialog* dialog) {
-  std::erase(open_, dialog);
+  open_.Pop(dialog);
 }
 
 }  // namespace tolvarine::ui

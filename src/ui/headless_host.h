@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/dialog_host.h"
+#include "ui/open_dialogs.h"
 #include "ui/ui_thread_queue.h"
 
 namespace tolvarine::ui {
@@ -61,7 +62,7 @@ class HeadlessHost : public DialogHost {
   // Scripts queued but not yet taken by an opening dialog.
   [[nodiscard]] int PendingScripts() const;
   // The dialog the user can reach now (the innermost open one), null when none is open.
-  [[nodiscard]] HeadlessDialog* Top() const { return open_.empty() ? nullptr : open_.back(); }
+  [[nodiscard]] HeadlessDialog* Top() const { return open_.Top(); }
 
  private:
   friend class HeadlessDialog;
@@ -78,7 +79,7 @@ class HeadlessHost : public DialogHost {
   std::string clipboard_;
   std::vector<std::string> problems_;
   std::vector<int> opened_;
-  std::vector<HeadlessDialog*> open_;
+  OpenDialogs<HeadlessDialog> open_;
 };
 
 }  // namespace tolvarine::ui

@@ -7,8 +7,8 @@ namespace tolvarine::ui {
 
 // Commands of the window menu itself; a dialog's own entries use ids below 0xF000 with the low four bits
 // clear.
-inline constexpr int SC_MINIMIZE = 0xF020;
-inline constexpr int SC_CLOSE = 0xF060;
+inline constexpr int kMinimizeCommand = 0xF020;
+inline constexpr int kCloseCommand = 0xF060;
 
 struct MenuItem {
   int command = 0;

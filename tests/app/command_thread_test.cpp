@@ -42,7 +42,7 @@ struct RunSeen {
   int turns_while_busy = 0;
   int input_taken_while_busy = 0;
   int buttons_usable_while_busy = 0;
-  std::vector<ui::HeadlessDialog::Progress> progress_seen;
+  std::vector<ui::ProgressSteps> progress_seen;
   // The newest log lines at the times the bar showed.
   std::set<std::string> lines_under_progress;
 };
@@ -71,7 +71,7 @@ RunSeen RunTheProgram(CommandsRun commands_run) {
       run.buttons_usable_while_busy += d.IsEnabled(id) ? 1 : 0;
     }
     if (d.IsVisible(kFlashProgress)) {
-      const ui::HeadlessDialog::Progress progress = d.ProgressOf(kFlashProgress);
+      const ui::ProgressSteps progress = d.ProgressOf(kFlashProgress);
       if (run.progress_seen.empty() || !(run.progress_seen.back() == progress)) {
         run.progress_seen.push_back(progress);
       }

@@ -68,7 +68,7 @@ TEST(MainWindowOnScreen, LaysTheTemplateOutInDialogUnitsOfItsFont) {
     EXPECT_FALSE(w.ControlWidget(kCheckDeviceButton)->isHidden());
     QTest::keyClick(&w.Widget(), Qt::Key_Escape);
   });
-  EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+  EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
 }
 
 TEST(MainWindowOnScreen, TheWindowMenuOpensOnARightClickAndFromTheKeyboard) {
@@ -89,7 +89,7 @@ TEST(MainWindowOnScreen, TheWindowMenuOpensOnARightClickAndFromTheKeyboard) {
     ChooseFromNextPopup("&Close");
     QTest::keyClick(&w.Widget(), Qt::Key_F10, Qt::ShiftModifier);
   });
-  EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+  EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
   EXPECT_THAT(opened, ElementsAre("Tolvarine Utility Version: 7.04", "About Velmora"));
 }
 
@@ -137,7 +137,7 @@ TEST(MainWindowOnScreen, EveryLogLineReachesTheScreenBeforeTheCommandReturns) {
     newest_line_in_view = commands.list->viewport()->rect().contains(newest);
     QTest::keyClick(&w.Widget(), Qt::Key_Escape);
   });
-  EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+  EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
   EXPECT_THAT(commands.unchanged_lines, ElementsAre());
   EXPECT_FALSE(commands.undrawn_change_shown);
   // The list scrolls as far as it can towards the log's top line: its last page stays full.

@@ -168,7 +168,7 @@ TEST(ResponsiveMainWindow, TheEventLoopTurnsThroughAnUpdateWhichShowsProgressAnd
         QTest::keyClick(&w.Widget(), Qt::Key_Escape);
     }
   });
-  EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+  EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
 
   const std::vector<std::string>& log = dlg.Log().Lines();
   EXPECT_THAT(log, Contains(" Success "));
@@ -324,7 +324,7 @@ TEST(ResponsiveMainWindow, AWindowHeldStillForTwoSecondsHoldsUpNeitherTheSyncBur
           QTest::keyClick(&w.Widget(), Qt::Key_Escape);
       }
     });
-    EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+    EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
   }  // the box has stopped
   frames = heard.Frames();
 

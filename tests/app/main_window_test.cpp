@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/about_box.h"
-#include "app/minimized_icon.h"
 #include "app/utility_application.h"
 #include "app/version_text.h"
 #include "firmware/firmware_image.h"
@@ -57,7 +56,7 @@ TEST(MainWindow, OpensWithTheVersionInItsTitleAndOnlyCheckDeviceAndClose) {
     EXPECT_EQ(d.Focus(), kCloseButton) << "the first control";
     ASSERT_TRUE(d.PressEscape());
   });
-  EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+  EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
   EXPECT_THAT(host.Problems(), IsEmpty());
 }
 
@@ -72,14 +71,14 @@ TEST(MainWindow, CloseEscapeTheCloseBoxAndEnterOnCloseEndTheRun) {
       [](HeadlessDialog& d) { ASSERT_TRUE(d.Click(kCloseButton)); },
       [](HeadlessDialog& d) { ASSERT_TRUE(d.PressEscape()); },
       [](HeadlessDialog& d) { ASSERT_TRUE(d.ClickCloseBox()); },
-      [](HeadlessDialog& d) { ASSERT_TRUE(d.ChooseFromSystemMenu(ui::SC_CLOSE)); },
+      [](HeadlessDialog& d) { ASSERT_TRUE(d.ChooseFromSystemMenu(ui::kCloseCommand)); },
       [](HeadlessDialog& d) { ASSERT_TRUE(d.PressEnter()); },  // the focus starts on Close
   };
   for (std::size_t i = 0; i < endings.size(); ++i) {
     HeadlessHost host;
     MainWindow dlg(host);
     host.Expect(kMainDialogTemplate, endings[i]);
-    EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL) << "ending " << i;
+    EXPECT_EQ(dlg.DoModal(), ui::kIdCancel) << "ending " << i;
     EXPECT_THAT(host.Problems(), IsEmpty()) << "ending " << i;
   }
 }
@@ -92,7 +91,7 @@ TEST(MainWindow, EnterElsewhereThanOnAPushButtonEndsTheRunWithOk) {
     ASSERT_TRUE(d.FocusOn(kMessageList));
     ASSERT_TRUE(d.PressEnter());
   });
-  EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+  EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
 }
 
 TEST(MainWindow, TheWindowMenuEndsWithTheAboutAndCopyEntriesAndF1OpensTheAboutBoxToo) {
@@ -116,12 +115,12 @@ TEST(MainWindow, TheWindowMenuEndsWithTheAboutAndCopyEntriesAndF1OpensTheAboutBo
   });
   host.Expect(kAboutBoxTemplate, [](HeadlessDialog& d) {
     EXPECT_EQ(d.Describe(), "About Velmora\nTolvarine Utility\nVersion 0.2.0.6\n[OK]\n");
-    EXPECT_EQ(d.Focus(), ui::IDOK);
+    EXPECT_EQ(d.Focus(), ui::kIdOk);
     EXPECT_TRUE(d.HasCloseBox());
     ASSERT_TRUE(d.PressEnter());
   });
   host.Expect(kAboutBoxTemplate, [](HeadlessDialog& d) { ASSERT_TRUE(d.ClickCloseBox()); });
-  EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+  EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
   EXPECT_THAT(host.Opened(), ElementsAre(kMainDialogTemplate, kAboutBoxTemplate, kAboutBoxTemplate));
   EXPECT_THAT(host.Problems(), IsEmpty());
 }
@@ -145,7 +144,7 @@ TEST(MainWindow, TheWholeLogIsSelectedAndCopiedFromTheKeyboardOrTheWindowMenu) {
     EXPECT_EQ(host.ClipboardText(), whole_log);
     ASSERT_TRUE(d.Click(kCloseButton));
   });
-  EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+  EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
   EXPECT_THAT(host.Problems(), IsEmpty());
 }
 
@@ -177,7 +176,7 @@ TEST(MainWindow, ButtonsRunTheirCommandsAndShowTogether) {
     ASSERT_TRUE(d.Click(kCheckDeviceButton));  // does nothing
     ASSERT_TRUE(d.Click(kCloseButton));
   });
-  EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+  EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
   EXPECT_THAT(commands.calls, ElementsAre("check", "update", "setting", "trace", "check"));
 }
 
@@ -246,12 +245,6 @@ TEST(UtilityApplication, RunsTheMainWindowWithTheCommandsMadeForIt) {
   });
   EXPECT_FALSE(without_commands.InitInstance());
   EXPECT_THAT(host.Problems(), IsEmpty());
-}
-
-TEST(MinimizedIcon, IsCentredWithTheOddPixelBeforeIt) {
-  EXPECT_EQ(MinimizedIconOrigin(160, 32, 32, 32), (IconOrigin{64, 0}));
-  EXPECT_EQ(MinimizedIconOrigin(161, 35, 32, 32), (IconOrigin{65, 2}));
-  EXPECT_EQ(MinimizedIconOrigin(20, 20, 32, 32), (IconOrigin{-5, -5}));  // truncated towards zero
 }
 
 }  // namespace

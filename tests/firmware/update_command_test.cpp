@@ -29,16 +29,16 @@ TEST(UpdateFirmwareCommand, EveryWayOutOfTheWarningButOkCancelsWithoutTouchingTh
       {"Enter as soon as it opens", [](HeadlessDialog& d) { return d.PressEnter(); }},
       {"Escape", [](HeadlessDialog& d) { return d.PressEscape(); }},
       {"the close box", [](HeadlessDialog& d) { return d.ClickCloseBox(); }},
-      {"Cancel", [](HeadlessDialog& d) { return d.Click(ui::IDCANCEL); }},
+      {"Cancel", [](HeadlessDialog& d) { return d.Click(ui::kIdCancel); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     UpdateFixture f({.firmware_version = 0x703});
     ui::HeadlessHost host;
     host.Expect(kUpdateWarningTemplate, [&c](HeadlessDialog& dialog) {
-      EXPECT_EQ(dialog.Focus(), ui::IDCANCEL);
+      EXPECT_EQ(dialog.Focus(), ui::kIdCancel);
       EXPECT_TRUE(c.user(dialog));
-      EXPECT_EQ(dialog.Result(), ui::IDCANCEL);
+      EXPECT_EQ(dialog.Result(), ui::kIdCancel);
     });
     OnUpdateFirmware(f.session, host, CarriedFirmwareImage());
     EXPECT_THAT(host.Problems(), IsEmpty());

@@ -60,7 +60,7 @@ inline std::string UpdateWithOk(DeviceSession& session, const FirmwareImage& ima
   host.Expect(kUpdateResultTemplate, [&result_text](ui::HeadlessDialog& dialog) {
     result_text = dialog.Text(kResultText);
     EXPECT_TRUE(dialog.PressEnter());
-    EXPECT_EQ(dialog.Result(), ui::IDOK);
+    EXPECT_EQ(dialog.Result(), ui::kIdOk);
   });
   OnUpdateFirmware(session, host, image, services);
   EXPECT_TRUE(host.Problems().empty());

@@ -92,7 +92,7 @@ class ClosingFrames : public ::testing::Test {
 TEST_F(ClosingFrames, TheCaptureEndsWithDebugOffOnTheBox) {
   Start();
   host_.Expect(kTraceCaptureTemplate,
-               [](ui::HeadlessDialog& dialog) { EXPECT_TRUE(dialog.Click(ui::IDOK)); });
+               [](ui::HeadlessDialog& dialog) { EXPECT_TRUE(dialog.Click(ui::kIdOk)); });
   OnDebugTrace(session_, host_);
   EXPECT_FALSE(session_.link.IsOpen());
 

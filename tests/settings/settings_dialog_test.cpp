@@ -118,7 +118,7 @@ TEST_F(SettingsDialogTest, OpensShowingTheMembersAndOkHandsThemBack) {
     }
     EXPECT_TRUE(d.Click(kSettingsOkButton));
   });
-  EXPECT_EQ(run.result, ui::IDOK);
+  EXPECT_EQ(run.result, ui::kIdOk);
   EXPECT_EQ(run.members, kCustom);
 }
 
@@ -176,7 +176,7 @@ TEST_F(SettingsDialogTest, DisabledControlsHandTheirValuesBackOnOk) {
   for (std::int32_t version : {0x205, 0x600, 0x301}) {
     const DialogRun run =
         RunDialog(version, kCustom, [](HeadlessDialog& d) { EXPECT_TRUE(d.Click(kSettingsOkButton)); });
-    EXPECT_EQ(run.result, ui::IDOK);
+    EXPECT_EQ(run.result, ui::kIdOk);
     EXPECT_EQ(run.members, kCustom) << std::hex << version;
   }
 }
@@ -197,7 +197,7 @@ TEST_F(SettingsDialogTest, EchoCancelSwitchesTheEchoDepthEvenOnOldFirmware) {
       EXPECT_TRUE(d.Click(kEchoCancelCheck));
       EXPECT_TRUE(d.Click(kSettingsCancelButton));
     });
-    EXPECT_EQ(run.result, ui::IDCANCEL);
+    EXPECT_EQ(run.result, ui::kIdCancel);
     // The click handler stores the master state at once; a cancel leaves it there.
     EXPECT_EQ(run.members.aec, 1);
   }
@@ -236,7 +236,7 @@ TEST_F(SettingsDialogTest, SetToDefaultReachesDisabledControlsAndReappliesTheMas
     EXPECT_EQ(d.Text(kOffHookPowerList), "Strongest");
     EXPECT_TRUE(d.Click(kSettingsOkButton));
   });
-  EXPECT_EQ(run.result, ui::IDOK);
+  EXPECT_EQ(run.result, ui::kIdOk);
   EXPECT_EQ(run.members, kDefaults);
 }
 
@@ -248,7 +248,7 @@ TEST_F(SettingsDialogTest, SetToDefaultThenCancelKeepsTheCallersValuesButTheMast
     EXPECT_TRUE(d.Click(kSetToDefaultButton));
     EXPECT_TRUE(d.Click(kSettingsCancelButton));
   });
-  EXPECT_EQ(run.result, ui::IDCANCEL);
+  EXPECT_EQ(run.result, ui::kIdCancel);
   ParameterBlock expected = block;
   expected.aec = 1;
   expected.dtmf_command = 1;
@@ -288,7 +288,7 @@ TEST_F(SettingsDialogTest, EnterCancelsUnlessAButtonHasTheFocusAndThereIsNoClose
     EXPECT_TRUE(d.Click(kLedDebugCheck));
     EXPECT_TRUE(d.PressEnter());
   });
-  EXPECT_EQ(by_enter.result, ui::IDCANCEL);
+  EXPECT_EQ(by_enter.result, ui::kIdCancel);
   EXPECT_EQ(by_enter.members.led_display, kDefaults.led_display);
 
   const DialogRun ok_focused = RunDialog(0x704, kDefaults, [](HeadlessDialog& d) {
@@ -296,7 +296,7 @@ TEST_F(SettingsDialogTest, EnterCancelsUnlessAButtonHasTheFocusAndThereIsNoClose
     EXPECT_TRUE(d.FocusOn(kSettingsOkButton));
     EXPECT_TRUE(d.PressEnter());
   });
-  EXPECT_EQ(ok_focused.result, ui::IDOK);
+  EXPECT_EQ(ok_focused.result, ui::kIdOk);
   EXPECT_EQ(ok_focused.members.led_display, 1);
 }
 

@@ -27,7 +27,7 @@ TEST(SettingsHelpDialog, ShowsTheSeventyTwoLinesAndLetsNoneBeSelected) {
     EXPECT_TRUE(d.PressEnter());
   });
   SettingsHelpDialog help(host);
-  EXPECT_EQ(help.DoModal(), ui::IDOK);
+  EXPECT_EQ(help.DoModal(), ui::kIdOk);
   EXPECT_TRUE(host.Problems().empty());
 }
 
@@ -56,13 +56,13 @@ TEST(SettingsHelpDialog, TextIsMadeOfHeadingExplanationAndSeparatorGroups) {
 
 TEST(SettingsHelpDialog, OkAndTheCloseBoxBothEndIt) {
   ui::HeadlessHost host;
-  host.Expect(kSettingsHelpTemplate, [](HeadlessDialog& d) { EXPECT_TRUE(d.Click(ui::IDOK)); });
+  host.Expect(kSettingsHelpTemplate, [](HeadlessDialog& d) { EXPECT_TRUE(d.Click(ui::kIdOk)); });
   host.Expect(kSettingsHelpTemplate, [](HeadlessDialog& d) { EXPECT_TRUE(d.ClickCloseBox()); });
   host.Expect(kSettingsHelpTemplate, [](HeadlessDialog& d) { EXPECT_TRUE(d.PressEscape()); });
   SettingsHelpDialog help(host);
-  EXPECT_EQ(help.DoModal(), ui::IDOK);
-  EXPECT_EQ(help.DoModal(), ui::IDCANCEL);
-  EXPECT_EQ(help.DoModal(), ui::IDCANCEL);
+  EXPECT_EQ(help.DoModal(), ui::kIdOk);
+  EXPECT_EQ(help.DoModal(), ui::kIdCancel);
+  EXPECT_EQ(help.DoModal(), ui::kIdCancel);
   EXPECT_TRUE(host.Problems().empty());
 }
 

@@ -48,7 +48,7 @@ TEST(SettingsQt, OldFirmwareDisablesWidgetsAndEnterCancelsFromACheckBox) {
     EXPECT_EQ(Focused(), w.ControlWidget(kLedDebugCheck));
     QTest::keyClick(Focused(), Qt::Key_Return);
   });
-  EXPECT_EQ(dialog.DoModal(), ui::IDCANCEL);
+  EXPECT_EQ(dialog.DoModal(), ui::kIdCancel);
   EXPECT_EQ(dialog.Values().led_display, 0);
 }
 
@@ -76,7 +76,7 @@ TEST(SettingsQt, HelpOpensOverTheSettingsDialogAndOkStoresTheControls) {
       w.Widget().close();
     }
   });
-  EXPECT_EQ(dialog.DoModal(), ui::IDOK);
+  EXPECT_EQ(dialog.DoModal(), ui::kIdOk);
   EXPECT_THAT(seen, ::testing::ElementsAre("settings", "help"));
   EXPECT_EQ(dialog.Values().callerid, 1);
   EXPECT_EQ(dialog.Values().dtmf_th_index, 2);

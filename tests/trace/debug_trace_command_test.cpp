@@ -45,7 +45,7 @@ enum class Dismissal { OkButton, Enter, Escape, CloseBox };
 bool Dismiss(HeadlessDialog& dialog, Dismissal how) {
   switch (how) {
     case Dismissal::OkButton:
-      return dialog.Click(ui::IDOK);
+      return dialog.Click(ui::kIdOk);
     case Dismissal::Enter:
       return dialog.PressEnter();
     case Dismissal::Escape:
@@ -223,7 +223,7 @@ TEST_F(DebugTrace, TraceFileThatCannotBeCreated) {
   auto& box = Box();
   Run([](HeadlessDialog& dialog) {
     EXPECT_EQ(dialog.Text(kTraceMessageText), TraceCaptureDialog::kCannotOpenText);
-    EXPECT_TRUE(dialog.Click(ui::IDOK));
+    EXPECT_TRUE(dialog.Click(ui::kIdOk));
   });
   EXPECT_THAT(box.log.Lines(), ElementsAreArray(Join({kClicked, {" Debug port opened.", LogLine(0), " "}})));
   // No second "/d" from the dialog.
@@ -282,7 +282,7 @@ TEST_F(DebugTrace, BoxUnpluggedDuringTheCapture) {
     const sim::SimTime until = box.sim.clock.Now() + std::chrono::seconds(1);
     EXPECT_TRUE(WaitUntil([&] { return box.sim.clock.Now() >= until; }));
     box.sim.driver.Unplug(box.sim.port_name);
-    EXPECT_TRUE(dialog.Click(ui::IDOK));
+    EXPECT_TRUE(dialog.Click(ui::kIdOk));
   });
   const Bytes file = ReadTraceFile();
   const std::size_t count = CheckedCount(file);

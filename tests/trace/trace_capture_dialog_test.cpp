@@ -33,7 +33,7 @@ TEST(CaptureDialog, UnpluggedBoxEndsTheReaderButNotTheDialog) {
     EXPECT_TRUE(WaitUntil([&] { return !dialog.ReaderRunning(); }));
     EXPECT_FALSE(shown.Ended());
     EXPECT_EQ(shown.Text(kTraceMessageText), TraceCaptureDialog::kStartedText);
-    EXPECT_TRUE(shown.Click(ui::IDOK));
+    EXPECT_TRUE(shown.Click(ui::kIdOk));
   });
   dialog.DoModal();
 

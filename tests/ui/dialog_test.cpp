@@ -84,7 +84,7 @@ const DialogTemplate& HelpTemplate() {
       .height = 40,
       .controls = {
           {.id = kMore, .kind = ControlKind::kPushButton, .text = "More", .rect = {7, 20, 50, 14}},
-          {.id = IDOK, .kind = ControlKind::kDefaultPushButton, .text = "OK", .rect = {63, 20, 50, 14}},
+          {.id = kIdOk, .kind = ControlKind::kDefaultPushButton, .text = "OK", .rect = {63, 20, 50, 14}},
       }};
   return dialog_template;
 }
@@ -168,7 +168,7 @@ TEST(DialogExchange, MembersGoIntoTheControlsOnOpenAndComeBackOnOk) {
     ASSERT_TRUE(d.Pick(kPlan, 0));
     ASSERT_TRUE(d.Click(kOk));
   });
-  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.DoModal(), kIdOk);
   EXPECT_EQ(dlg.tick, 0);
   EXPECT_EQ(dlg.plan, 0);
   EXPECT_EQ(dlg.volume, -1);
@@ -186,7 +186,7 @@ TEST(DialogExchange, CancelReadsNothingBack) {
     ASSERT_TRUE(d.Pick(kPlan, 2));
     ASSERT_TRUE(d.Click(kCancel));
   });
-  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(dlg.DoModal(), kIdCancel);
   EXPECT_EQ(dlg.tick, 0);
   EXPECT_EQ(dlg.plan, 1);
 }
@@ -202,7 +202,7 @@ TEST(DialogExchange, TypingIntoADropDownLeavesItWithoutSelection) {
     EXPECT_FALSE(d.Type(kPlan, "x")) << "a drop-down list has no edit field";
     ASSERT_TRUE(d.Click(kOk));
   });
-  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.DoModal(), kIdOk);
   EXPECT_EQ(dlg.volume, -1);
 }
 
@@ -234,9 +234,9 @@ struct EnterCase {
 
 TEST(DialogKeyboard, EnterPressesTheFocusedPushButtonElseTheDefaultButtonIfEnabled) {
   const EnterCase cases[] = {
-      {"focus as opened, on the check box", {}, [](HeadlessDialog&) { return true; }, IDCANCEL},
-      {"focus on OK", {}, [](HeadlessDialog& d) { return d.FocusOn(kOk); }, IDOK},
-      {"focus on a drop-down list", {}, [](HeadlessDialog& d) { return d.FocusOn(kPlan); }, IDCANCEL},
+      {"focus as opened, on the check box", {}, [](HeadlessDialog&) { return true; }, kIdCancel},
+      {"focus on OK", {}, [](HeadlessDialog& d) { return d.FocusOn(kOk); }, kIdOk},
+      {"focus on a drop-down list", {}, [](HeadlessDialog& d) { return d.FocusOn(kPlan); }, kIdCancel},
       {"default button disabled", {.disable_cancel = true}, [](HeadlessDialog&) { return true; }, 0},
   };
   for (const EnterCase& c : cases) {
@@ -252,7 +252,7 @@ TEST(DialogKeyboard, EnterPressesTheFocusedPushButtonElseTheDefaultButtonIfEnabl
         ASSERT_TRUE(d.PressEscape());  // Escape cancels even while Cancel is disabled
       }
     });
-    EXPECT_EQ(dlg.DoModal(), c.expected == 0 ? IDCANCEL : c.expected) << c.what;
+    EXPECT_EQ(dlg.DoModal(), c.expected == 0 ? kIdCancel : c.expected) << c.what;
     EXPECT_EQ(ended_by_enter, c.expected != 0) << c.what;
   }
 }
@@ -264,11 +264,11 @@ TEST(DialogKeyboard, EnterWithoutADefaultButtonSendsIdok) {
   host.Expect(kHelpTemplate, [](HeadlessDialog& d) {
     EXPECT_EQ(d.Focus(), kMore);
     ASSERT_TRUE(d.PressEnter());  // the focused push button first
-    ASSERT_TRUE(d.FocusOn(IDOK));
+    ASSERT_TRUE(d.FocusOn(kIdOk));
     ASSERT_TRUE(d.PressEnter());
   });
   host.Expect(kHelpTemplate, [](HeadlessDialog& d) { ASSERT_TRUE(d.PressOk()); });
-  EXPECT_EQ(help.DoModal(), IDOK);
+  EXPECT_EQ(help.DoModal(), kIdOk);
   EXPECT_THAT(events, ElementsAre("more 1"));
 }
 
@@ -299,21 +299,21 @@ TEST(DialogWindowMenu, OnlyADialogWithAWindowMenuHasACloseBox) {
     EXPECT_FALSE(d.HasCloseBox());
     EXPECT_THAT(d.SystemMenuItems(), IsEmpty());
     EXPECT_FALSE(d.ClickCloseBox());
-    EXPECT_FALSE(d.ChooseFromSystemMenu(SC_CLOSE));
+    EXPECT_FALSE(d.ChooseFromSystemMenu(kCloseCommand));
     EXPECT_FALSE(d.Ended());
     ASSERT_TRUE(d.PressEscape());
   });
-  EXPECT_EQ(sample.DoModal(), IDCANCEL);
+  EXPECT_EQ(sample.DoModal(), kIdCancel);
 
   std::vector<std::string> events;
   HelpDlg help(host, events);
   host.Expect(kHelpTemplate, [](HeadlessDialog& d) {
     EXPECT_TRUE(d.HasCloseBox());
     ASSERT_EQ(d.SystemMenuItems().size(), 1u);
-    EXPECT_EQ(d.SystemMenuItems()[0].command, SC_CLOSE);
+    EXPECT_EQ(d.SystemMenuItems()[0].command, kCloseCommand);
     ASSERT_TRUE(d.ClickCloseBox());
   });
-  EXPECT_EQ(help.DoModal(), IDCANCEL);
+  EXPECT_EQ(help.DoModal(), kIdCancel);
 }
 
 TEST(HeadlessHost, NestedModalDialogsTakeTheirScriptsInTheOrderTheyOpen) {
@@ -334,10 +334,10 @@ TEST(HeadlessHost, NestedModalDialogsTakeTheirScriptsInTheOrderTheyOpen) {
     ASSERT_TRUE(d.ClickCloseBox());
   });
   host.Expect(kHelpTemplate, [](HeadlessDialog& d) {
-    ASSERT_TRUE(d.FocusOn(IDOK));
+    ASSERT_TRUE(d.FocusOn(kIdOk));
     ASSERT_TRUE(d.PressEnter());
   });
-  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.DoModal(), kIdOk);
   EXPECT_THAT(dlg.events, ElementsAre("more 1", "help 2"));
   EXPECT_THAT(host.Opened(), ElementsAre(kSampleTemplate, kHelpTemplate, kHelpTemplate));
   EXPECT_EQ(host.PendingScripts(), 0);
@@ -369,9 +369,9 @@ TEST(HeadlessHost, TheDefaultScriptPlaysEveryDialogWithoutAScriptOfItsOwn) {
   });
   SampleDlg dlg(host);
   dlg.tick = 1;
-  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(dlg.DoModal(), kIdCancel);
   host.Expect(kSampleTemplate, [](HeadlessDialog& d) { ASSERT_TRUE(d.PressOk()); });
-  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.DoModal(), kIdOk);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0],
             "Sample\n"

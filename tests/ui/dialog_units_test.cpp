@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/minimized_icon.h"
+
 namespace tolvarine::ui {
 namespace {
 
@@ -27,6 +29,12 @@ TEST(DialogUnits, MapsEachCoordinateOnItsOwn) {
   const DialogBaseUnits base{.average_width = 6, .height = 15};
   EXPECT_EQ(MapDialogRect({177, 17, 58, 14}, base), (PixelRect{266, 32, 87, 26}));
   EXPECT_EQ(MapDialogRect({15, 19, 147, 217}, base), (PixelRect{23, 36, 221, 407}));
+}
+
+TEST(MinimizedIcon, IsCentredWithTheOddPixelBeforeIt) {
+  EXPECT_EQ(MinimizedIconOrigin(160, 32, 32, 32), (IconOrigin{64, 0}));
+  EXPECT_EQ(MinimizedIconOrigin(161, 35, 32, 32), (IconOrigin{65, 2}));
+  EXPECT_EQ(MinimizedIconOrigin(20, 20, 32, 32), (IconOrigin{-5, -5}));  // truncated towards zero
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontInfo>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/dialog_window_contract.h"
 #include "support/qt_application.h"
 #include "ui/dialog.h"
 #include "ui/qt/dialog_font.h"
@@ -97,25 +99,25 @@ TEST(QtHost, EnterPressesTheFocusedButtonElseTheDefaultOneAndEscapeCancels) {
          EXPECT_EQ(Focused(), w.ControlWidget(kTick));
          QTest::keyClick(Focused(), Qt::Key_Return);
        },
-       IDCANCEL,
+       kIdCancel,
        {}},
       {"Enter on OK",
        [&](QtDialogWindow& w) {
          button(w, kOk)->setFocus();
          QTest::keyClick(Focused(), Qt::Key_Return);
        },
-       IDOK,
+       kIdOk,
        {}},
       {"Space ticks, then Escape",
        [](QtDialogWindow&) {
          QTest::keyClick(Focused(), Qt::Key_Space);
          QTest::keyClick(Focused(), Qt::Key_Escape);
        },
-       IDCANCEL,
+       kIdCancel,
        {"tick 1"}},
       {"a click on OK",
        [&](QtDialogWindow& w) { QTest::mouseClick(button(w, kOk), Qt::LeftButton); },
-       IDOK,
+       kIdOk,
        {}},
   };
   for (const KeyCase& c : cases) {
@@ -142,7 +144,7 @@ TEST(QtHost, OnlyADialogWithAWindowMenuClosesFromItsCloseBox) {
         QTest::keyClick(&w.Widget(), Qt::Key_Escape);
       }
     });
-    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(result, kIdCancel);
     EXPECT_EQ(still_open_after_close, !system_menu);
   }
 }
@@ -180,10 +182,38 @@ TEST(QtHost, AHandlerRunsANestedModalDialogOverItsOwner) {
       QTest::mouseClick(w.ControlWidget(kOk), Qt::LeftButton);
     }
   });
-  EXPECT_EQ(opener.DoModal(), IDCANCEL);
-  EXPECT_EQ(opener.nested_result, IDOK);
+  EXPECT_EQ(opener.DoModal(), kIdCancel);
+  EXPECT_EQ(opener.nested_result, kIdOk);
   EXPECT_THAT(seen, ElementsAre("outer", "inner"));
 }
 
 }  // namespace
 }  // namespace tolvarine::ui
+
+namespace tolvarine::ui::contract {
+namespace {
+
+struct QtDriver {
+  static void WithOpenWindow(const DialogTemplate& dialog_template,
+                             const std::function<void(DialogWindow&)>& act) {
+    TestApplication();
+    QtDialogHost host;
+    host.SetOpenHook([&act](QtDialogWindow& window) {
+      // The focus moves within a window once it is active, as on a desktop.
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&window.Widget()));
+      act(window);
+      window.EndModal(kIdOk);
+    });
+    Dialog dialog(host, dialog_template);
+    EXPECT_EQ(dialog.DoModal(), kIdOk);
+  }
+  static ProgressSteps ProgressShown(DialogWindow& window, int id) {
+    const auto* bar = static_cast<QProgressBar*>(static_cast<QtDialogWindow&>(window).ControlWidget(id));
+    return {.done = bar->value(), .total = bar->maximum()};
+  }
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Qt, DialogWindowContract, QtDriver);
+
+}  // namespace
+}  // namespace tolvarine::ui::contract

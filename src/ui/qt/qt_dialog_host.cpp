@@ -18,7 +18,7 @@ QtDialogHost::~QtDialogHost() = default;
 std::unique_ptr<DialogWindow> QtDialogHost::CreateDialogWindow(const DialogTemplate& dialog_template,
                                                                DialogEvents& events) {
   // A window of its own has no owner; any other dialog is owned by, and modal over, the innermost open one.
-  QDialog* owner = dialog_template.style.app_window || open_.empty() ? nullptr : open_.back();
+  QDialog* owner = dialog_template.style.app_window ? nullptr : open_.Top();
   return std::make_unique<QtDialogWindow>(*this, dialog_template, events, owner);
 }
 

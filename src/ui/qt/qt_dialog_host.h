@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/dialog_host.h"
+#include "ui/open_dialogs.h"
 
 class QDialog;
 
@@ -39,7 +40,7 @@ class QtDialogHost final : public DialogHost {
   friend class QtDialogWindow;
 
   // The dialogs whose modal loops run, innermost last: a new dialog belongs to the innermost one.
-  std::vector<QDialog*> open_;
+  OpenDialogs<QDialog> open_;
   OpenHook open_hook_;
   UiThreadQueue queue_;
   // Going first, it stops watching for wake-ups before the queue goes.

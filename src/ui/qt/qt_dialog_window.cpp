@@ -18,7 +18,6 @@
 
 #include "ui/access_keys.h"
 #include "ui/accessible_name.h"
-#include "ui/list_order.h"
 #include "ui/qt/dialog_font.h"
 #include "ui/qt/dialog_list_widget.h"
 #include "ui/qt/icon_resource.h"
@@ -50,24 +49,6 @@ void NameForScreenReaders(QWidget& widget, const QString& name) {
       combo->lineEdit()->setAccessibleName(name);
     }
   }
-}
-
-std::vector<std::string> LinesOf(const QListWidget& list) {
-  std::vector<std::string> lines;
-  lines.reserve(static_cast<std::size_t>(list.count()));
-  for (int i = 0; i < list.count(); ++i) {
-    lines.push_back(list.item(i)->text().toStdString());
-  }
-  return lines;
-}
-
-std::vector<std::string> LinesOf(const QComboBox& combo) {
-  std::vector<std::string> lines;
-  lines.reserve(static_cast<std::size_t>(combo.count()));
-  for (int i = 0; i < combo.count(); ++i) {
-    lines.push_back(combo.itemText(i).toStdString());
-  }
-  return lines;
 }
 
 }  // namespace
@@ -104,12 +85,12 @@ QtDialogWindow::~QtDialogWindow() {
 }
 
 QWidget* QtDialogWindow::ControlWidget(int id) const {
-  const ControlView* control = Find(id);
-  return control != nullptr ? control->widget : nullptr;
+  const Control* control = Find(id);
+  return control != nullptr ? control->view.widget : nullptr;
 }
 
 void QtDialogWindow::BuildControls() {
-  controls_.reserve(template_.controls.size());
+  ReserveControls(template_.controls.size());
   for (const ControlTemplate& definition : template_.controls) {
     QWidget* widget = MakeWidget(definition);
     PixelRect rect = MapDialogRect(definition.rect, base_);
@@ -135,7 +116,7 @@ void QtDialogWindow::BuildControls() {
     }
     widget->setEnabled(!definition.style.disabled);
     widget->setVisible(!definition.style.hidden);
-    controls_.push_back({.definition = &definition, .widget = widget, .text = definition.text});
+    AddControl(definition, {.widget = widget, .text = definition.text});
   }
 }
 
@@ -166,10 +147,10 @@ QWidget* QtDialogWindow::MakeWidget(const ControlTemplate& definition) {
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setCompleter(nullptr);
         QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, parent,
-                         [this, id] { Find(id)->typed = true; });
+                         [this, id] { Find(id)->view.typed = true; });
       }
       QObject::connect(combo, &QComboBox::activated, parent, [this, id, notify] {
-        Find(id)->typed = false;
+        Find(id)->view.typed = false;
         notify(Notification::kSelectionChanged);
       });
       return combo;
@@ -215,12 +196,12 @@ int QtDialogWindow::RunModal() {
   if (ended_) {
     return result_;
   }
-  host_.open_.push_back(dialog_.get());
+  host_.open_.Push(dialog_.get());
   if (host_.open_hook_) {
     QTimer::singleShot(0, dialog_.get(), [this] { host_.open_hook_(*this); });
   }
   dialog_->exec();
-  std::erase(host_.open_, dialog_.get());
+  host_.open_.Pop(dialog_.get());
   return ended_ ? result_ : -1;
 }
 
@@ -246,83 +227,61 @@ void QtDialogWindow::Minimize() {
   dialog_->showMinimized();
 }
 
-void QtDialogWindow::SetText(int id, const std::string& text) {
-  ControlView* control = Find(id);
-  if (control == nullptr) {
-    return;
-  }
-  control->text = text;
-  if (auto* button = qobject_cast<QAbstractButton*>(control->widget)) {
+void QtDialogWindow::WriteText(Control& control, const std::string& text) {
+  control.view.text = text;
+  if (auto* button = qobject_cast<QAbstractButton*>(control.view.widget)) {
     button->setText(ToQt(text));
-  } else if (auto* label = qobject_cast<QLabel*>(control->widget);
-             label != nullptr && control->definition->kind == ControlKind::kStaticText) {
-    label->setText(ToQt(control->definition->style.no_prefix ? text : StripAccessKeys(text)));
-  } else if (auto* combo = qobject_cast<QComboBox*>(control->widget);
-             combo != nullptr && combo->isEditable()) {
+  } else if (auto* label = qobject_cast<QLabel*>(control.view.widget)) {
+    label->setText(ToQt(control.definition->style.no_prefix ? text : StripAccessKeys(text)));
+  } else if (auto* combo = qobject_cast<QComboBox*>(control.view.widget)) {
     combo->setEditText(ToQt(text));
   }
 }
 
-std::string QtDialogWindow::Text(int id) const {
-  const ControlView* control = Find(id);
-  if (control == nullptr) {
-    return {};
-  }
-  if (const auto* button = qobject_cast<const QAbstractButton*>(control->widget)) {
+std::string QtDialogWindow::ReadText(const Control& control) const {
+  if (const auto* button = qobject_cast<const QAbstractButton*>(control.view.widget)) {
     return button->text().toStdString();
   }
-  if (const auto* combo = qobject_cast<const QComboBox*>(control->widget)) {
+  if (const auto* combo = qobject_cast<const QComboBox*>(control.view.widget)) {
     return combo->currentText().toStdString();
   }
-  return IsList(control->definition->kind) ? std::string() : control->text;
+  return control.view.text;
 }
 
-void QtDialogWindow::SetCheck(int id, int state) {
-  const ControlView* control = Find(id);
-  if (auto* box = control != nullptr ? qobject_cast<QCheckBox*>(control->widget) : nullptr) {
-    box->setChecked(state != 0);
-  }
+void QtDialogWindow::WriteCheck(Control& control, bool checked) {
+  static_cast<QCheckBox*>(control.view.widget)->setChecked(checked);
 }
 
-int QtDialogWindow::Check(int id) const {
-  const ControlView* control = Find(id);
-  const auto* box = control != nullptr ? qobject_cast<const QCheckBox*>(control->widget) : nullptr;
-  return box != nullptr && box->isChecked() ? 1 : 0;
+bool QtDialogWindow::ReadCheck(const Control& control) const {
+  return static_cast<const QCheckBox*>(control.view.widget)->isChecked();
 }
 
-void QtDialogWindow::Enable(int id, bool enable) {
-  if (const ControlView* control = Find(id)) {
-    control->widget->setEnabled(enable);
-  }
+void QtDialogWindow::WriteEnabled(Control& control, bool enabled) {
+  control.view.widget->setEnabled(enabled);
 }
 
-bool QtDialogWindow::IsEnabled(int id) const {
-  const ControlView* control = Find(id);
-  return control != nullptr && control->widget->isEnabled();
+bool QtDialogWindow::ReadEnabled(const Control& control) const {
+  return control.view.widget->isEnabled();
 }
 
-void QtDialogWindow::Show(int id, bool show) {
-  if (const ControlView* control = Find(id)) {
-    control->widget->setVisible(show);
-  }
+void QtDialogWindow::WriteVisible(Control& control, bool visible) {
+  control.view.widget->setVisible(visible);
 }
 
-bool QtDialogWindow::IsVisible(int id) const {
-  const ControlView* control = Find(id);
-  return control != nullptr && !control->widget->isHidden();
+bool QtDialogWindow::ReadVisible(const Control& control) const {
+  // The control's own flag: the dialog is still hidden while it is set up.
+  return !control.view.widget->isHidden();
 }
 
-void QtDialogWindow::SetFocus(int id) {
-  if (const ControlView* control = Find(id)) {
-    control->widget->setFocus(Qt::OtherFocusReason);
-  }
+void QtDialogWindow::GiveFocus(Control& control) {
+  control.view.widget->setFocus(Qt::OtherFocusReason);
 }
 
 int QtDialogWindow::Focus() const {
   for (const QWidget* widget = dialog_->focusWidget(); widget != nullptr && widget != dialog_.get();
        widget = widget->parentWidget()) {
-    for (const ControlView& control : controls_) {
-      if (control.widget == widget) {
+    for (const Control& control : Controls()) {
+      if (control.view.widget == widget) {
         return control.definition->id;
       }
     }
@@ -330,150 +289,92 @@ int QtDialogWindow::Focus() const {
   return kNoControl;
 }
 
-int QtDialogWindow::AddString(int id, const std::string& text) {
-  const ControlView* control = Find(id);
-  if (control == nullptr) {
-    return -1;
+bool QtDialogWindow::InsertLine(Control& list, int position, const std::string& text) {
+  if (auto* lines = qobject_cast<QListWidget*>(list.view.widget)) {
+    lines->insertItem(position, ToQt(text));
+    return true;
   }
-  const bool sorted = control->definition->style.sorted;
-  if (auto* list = qobject_cast<QListWidget*>(control->widget)) {
-    const int position = sorted ? InsertPosition(LinesOf(*list), text, true) : list->count();
-    list->insertItem(position, ToQt(text));
-    return position;
-  }
-  if (auto* combo = qobject_cast<QComboBox*>(control->widget)) {
-    const int position = sorted ? InsertPosition(LinesOf(*combo), text, true) : combo->count();
-    const bool had_selection = combo->currentIndex() >= 0;
-    const QString edit_text = combo->currentText();
-    const QSignalBlocker quiet(combo);
-    combo->insertItem(position, ToQt(text));
-    if (!had_selection) {
-      // Qt selects the first line put into an empty drop-down; a list stays without selection until told.
-      combo->setCurrentIndex(-1);
-      if (combo->isEditable()) {
-        combo->setEditText(edit_text);
-      }
+  auto* combo = static_cast<QComboBox*>(list.view.widget);
+  const bool had_selection = combo->currentIndex() >= 0;
+  const QString edit_text = combo->currentText();
+  const QSignalBlocker quiet(combo);
+  combo->insertItem(position, ToQt(text));
+  if (!had_selection) {
+    // Qt selects the first line put into an empty drop-down; a list stays without selection until told.
+    combo->setCurrentIndex(-1);
+    if (combo->isEditable()) {
+      combo->setEditText(edit_text);
     }
-    return position;
   }
-  return -1;
-}
-
-int QtDialogWindow::Count(int id) const {
-  const ControlView* control = Find(id);
-  if (control == nullptr) {
-    return -1;
-  }
-  if (const auto* list = qobject_cast<const QListWidget*>(control->widget)) {
-    return list->count();
-  }
-  if (const auto* combo = qobject_cast<const QComboBox*>(control->widget)) {
-    return combo->count();
-  }
-  return -1;
-}
-
-std::string QtDialogWindow::ItemText(int id, int index) const {
-  const ControlView* control = Find(id);
-  if (control == nullptr || index < 0 || index >= Count(id)) {
-    return {};
-  }
-  if (const auto* list = qobject_cast<const QListWidget*>(control->widget)) {
-    return list->item(index)->text().toStdString();
-  }
-  return qobject_cast<const QComboBox*>(control->widget)->itemText(index).toStdString();
-}
-
-int QtDialogWindow::SetCurSel(int id, int index) {
-  ControlView* control = Find(id);
-  if (control == nullptr || !IsList(control->definition->kind) || control->definition->style.no_selection) {
-    return -1;
-  }
-  const int selection = index >= 0 && index < Count(id) ? index : -1;
-  if (auto* list = qobject_cast<QListWidget*>(control->widget)) {
-    list->setCurrentRow(selection);
-    if (selection < 0) {
-      list->clearSelection();
-    }
-  } else if (auto* combo = qobject_cast<QComboBox*>(control->widget)) {
-    const QSignalBlocker quiet(combo);
-    combo->setCurrentIndex(selection);
-    control->typed = false;
-  }
-  return selection;
-}
-
-int QtDialogWindow::CurSel(int id) const {
-  const ControlView* control = Find(id);
-  if (control == nullptr || control->definition->style.no_selection) {
-    return -1;
-  }
-  if (const auto* list = qobject_cast<const QListWidget*>(control->widget)) {
-    const QList<QListWidgetItem*> selected = list->selectedItems();
-    return selected.isEmpty() ? -1 : list->row(selected.front());
-  }
-  if (const auto* combo = qobject_cast<const QComboBox*>(control->widget)) {
-    return control->typed ? -1 : combo->currentIndex();
-  }
-  return -1;
-}
-
-void QtDialogWindow::SelectAllLines(int id) {
-  const ControlView* control = Find(id);
-  auto* list = control != nullptr ? qobject_cast<QListWidget*>(control->widget) : nullptr;
-  if (list == nullptr || !control->definition->style.no_selection) {
-    return;
-  }
-  // The user still cannot select: the list only allows it for as long as this takes.
-  list->setSelectionMode(QAbstractItemView::MultiSelection);
-  list->selectAll();
-  list->setSelectionMode(QAbstractItemView::NoSelection);
-}
-
-bool QtDialogWindow::SetTopIndex(int id, int index) {
-  const ControlView* control = Find(id);
-  auto* list = control != nullptr ? qobject_cast<QListWidget*>(control->widget) : nullptr;
-  if (list == nullptr || index < 0 || index >= list->count()) {
-    return false;
-  }
-  list->scrollToItem(list->item(index), QAbstractItemView::PositionAtTop);
   return true;
 }
 
-int QtDialogWindow::TopIndex(int id) const {
-  const ControlView* control = Find(id);
-  const auto* list = control != nullptr ? qobject_cast<const QListWidget*>(control->widget) : nullptr;
-  return list != nullptr ? list->verticalScrollBar()->value() : -1;
+int QtDialogWindow::LineCount(const Control& list) const {
+  if (const auto* lines = qobject_cast<const QListWidget*>(list.view.widget)) {
+    return lines->count();
+  }
+  return static_cast<const QComboBox*>(list.view.widget)->count();
 }
 
-void QtDialogWindow::RepaintNow(int id) {
-  if (const ControlView* control = Find(id)) {
-    control->widget->repaint();
+std::string QtDialogWindow::LineText(const Control& list, int index) const {
+  if (const auto* lines = qobject_cast<const QListWidget*>(list.view.widget)) {
+    return lines->item(index)->text().toStdString();
   }
+  return static_cast<const QComboBox*>(list.view.widget)->itemText(index).toStdString();
 }
 
-void QtDialogWindow::SetProgress(int id, int done, int total) {
-  const ControlView* control = Find(id);
-  if (auto* bar = control != nullptr ? qobject_cast<QProgressBar*>(control->widget) : nullptr) {
-    bar->setRange(0, std::max(total, 0));
-    bar->setValue(std::clamp(done, 0, std::max(total, 0)));
+void QtDialogWindow::WriteSelection(Control& list, int index) {
+  if (auto* lines = qobject_cast<QListWidget*>(list.view.widget)) {
+    lines->setCurrentRow(index);
+    if (index < 0) {
+      lines->clearSelection();
+    }
+    return;
   }
+  auto* combo = static_cast<QComboBox*>(list.view.widget);
+  const QSignalBlocker quiet(combo);
+  combo->setCurrentIndex(index);
+  list.view.typed = false;
+}
+
+int QtDialogWindow::ReadSelection(const Control& list) const {
+  if (const auto* lines = qobject_cast<const QListWidget*>(list.view.widget)) {
+    const QList<QListWidgetItem*> selected = lines->selectedItems();
+    return selected.isEmpty() ? -1 : lines->row(selected.front());
+  }
+  return list.view.typed ? -1 : static_cast<const QComboBox*>(list.view.widget)->currentIndex();
+}
+
+void QtDialogWindow::MarkAllLines(Control& list) {
+  auto* lines = static_cast<QListWidget*>(list.view.widget);
+  // The user still cannot select: the list only allows it for as long as this takes.
+  lines->setSelectionMode(QAbstractItemView::MultiSelection);
+  lines->selectAll();
+  lines->setSelectionMode(QAbstractItemView::NoSelection);
+}
+
+bool QtDialogWindow::ScrollTo(Control& list, int index) {
+  auto* lines = static_cast<QListWidget*>(list.view.widget);
+  lines->scrollToItem(lines->item(index), QAbstractItemView::PositionAtTop);
+  return true;
+}
+
+int QtDialogWindow::ReadTopIndex(const Control& list) const {
+  return static_cast<const QListWidget*>(list.view.widget)->verticalScrollBar()->value();
+}
+
+void QtDialogWindow::Repaint(Control& control) {
+  control.view.widget->repaint();
+}
+
+void QtDialogWindow::ShowProgress(Control& bar, ProgressSteps steps) {
+  auto* progress = static_cast<QProgressBar*>(bar.view.widget);
+  progress->setRange(0, steps.total);
+  progress->setValue(steps.done);
 }
 
 void QtDialogWindow::SetBusy(bool busy) {
   dialog_->SetBusy(busy);
-}
-
-const QtDialogWindow::ControlView* QtDialogWindow::Find(int id) const {
-  const auto control =
-      std::ranges::find_if(controls_, [id](const ControlView& c) { return c.definition->id == id; });
-  return control != controls_.end() ? &*control : nullptr;
-}
-
-QtDialogWindow::ControlView* QtDialogWindow::Find(int id) {
-  const auto control =
-      std::ranges::find_if(controls_, [id](const ControlView& c) { return c.definition->id == id; });
-  return control != controls_.end() ? &*control : nullptr;
 }
 
 }  // namespace tolvarine::ui

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/control_table_window.h"
 #include "ui/dialog_template.h"
 #include "ui/dialog_units.h"
 #include "ui/dialog_window.h"
@@ -15,9 +16,17 @@ namespace tolvarine::ui {
 
 class QtDialogHost;
 
+// What the Qt host keeps of a control.
+struct QtControl {
+  QWidget* widget = nullptr;
+  std::string text;    // the text as set: a static shows it without its access keys
+  bool typed = false;  // the user typed into the drop-down's edit field after its last selection
+};
+
 // A dialog's window built from its template out of Qt widgets, laid out in dialog units of the template's
 // font.
-class QtDialogWindow final : public DialogWindow {
+
+class QtDialogWindow final : public ControlTableWindow<QtControl> {
  public:
   QtDialogWindow(QtDialogHost& host, const DialogTemplate& dialog_template, DialogEvents& events,
                  QWidget* owner);
@@ -39,48 +48,38 @@ class QtDialogWindow final : public DialogWindow {
   [[nodiscard]] std::string Caption() const override;
   void SetIcon(int icon_id) override;
   void Minimize() override;
-  [[nodiscard]] bool HasControl(int id) const override { return Find(id) != nullptr; }
-  void SetText(int id, const std::string& text) override;
-  [[nodiscard]] std::string Text(int id) const override;
-  void SetCheck(int id, int state) override;
-  [[nodiscard]] int Check(int id) const override;
-  void Enable(int id, bool enable) override;
-  [[nodiscard]] bool IsEnabled(int id) const override;
-  void Show(int id, bool show) override;
-  [[nodiscard]] bool IsVisible(int id) const override;
-  void SetFocus(int id) override;
   [[nodiscard]] int Focus() const override;
-  int AddString(int id, const std::string& text) override;
-  [[nodiscard]] int Count(int id) const override;
-  [[nodiscard]] std::string ItemText(int id, int index) const override;
-  int SetCurSel(int id, int index) override;
-  [[nodiscard]] int CurSel(int id) const override;
-  void SelectAllLines(int id) override;
-  bool SetTopIndex(int id, int index) override;
-  [[nodiscard]] int TopIndex(int id) const override;
-  void RepaintNow(int id) override;
-  void SetProgress(int id, int done, int total) override;
   void SetBusy(bool busy) override;
 
  private:
-  struct ControlView {
-    const ControlTemplate* definition = nullptr;
-    QWidget* widget = nullptr;
-    std::string text;    // the text as set: a static shows it without its access keys
-    bool typed = false;  // the user typed into the drop-down's edit field after its last selection
-  };
+  void WriteText(Control& control, const std::string& text) override;
+  [[nodiscard]] std::string ReadText(const Control& control) const override;
+  void WriteCheck(Control& control, bool checked) override;
+  [[nodiscard]] bool ReadCheck(const Control& control) const override;
+  void WriteEnabled(Control& control, bool enabled) override;
+  [[nodiscard]] bool ReadEnabled(const Control& control) const override;
+  void WriteVisible(Control& control, bool visible) override;
+  [[nodiscard]] bool ReadVisible(const Control& control) const override;
+  void GiveFocus(Control& control) override;
+  [[nodiscard]] bool InsertLine(Control& list, int position, const std::string& text) override;
+  [[nodiscard]] int LineCount(const Control& list) const override;
+  [[nodiscard]] std::string LineText(const Control& list, int index) const override;
+  void WriteSelection(Control& list, int index) override;
+  [[nodiscard]] int ReadSelection(const Control& list) const override;
+  void MarkAllLines(Control& list) override;
+  [[nodiscard]] bool ScrollTo(Control& list, int index) override;
+  [[nodiscard]] int ReadTopIndex(const Control& list) const override;
+  void Repaint(Control& control) override;
+  void ShowProgress(Control& bar, ProgressSteps steps) override;
 
   void BuildControls();
   [[nodiscard]] QWidget* MakeWidget(const ControlTemplate& definition);
-  [[nodiscard]] const ControlView* Find(int id) const;
-  [[nodiscard]] ControlView* Find(int id);
 
   QtDialogHost& host_;
   const DialogTemplate& template_;
   DialogEvents& events_;
   std::unique_ptr<TemplateDialog> dialog_;
   DialogBaseUnits base_;
-  std::vector<ControlView> controls_;
   bool ended_ = false;
   int result_ = 0;
 };

@@ -1,7 +1,7 @@
 #include "ui/web/web_dialog_window.h"
 
 #include "platform/web/page_imports.h"
-#include "ui/list_order.h"
+#include "ui/control_rules.h"
 #include "ui/system_menu.h"
 #include "ui/web/page_ui_imports.h"
 #include "ui/web/template_json.h"
@@ -12,10 +12,9 @@ WebDialogWindow::WebDialogWindow(const DialogTemplate& dialog_template, DialogEv
     : events_(events), caption_(dialog_template.caption) {
   const std::string json = TemplateJson(dialog_template);
   window_ = tolvarine_ui_create(json.data(), json.size());
-  controls_.reserve(dialog_template.controls.size());
+  ReserveControls(dialog_template.controls.size());
   for (const ControlTemplate& control : dialog_template.controls) {
-    controls_.push_back({.definition = &control,
-                         .text = control.text,
+    AddControl(control, {.text = IsList(control.kind) ? std::string() : control.text,
                          .enabled = !control.style.disabled,
                          .visible = !control.style.hidden});
   }
@@ -52,29 +51,29 @@ void WebDialogWindow::Dispatch(int event) {
   const int value = tolvarine_ui_event_value(window_);
   switch (static_cast<PageEvent>(event)) {
     case PageEvent::kClicked:
-      if (ControlState* control = Find(id)) {
+      if (Control* control = Find(id)) {
         focus_ = id;
         if (control->definition->kind == ControlKind::kCheckBox) {
-          control->check = value;
+          control->view.checked = value != 0;
         }
         events_.OnControlEvent(id, Notification::kClicked);
       }
       break;
     case PageEvent::kSelectionChanged:
-      if (ControlState* control = FindList(id)) {
+      if (Control* control = For(id, ControlOperation::kSelect)) {
         focus_ = id;
-        control->selection = value;
-        if (value >= 0 && value < static_cast<int>(control->items.size())) {
-          control->text = control->items[static_cast<std::size_t>(value)];
+        control->view.selection = SelectionFor(value, LineCount(*control));
+        if (control->view.selection >= 0 && control->definition->kind != ControlKind::kListBox) {
+          control->view.text = LineText(*control, control->view.selection);
         }
         events_.OnControlEvent(id, Notification::kSelectionChanged);
       }
       break;
     case PageEvent::kTyped:
-      if (ControlState* control = Find(id)) {
+      if (Control* control = Find(id)) {
         focus_ = id;
-        control->text = EventText();
-        control->selection = -1;
+        control->view.text = EventText();
+        control->view.selection = -1;
       }
       break;
     case PageEvent::kFocus:
@@ -109,162 +108,68 @@ void WebDialogWindow::Minimize() {
   tolvarine_ui_minimize(window_);
 }
 
-const WebDialogWindow::ControlState* WebDialogWindow::Find(int id) const {
-  for (const ControlState& control : controls_) {
-    if (control.definition->id == id) {
-      return &control;
-    }
+void WebDialogWindow::WriteText(Control& control, const std::string& text) {
+  control.view.text = text;
+  tolvarine_ui_set_text(window_, control.definition->id, text.data(), text.size());
+}
+
+void WebDialogWindow::WriteCheck(Control& control, bool checked) {
+  control.view.checked = checked;
+  tolvarine_ui_set_check(window_, control.definition->id, checked ? 1 : 0);
+}
+
+void WebDialogWindow::WriteEnabled(Control& control, bool enabled) {
+  control.view.enabled = enabled;
+  tolvarine_ui_enable(window_, control.definition->id, enabled ? 1 : 0);
+}
+
+void WebDialogWindow::WriteVisible(Control& control, bool visible) {
+  control.view.visible = visible;
+  tolvarine_ui_show_control(window_, control.definition->id, visible ? 1 : 0);
+}
+
+void WebDialogWindow::GiveFocus(Control& control) {
+  focus_ = control.definition->id;
+  tolvarine_ui_focus(window_, focus_);
+}
+
+bool WebDialogWindow::InsertLine(Control& list, int position, const std::string& text) {
+  list.view.items.insert(list.view.items.begin() + position, text);
+  if (list.view.selection >= position) {
+    ++list.view.selection;  // the selection stays on its line
   }
-  return nullptr;
-}
-
-WebDialogWindow::ControlState* WebDialogWindow::Find(int id) {
-  return const_cast<ControlState*>(static_cast<const WebDialogWindow&>(*this).Find(id));
-}
-
-const WebDialogWindow::ControlState* WebDialogWindow::FindList(int id) const {
-  const ControlState* control = Find(id);
-  return control != nullptr && IsList(control->definition->kind) ? control : nullptr;
-}
-
-WebDialogWindow::ControlState* WebDialogWindow::FindList(int id) {
-  return const_cast<ControlState*>(static_cast<const WebDialogWindow&>(*this).FindList(id));
-}
-
-void WebDialogWindow::SetText(int id, const std::string& text) {
-  ControlState* control = Find(id);
-  if (control == nullptr || control->definition->kind == ControlKind::kListBox ||
-      control->definition->kind == ControlKind::kDropDownList) {
-    return;
-  }
-  control->text = text;
-  tolvarine_ui_set_text(window_, id, text.data(), text.size());
-}
-
-std::string WebDialogWindow::Text(int id) const {
-  const ControlState* control = Find(id);
-  return control != nullptr ? control->text : std::string();
-}
-
-void WebDialogWindow::SetCheck(int id, int state) {
-  ControlState* control = Find(id);
-  if (control == nullptr || control->definition->kind != ControlKind::kCheckBox) {
-    return;
-  }
-  control->check = state;
-  tolvarine_ui_set_check(window_, id, state);
-}
-
-int WebDialogWindow::Check(int id) const {
-  const ControlState* control = Find(id);
-  return control != nullptr && control->definition->kind == ControlKind::kCheckBox ? control->check : 0;
-}
-
-void WebDialogWindow::Enable(int id, bool enable) {
-  if (ControlState* control = Find(id)) {
-    control->enabled = enable;
-    tolvarine_ui_enable(window_, id, enable ? 1 : 0);
-  }
-}
-
-bool WebDialogWindow::IsEnabled(int id) const {
-  const ControlState* control = Find(id);
-  return control != nullptr && control->enabled;
-}
-
-void WebDialogWindow::Show(int id, bool show) {
-  if (ControlState* control = Find(id)) {
-    control->visible = show;
-    tolvarine_ui_show_control(window_, id, show ? 1 : 0);
-  }
-}
-
-bool WebDialogWindow::IsVisible(int id) const {
-  const ControlState* control = Find(id);
-  return control != nullptr && control->visible;
-}
-
-void WebDialogWindow::SetFocus(int id) {
-  if (Find(id) != nullptr) {
-    focus_ = id;
-    tolvarine_ui_focus(window_, id);
-  }
-}
-
-int WebDialogWindow::AddString(int id, const std::string& text) {
-  ControlState* control = FindList(id);
-  if (control == nullptr) {
-    return -1;
-  }
-  const int index = InsertPosition(control->items, text, control->definition->style.sorted);
-  control->items.insert(control->items.begin() + index, text);
-  if (control->selection >= index) {
-    ++control->selection;
-  }
-  tolvarine_ui_insert_item(window_, id, index, text.data(), text.size());
-  return index;
-}
-
-int WebDialogWindow::Count(int id) const {
-  const ControlState* control = FindList(id);
-  return control != nullptr ? static_cast<int>(control->items.size()) : -1;
-}
-
-std::string WebDialogWindow::ItemText(int id, int index) const {
-  const ControlState* control = FindList(id);
-  if (control == nullptr || index < 0 || index >= static_cast<int>(control->items.size())) {
-    return {};
-  }
-  return control->items[static_cast<std::size_t>(index)];
-}
-
-int WebDialogWindow::SetCurSel(int id, int index) {
-  ControlState* control = FindList(id);
-  if (control == nullptr) {
-    return -1;
-  }
-  if (index < 0 || index >= static_cast<int>(control->items.size())) {
-    control->selection = -1;
-  } else {
-    control->selection = index;
-    if (control->definition->kind != ControlKind::kListBox) {
-      control->text = control->items[static_cast<std::size_t>(index)];
-    }
-  }
-  tolvarine_ui_select(window_, id, control->selection);
-  return control->selection;
-}
-
-int WebDialogWindow::CurSel(int id) const {
-  const ControlState* control = FindList(id);
-  return control != nullptr ? control->selection : -1;
-}
-
-void WebDialogWindow::SelectAllLines(int id) {
-  const ControlState* control = Find(id);
-  if (control != nullptr && control->definition->kind == ControlKind::kListBox &&
-      control->definition->style.no_selection) {
-    tolvarine_ui_select_all_lines(window_, id);
-  }
-}
-
-bool WebDialogWindow::SetTopIndex(int id, int index) {
-  ControlState* control = FindList(id);
-  if (control == nullptr || index < 0 || index >= static_cast<int>(control->items.size())) {
-    return false;
-  }
-  control->top_index = index;
-  tolvarine_ui_set_top(window_, id, index);
+  tolvarine_ui_insert_item(window_, list.definition->id, position, text.data(), text.size());
   return true;
 }
 
-int WebDialogWindow::TopIndex(int id) const {
-  const ControlState* control = FindList(id);
-  return control != nullptr ? control->top_index : -1;
+int WebDialogWindow::LineCount(const Control& list) const {
+  return static_cast<int>(list.view.items.size());
 }
 
-void WebDialogWindow::SetProgress(int id, int done, int total) {
-  tolvarine_ui_progress(window_, id, done, total);
+std::string WebDialogWindow::LineText(const Control& list, int index) const {
+  return list.view.items[static_cast<std::size_t>(index)];
+}
+
+void WebDialogWindow::WriteSelection(Control& list, int index) {
+  list.view.selection = index;
+  if (list.definition->kind != ControlKind::kListBox) {
+    list.view.text = index >= 0 ? list.view.items[static_cast<std::size_t>(index)] : std::string();
+  }
+  tolvarine_ui_select(window_, list.definition->id, index);
+}
+
+void WebDialogWindow::MarkAllLines(Control& list) {
+  tolvarine_ui_select_all_lines(window_, list.definition->id);
+}
+
+bool WebDialogWindow::ScrollTo(Control& list, int index) {
+  list.view.top_index = index;
+  tolvarine_ui_set_top(window_, list.definition->id, index);
+  return true;
+}
+
+void WebDialogWindow::ShowProgress(Control& bar, ProgressSteps steps) {
+  tolvarine_ui_progress(window_, bar.definition->id, steps.done, steps.total);
 }
 
 void WebDialogWindow::SetBusy(bool busy) {

@@ -76,7 +76,7 @@ Win32DialogHost::~Win32DialogHost() {
 
 std::unique_ptr<DialogWindow> Win32DialogHost::CreateDialogWindow(const DialogTemplate& dialog_template,
                                                                   DialogEvents& events) {
-  HWND owner = dialog_template.style.app_window || open_.empty() ? nullptr : open_.back()->Handle();
+  HWND owner = dialog_template.style.app_window || open_.Top() == nullptr ? nullptr : open_.Top()->Handle();
   auto window = std::make_unique<Win32DialogWindow>(*this, dialog_template, events, owner);
   if (window->Handle() == nullptr) {
     return nullptr;
@@ -97,7 +97,7 @@ void Win32DialogHost::ProcessEventsWhileBusy() {
 
 void Win32DialogHost::SetClipboardText(const std::string& text) {
   // The clipboard needs an owner window, or it takes nothing: the innermost running dialog.
-  HWND owner = open_.empty() ? nullptr : open_.back()->Handle();
+  HWND owner = open_.Top() != nullptr ? open_.Top()->Handle() : nullptr;
   if (owner == nullptr || OpenClipboard(owner) == 0) {
     return;
   }

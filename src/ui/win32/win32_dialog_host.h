@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/dialog_host.h"
+#include "ui/open_dialogs.h"
 #include "ui/win32/windows_api.h"
 
 namespace tolvarine::ui {
@@ -45,7 +46,7 @@ class Win32DialogHost final : public DialogHost {
   // Every dialog window that exists, and those whose modal loops run (innermost last): a new dialog belongs
   // to the innermost one.
   std::vector<Win32DialogWindow*> windows_;
-  std::vector<Win32DialogWindow*> open_;
+  OpenDialogs<Win32DialogWindow> open_;
   OpenHook open_hook_;
   // A message-only window whose posted messages run the queue: Windows' own modal loops (a move of a window,
   // its menu held open) dispatch those too, where a thread's message would be lost.

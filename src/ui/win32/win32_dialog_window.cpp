@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "app/minimized_icon.h"
 #include "platform/windows/wide_text.h"
-#include "ui/list_order.h"
+#include "ui/minimized_icon.h"
 #include "ui/system_menu.h"
 #include "ui/win32/dialog_template_image.h"
 #include "ui/win32/win32_dialog_host.h"
@@ -18,7 +17,6 @@ using platform::windows::WideFromUtf8;
 // Posted when a modal loop starts, so that the open hook runs inside it.
 constexpr UINT kOpenedMessage = WM_APP + 1;
 constexpr WPARAM kFirstWindowCommand = 0xF000;
-constexpr WPARAM kCloseCommand = 0xF060;
 
 std::string WindowText(HWND window) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
@@ -52,7 +50,7 @@ Win32DialogWindow::Win32DialogWindow(Win32DialogHost& host, const DialogTemplate
     if (DialogTemplateImage::HasNameLabel(definition) && child != nullptr) {
       child = GetWindow(child, GW_HWNDNEXT);  // past the hidden label that names it
     }
-    controls_.push_back({.definition = &definition, .handle = child});
+    AddControl(definition, child);
     child = child != nullptr ? GetWindow(child, GW_HWNDNEXT) : nullptr;
   }
   host_.windows_.push_back(this);
@@ -67,8 +65,8 @@ Win32DialogWindow::~Win32DialogWindow() {
 }
 
 HWND Win32DialogWindow::ControlHandle(int id) const {
-  const ControlView* control = Find(id);
-  return control != nullptr ? control->handle : nullptr;
+  const Control* control = Find(id);
+  return control != nullptr ? control->view : nullptr;
 }
 
 INT_PTR CALLBACK Win32DialogWindow::DialogProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -119,7 +117,7 @@ INT_PTR Win32DialogWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam)
 void Win32DialogWindow::OnCommand(WPARAM wparam, LPARAM lparam) {
   // Commands without a control come from the dialog manager's own handling of keys, which the host has
   // already given to the dialog.
-  const ControlView* control = FindByHandle(reinterpret_cast<HWND>(lparam));
+  const Control* control = FindByHandle(reinterpret_cast<HWND>(lparam));
   if (control == nullptr) {
     return;
   }
@@ -137,7 +135,7 @@ void Win32DialogWindow::OnCommand(WPARAM wparam, LPARAM lparam) {
 bool Win32DialogWindow::OnSysCommand(WPARAM command) {
   // Close and the dialog's own entries go to the dialog; moving, minimising and restoring stay Windows'
   // business, busy or not.
-  if ((command & 0xFFF0U) == kCloseCommand) {
+  if ((command & 0xFFF0U) == static_cast<WPARAM>(kCloseCommand)) {
     events_.OnCloseBox();
     return true;
   }
@@ -185,13 +183,13 @@ bool Win32DialogWindow::TranslateDialogKey(const MSG& message) {
   const bool control = GetKeyState(VK_CONTROL) < 0;
   const bool alt = GetKeyState(VK_MENU) < 0;
   const bool shift = GetKeyState(VK_SHIFT) < 0;
-  const ControlView* focused = FindByHandle(focus);
+  const Control* focused = FindByHandle(focus);
   for (HWND parent = focus; focused == nullptr && parent != nullptr && parent != window_;
        parent = GetParent(parent)) {
     focused = FindByHandle(parent);  // the edit field of a drop-down belongs to the drop-down
   }
   const bool dropped = focused != nullptr && IsComboBox(focused->definition->kind) &&
-                       SendMessageW(focused->handle, CB_GETDROPPEDSTATE, 0, 0) != 0;
+                       SendMessageW(focused->view, CB_GETDROPPEDSTATE, 0, 0) != 0;
   switch (message.wParam) {
     case VK_RETURN:
     case VK_ESCAPE:
@@ -233,10 +231,10 @@ int Win32DialogWindow::RunModal() {
     EnableWindow(owner, FALSE);
   }
   ShowWindow(window_, SW_SHOWNORMAL);
-  if (const ControlView* focus = Find(pending_focus_)) {
-    MoveFocusTo(focus->handle);
+  if (const Control* focus = pending_focus_ != kNoControl ? Find(pending_focus_) : nullptr) {
+    MoveFocusTo(focus->view);
   }
-  host_.open_.push_back(this);
+  host_.open_.Push(this);
   if (host_.open_hook_) {
     PostMessageW(window_, kOpenedMessage, 0, 0);
   }
@@ -251,7 +249,7 @@ int Win32DialogWindow::RunModal() {
     }
     host_.Dispatch(message);
   }
-  std::erase(host_.open_, this);
+  host_.open_.Pop(this);
   // The owner is enabled before this window goes, so that Windows activates it rather than another program.
   if (disable_owner) {
     EnableWindow(owner, TRUE);
@@ -289,75 +287,45 @@ void Win32DialogWindow::Minimize() {
   ShowWindow(window_, SW_MINIMIZE);
 }
 
-void Win32DialogWindow::SetText(int id, const std::string& text) {
-  const ControlView* control = Find(id);
-  if (control == nullptr) {
-    return;
-  }
-  const ControlKind kind = control->definition->kind;
-  if (kind == ControlKind::kListBox || kind == ControlKind::kDropDownList || kind == ControlKind::kIcon ||
-      kind == ControlKind::kProgressBar) {
-    return;
-  }
-  SetWindowTextW(control->handle, WideFromUtf8(text).c_str());
+void Win32DialogWindow::WriteText(Control& control, const std::string& text) {
+  SetWindowTextW(control.view, WideFromUtf8(text).c_str());
 }
 
-std::string Win32DialogWindow::Text(int id) const {
-  const ControlView* control = Find(id);
-  if (control == nullptr || control->definition->kind == ControlKind::kListBox) {
-    return {};
-  }
-  return WindowText(control->handle);
+std::string Win32DialogWindow::ReadText(const Control& control) const {
+  return WindowText(control.view);
 }
 
-void Win32DialogWindow::SetCheck(int id, int state) {
-  const ControlView* control = Find(id);
-  if (control != nullptr && control->definition->kind == ControlKind::kCheckBox) {
-    SendMessageW(control->handle, BM_SETCHECK, state != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
-  }
+void Win32DialogWindow::WriteCheck(Control& control, bool checked) {
+  SendMessageW(control.view, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-int Win32DialogWindow::Check(int id) const {
-  const ControlView* control = Find(id);
-  return control != nullptr && control->definition->kind == ControlKind::kCheckBox &&
-                 SendMessageW(control->handle, BM_GETCHECK, 0, 0) == BST_CHECKED
-             ? 1
-             : 0;
+bool Win32DialogWindow::ReadCheck(const Control& control) const {
+  return SendMessageW(control.view, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-void Win32DialogWindow::Enable(int id, bool enable) {
-  if (const ControlView* control = Find(id)) {
-    EnableWindow(control->handle, enable ? TRUE : FALSE);
-  }
+void Win32DialogWindow::WriteEnabled(Control& control, bool enabled) {
+  EnableWindow(control.view, enabled ? TRUE : FALSE);
 }
 
-bool Win32DialogWindow::IsEnabled(int id) const {
-  const ControlView* control = Find(id);
-  return control != nullptr && IsWindowEnabled(control->handle) != 0;
+bool Win32DialogWindow::ReadEnabled(const Control& control) const {
+  return IsWindowEnabled(control.view) != 0;
 }
 
-void Win32DialogWindow::Show(int id, bool show) {
-  if (const ControlView* control = Find(id)) {
-    ShowWindow(control->handle, show ? SW_SHOWNA : SW_HIDE);
-  }
+void Win32DialogWindow::WriteVisible(Control& control, bool visible) {
+  ShowWindow(control.view, visible ? SW_SHOWNA : SW_HIDE);
 }
 
-bool Win32DialogWindow::IsVisible(int id) const {
+bool Win32DialogWindow::ReadVisible(const Control& control) const {
   // The control's own flag: the dialog is still hidden while it is set up.
-  const ControlView* control = Find(id);
-  return control != nullptr && (GetWindowLongW(control->handle, GWL_STYLE) & WS_VISIBLE) != 0;
+  return (GetWindowLongW(control.view, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
-void Win32DialogWindow::SetFocus(int id) {
-  const ControlView* control = Find(id);
-  if (control == nullptr) {
-    return;
-  }
+void Win32DialogWindow::GiveFocus(Control& control) {
   if (IsWindowVisible(window_) == 0) {
-    pending_focus_ = id;  // given when the window shows: a hidden window cannot take the focus
+    pending_focus_ = control.definition->id;  // given when the window shows: a hidden window cannot take it
     return;
   }
-  MoveFocusTo(control->handle);
+  MoveFocusTo(control.view);
 }
 
 void Win32DialogWindow::MoveFocusTo(HWND control) {
@@ -370,108 +338,68 @@ int Win32DialogWindow::Focus() const {
     return pending_focus_;
   }
   for (HWND focus = GetFocus(); focus != nullptr && focus != window_; focus = GetParent(focus)) {
-    if (const ControlView* control = FindByHandle(focus)) {
+    if (const Control* control = FindByHandle(focus)) {
       return control->definition->id;
     }
   }
   return kNoControl;
 }
 
-int Win32DialogWindow::AddString(int id, const std::string& text) {
-  const ControlView* control = FindList(id);
-  if (control == nullptr) {
-    return -1;
-  }
-  // The dialog layer's order, not the control's own sorting, which follows the user's locale; -1 appends.
-  const int position = control->definition->style.sorted ? InsertPosition(Lines(*control), text, true) : -1;
+bool Win32DialogWindow::InsertLine(Control& list, int position, const std::string& text) {
+  // At the dialog layer's position: the control's own sorting would follow the user's locale.
   const std::wstring wide = WideFromUtf8(text);
-  const UINT insert = control->definition->kind == ControlKind::kListBox ? LB_INSERTSTRING : CB_INSERTSTRING;
-  const LRESULT added = SendMessageW(control->handle, insert, static_cast<WPARAM>(position),
-                                     reinterpret_cast<LPARAM>(wide.c_str()));
-  return added >= 0 ? static_cast<int>(added) : -1;
+  const UINT insert = list.definition->kind == ControlKind::kListBox ? LB_INSERTSTRING : CB_INSERTSTRING;
+  return SendMessageW(list.view, insert, static_cast<WPARAM>(position),
+                      reinterpret_cast<LPARAM>(wide.c_str())) >= 0;
 }
 
-int Win32DialogWindow::Count(int id) const {
-  const ControlView* control = FindList(id);
-  if (control == nullptr) {
-    return -1;
-  }
-  const UINT count = control->definition->kind == ControlKind::kListBox ? LB_GETCOUNT : CB_GETCOUNT;
-  return static_cast<int>(SendMessageW(control->handle, count, 0, 0));
+int Win32DialogWindow::LineCount(const Control& list) const {
+  const UINT count = list.definition->kind == ControlKind::kListBox ? LB_GETCOUNT : CB_GETCOUNT;
+  return static_cast<int>(SendMessageW(list.view, count, 0, 0));
 }
 
-std::string Win32DialogWindow::ItemText(int id, int index) const {
-  const ControlView* control = FindList(id);
-  if (control == nullptr || index < 0 || index >= Count(id)) {
-    return {};
-  }
-  const bool list_box = control->definition->kind == ControlKind::kListBox;
-  const auto length = SendMessageW(control->handle, list_box ? LB_GETTEXTLEN : CB_GETLBTEXTLEN,
-                                   static_cast<WPARAM>(index), 0);
+std::string Win32DialogWindow::LineText(const Control& list, int index) const {
+  const bool list_box = list.definition->kind == ControlKind::kListBox;
+  const auto length =
+      SendMessageW(list.view, list_box ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
   std::wstring text(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
-  const auto copied = SendMessageW(control->handle, list_box ? LB_GETTEXT : CB_GETLBTEXT,
+  const auto copied = SendMessageW(list.view, list_box ? LB_GETTEXT : CB_GETLBTEXT,
                                    static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
   text.resize(static_cast<std::size_t>(std::max<LRESULT>(copied, 0)));
   return Utf8FromWide(text);
 }
 
-int Win32DialogWindow::SetCurSel(int id, int index) {
-  const ControlView* control = FindList(id);
-  if (control == nullptr || control->definition->style.no_selection) {
-    return -1;
-  }
-  const int selection = index >= 0 && index < Count(id) ? index : -1;
-  const UINT select = control->definition->kind == ControlKind::kListBox ? LB_SETCURSEL : CB_SETCURSEL;
-  SendMessageW(control->handle, select, static_cast<WPARAM>(selection), 0);
-  return selection;
+void Win32DialogWindow::WriteSelection(Control& list, int index) {
+  const UINT select = list.definition->kind == ControlKind::kListBox ? LB_SETCURSEL : CB_SETCURSEL;
+  SendMessageW(list.view, select, static_cast<WPARAM>(index), 0);
 }
 
-int Win32DialogWindow::CurSel(int id) const {
-  const ControlView* control = FindList(id);
-  if (control == nullptr || control->definition->style.no_selection) {
-    return -1;
-  }
-  const UINT selection = control->definition->kind == ControlKind::kListBox ? LB_GETCURSEL : CB_GETCURSEL;
-  const LRESULT index = SendMessageW(control->handle, selection, 0, 0);
+int Win32DialogWindow::ReadSelection(const Control& list) const {
+  const UINT selection = list.definition->kind == ControlKind::kListBox ? LB_GETCURSEL : CB_GETCURSEL;
+  const LRESULT index = SendMessageW(list.view, selection, 0, 0);
   return index >= 0 ? static_cast<int>(index) : -1;
 }
 
-void Win32DialogWindow::SelectAllLines(int /*id*/) {
+void Win32DialogWindow::MarkAllLines(Control& /*list*/) {
   // A list box without selection cannot show one; what a copy takes is the whole log anyway.
 }
 
-bool Win32DialogWindow::SetTopIndex(int id, int index) {
-  const ControlView* control = FindList(id);
-  if (control == nullptr || control->definition->kind != ControlKind::kListBox || index < 0 ||
-      index >= Count(id)) {
-    return false;
-  }
+bool Win32DialogWindow::ScrollTo(Control& list, int index) {
   // The list scrolls no further than its last page allows, as Windows' list boxes do.
-  return SendMessageW(control->handle, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0) != LB_ERR;
+  return SendMessageW(list.view, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0) != LB_ERR;
 }
 
-int Win32DialogWindow::TopIndex(int id) const {
-  const ControlView* control = FindList(id);
-  if (control == nullptr || control->definition->kind != ControlKind::kListBox) {
-    return -1;
-  }
-  return static_cast<int>(SendMessageW(control->handle, LB_GETTOPINDEX, 0, 0));
+int Win32DialogWindow::ReadTopIndex(const Control& list) const {
+  return static_cast<int>(SendMessageW(list.view, LB_GETTOPINDEX, 0, 0));
 }
 
-void Win32DialogWindow::RepaintNow(int id) {
-  if (const ControlView* control = Find(id)) {
-    UpdateWindow(control->handle);
-  }
+void Win32DialogWindow::Repaint(Control& control) {
+  UpdateWindow(control.view);
 }
 
-void Win32DialogWindow::SetProgress(int id, int done, int total) {
-  const ControlView* control = Find(id);
-  if (control == nullptr || control->definition->kind != ControlKind::kProgressBar) {
-    return;
-  }
-  const int range = std::max(total, 0);
-  SendMessageW(control->handle, PBM_SETRANGE32, 0, range);
-  SendMessageW(control->handle, PBM_SETPOS, static_cast<WPARAM>(std::clamp(done, 0, range)), 0);
+void Win32DialogWindow::ShowProgress(Control& bar, ProgressSteps steps) {
+  SendMessageW(bar.view, PBM_SETRANGE32, 0, steps.total);
+  SendMessageW(bar.view, PBM_SETPOS, static_cast<WPARAM>(steps.done), 0);
 }
 
 void Win32DialogWindow::SetBusy(bool busy) {
@@ -483,33 +411,13 @@ void Win32DialogWindow::SetBusy(bool busy) {
   }
 }
 
-const Win32DialogWindow::ControlView* Win32DialogWindow::Find(int id) const {
-  const auto control =
-      std::ranges::find_if(controls_, [id](const ControlView& c) { return c.definition->id == id; });
-  return control != controls_.end() ? &*control : nullptr;
-}
-
-const Win32DialogWindow::ControlView* Win32DialogWindow::FindByHandle(HWND handle) const {
+const Win32DialogWindow::Control* Win32DialogWindow::FindByHandle(HWND handle) const {
   if (handle == nullptr) {
     return nullptr;
   }
   const auto control =
-      std::ranges::find_if(controls_, [handle](const ControlView& c) { return c.handle == handle; });
-  return control != controls_.end() ? &*control : nullptr;
-}
-
-const Win32DialogWindow::ControlView* Win32DialogWindow::FindList(int id) const {
-  const ControlView* control = Find(id);
-  return control != nullptr && IsList(control->definition->kind) ? control : nullptr;
-}
-
-std::vector<std::string> Win32DialogWindow::Lines(const ControlView& list) const {
-  std::vector<std::string> lines;
-  const int count = Count(list.definition->id);
-  for (int i = 0; i < count; ++i) {
-    lines.push_back(ItemText(list.definition->id, i));
-  }
-  return lines;
+      std::ranges::find_if(Controls(), [handle](const Control& c) { return c.view == handle; });
+  return control != Controls().end() ? &*control : nullptr;
 }
 
 }  // namespace tolvarine::ui

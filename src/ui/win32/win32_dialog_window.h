@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/control_table_window.h"
 #include "ui/dialog_template.h"
 #include "ui/dialog_window.h"
 #include "ui/win32/windows_api.h"
@@ -13,7 +14,7 @@ class Win32DialogHost;
 
 // A dialog's window made by Windows' dialog manager from its template, with the real control classes. The
 // window is made hidden when the dialog is set up and shown when its modal loop starts.
-class Win32DialogWindow final : public DialogWindow {
+class Win32DialogWindow final : public ControlTableWindow<HWND> {
  public:
   Win32DialogWindow(Win32DialogHost& host, const DialogTemplate& dialog_template, DialogEvents& events,
                     HWND owner);
@@ -40,34 +41,29 @@ class Win32DialogWindow final : public DialogWindow {
   [[nodiscard]] std::string Caption() const override;
   void SetIcon(int icon_id) override;
   void Minimize() override;
-  [[nodiscard]] bool HasControl(int id) const override { return Find(id) != nullptr; }
-  void SetText(int id, const std::string& text) override;
-  [[nodiscard]] std::string Text(int id) const override;
-  void SetCheck(int id, int state) override;
-  [[nodiscard]] int Check(int id) const override;
-  void Enable(int id, bool enable) override;
-  [[nodiscard]] bool IsEnabled(int id) const override;
-  void Show(int id, bool show) override;
-  [[nodiscard]] bool IsVisible(int id) const override;
-  void SetFocus(int id) override;
   [[nodiscard]] int Focus() const override;
-  int AddString(int id, const std::string& text) override;
-  [[nodiscard]] int Count(int id) const override;
-  [[nodiscard]] std::string ItemText(int id, int index) const override;
-  int SetCurSel(int id, int index) override;
-  [[nodiscard]] int CurSel(int id) const override;
-  void SelectAllLines(int id) override;
-  bool SetTopIndex(int id, int index) override;
-  [[nodiscard]] int TopIndex(int id) const override;
-  void RepaintNow(int id) override;
-  void SetProgress(int id, int done, int total) override;
   void SetBusy(bool busy) override;
 
  private:
-  struct ControlView {
-    const ControlTemplate* definition = nullptr;
-    HWND handle = nullptr;
-  };
+  void WriteText(Control& control, const std::string& text) override;
+  [[nodiscard]] std::string ReadText(const Control& control) const override;
+  void WriteCheck(Control& control, bool checked) override;
+  [[nodiscard]] bool ReadCheck(const Control& control) const override;
+  void WriteEnabled(Control& control, bool enabled) override;
+  [[nodiscard]] bool ReadEnabled(const Control& control) const override;
+  void WriteVisible(Control& control, bool visible) override;
+  [[nodiscard]] bool ReadVisible(const Control& control) const override;
+  void GiveFocus(Control& control) override;
+  [[nodiscard]] bool InsertLine(Control& list, int position, const std::string& text) override;
+  [[nodiscard]] int LineCount(const Control& list) const override;
+  [[nodiscard]] std::string LineText(const Control& list, int index) const override;
+  void WriteSelection(Control& list, int index) override;
+  [[nodiscard]] int ReadSelection(const Control& list) const override;
+  void MarkAllLines(Control& list) override;
+  [[nodiscard]] bool ScrollTo(Control& list, int index) override;
+  [[nodiscard]] int ReadTopIndex(const Control& list) const override;
+  void Repaint(Control& control) override;
+  void ShowProgress(Control& bar, ProgressSteps steps) override;
 
   static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   INT_PTR OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
@@ -76,16 +72,12 @@ class Win32DialogWindow final : public DialogWindow {
   void PaintMinimized();
   void AddWindowMenuEntries();
   void MoveFocusTo(HWND control);
-  [[nodiscard]] const ControlView* Find(int id) const;
-  [[nodiscard]] const ControlView* FindByHandle(HWND handle) const;
-  [[nodiscard]] const ControlView* FindList(int id) const;
-  [[nodiscard]] std::vector<std::string> Lines(const ControlView& list) const;
+  [[nodiscard]] const Control* FindByHandle(HWND handle) const;
 
   Win32DialogHost& host_;
   const DialogTemplate& template_;
   DialogEvents& events_;
   HWND window_ = nullptr;
-  std::vector<ControlView> controls_;
   HICON icon_ = nullptr;  // shared resources: loaded once per process, never destroyed
   int pending_focus_ = kNoControl;
   bool busy_ = false;

@@ -132,7 +132,7 @@ TEST(Win32Commands, TheTraceDialogRecordsUntilTheUserClosesIt) {
   });
   program.user.Expect(kTraceCaptureTemplate, [&](Win32DialogWindow& w) {
     shown = w.Text(kTraceMessageText);
-    Win32User::ChooseFromWindowMenu(w, 0xF060);  // its close box stops the capture as OK does
+    Win32User::ChooseFromWindowMenu(w, ui::kCloseCommand);  // its close box stops the capture as OK does
   });
   program.Run();
   std::filesystem::current_path(home);

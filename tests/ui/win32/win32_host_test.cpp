@@ -13,6 +13,7 @@
 #include "res/resource_ids.h"
 #include "res/shell_templates.h"
 #include "settings/settings_templates.h"
+#include "support/dialog_window_contract.h"
 #include "trace/trace_template.h"
 #include "ui/dialog.h"
 #include "ui/win32/win32_dialog_host.h"
@@ -96,7 +97,7 @@ TEST_P(EveryTemplate, PutsEachControlWhereItsTemplateSaysInTheDialogsOwnUnits) {
     Win32User::PressKey(w, VK_ESCAPE);
   });
   Dialog dialog(host, dialog_template);
-  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(dialog.DoModal(), kIdCancel);
   EXPECT_THAT(user.Unexpected(), ElementsAre());
 }
 
@@ -143,7 +144,7 @@ TEST(Win32MainWindow, IsMadeOfTheRealControlClassesWithTheListsStyle) {
     EXPECT_EQ(SendMessageW(w.Handle(), WM_QUERYDRAGICON, 0, 0), icon);  // what a minimised window shows
     Win32User::PressKey(w, VK_ESCAPE);
   });
-  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(dlg.DoModal(), kIdCancel);
 }
 
 // A dialog with a plain and a default button, a check box, and a window menu or none.
@@ -186,7 +187,7 @@ void Press(WPARAM key, Win32DialogWindow& w) {
   Win32User::PressKey(w, key);
 }
 void CloseBox(Win32DialogWindow& w) {
-  Win32User::ChooseFromWindowMenu(w, 0xF060);
+  Win32User::ChooseFromWindowMenu(w, kCloseCommand);
 }
 
 class Keys : public ::testing::TestWithParam<KeyCase> {};
@@ -219,8 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
                 KeyDialog::kTick,
                 {[](auto& w) { Press(VK_RETURN, w); }},
                 KeyDialog::kDefault},
-        KeyCase{"EscapeCancels", true, KeyDialog::kPlain, {[](auto& w) { Press(VK_ESCAPE, w); }}, IDCANCEL},
-        KeyCase{"TheCloseBoxCancels", true, KeyDialog::kTick, {CloseBox}, IDCANCEL},
+        KeyCase{"EscapeCancels", true, KeyDialog::kPlain, {[](auto& w) { Press(VK_ESCAPE, w); }}, kIdCancel},
+        KeyCase{"TheCloseBoxCancels", true, KeyDialog::kTick, {CloseBox}, kIdCancel},
         // Without a window menu there is no close box: only the later Escape ends the dialog.
         KeyCase{"NoCloseBoxWithoutAWindowMenu",
                 false,
@@ -256,7 +257,7 @@ TEST(Win32MainWindow, HasTheAboutEntryInItsRealWindowMenu) {
     Win32User::PressKey(w, VK_RETURN);                    // its default OK
     PostMessageW(main_window, WM_KEYDOWN, VK_ESCAPE, 0);  // once the About box has closed
   });
-  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(dlg.DoModal(), kIdCancel);
   EXPECT_THAT(user.Opened(), ElementsAre(kMainDialogTemplate, kAboutBoxTemplate));
   ASSERT_GE(menu.size(), 3U);
   EXPECT_THAT(std::vector(menu.end() - 3, menu.end()),
@@ -299,7 +300,7 @@ struct BusyCommands : MainWindowCommands {
     PostMessageW(open->ControlHandle(kCheckDeviceButton), WM_LBUTTONDOWN, MK_LBUTTON, 0);
     PostMessageW(open->ControlHandle(kCheckDeviceButton), WM_LBUTTONUP, 0, 0);
     PostMessageW(open->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
-    PostMessageW(open->Handle(), WM_SYSCOMMAND, 0xF060, 0);
+    PostMessageW(open->Handle(), WM_SYSCOMMAND, kCloseCommand, 0);
     window.ShowProgress(97, 253);
     host.ProcessEventsWhileBusy();
     progress_shown = IsWindowVisible(open->ControlHandle(kFlashProgress)) != 0;
@@ -329,7 +330,7 @@ TEST(Win32MainWindow, DropsTheUsersInputWhileACommandRunsAndShowsItsProgress) {
     EXPECT_FALSE(w.IsVisible(kFlashProgress));  // hidden again once the command has returned
     Win32User::PressKey(w, VK_ESCAPE);
   });
-  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(dlg.DoModal(), kIdCancel);
   EXPECT_EQ(commands.runs, 1);
   EXPECT_TRUE(commands.progress_shown);
   EXPECT_EQ(commands.progress, 97);
@@ -337,3 +338,29 @@ TEST(Win32MainWindow, DropsTheUsersInputWhileACommandRunsAndShowsItsProgress) {
 
 }  // namespace
 }  // namespace tolvarine::ui
+
+namespace tolvarine::ui::contract {
+namespace {
+
+struct Win32Driver {
+  static void WithOpenWindow(const DialogTemplate& dialog_template,
+                             const std::function<void(DialogWindow&)>& act) {
+    Win32DialogHost host;
+    host.SetOpenHook([&act](Win32DialogWindow& window) {
+      act(window);
+      window.EndModal(kIdOk);
+    });
+    Dialog dialog(host, dialog_template);
+    EXPECT_EQ(dialog.DoModal(), kIdOk);
+  }
+  static ProgressSteps ProgressShown(DialogWindow& window, int id) {
+    HWND bar = static_cast<Win32DialogWindow&>(window).ControlHandle(id);
+    return {.done = static_cast<int>(SendMessageW(bar, PBM_GETPOS, 0, 0)),
+            .total = static_cast<int>(SendMessageW(bar, PBM_GETRANGE, FALSE, 0))};
+  }
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Win32, DialogWindowContract, Win32Driver);
+
+}  // namespace
+}  // namespace tolvarine::ui::contract

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace tolvarine {
+namespace tolvarine::ui {
 
 struct IconOrigin {
   int x = 0;
@@ -14,4 +14,4 @@ struct IconOrigin {
 [[nodiscard]] IconOrigin MinimizedIconOrigin(int client_width, int client_height, int icon_width,
                                              int icon_height);
 
-}  // namespace tolvarine
+}  // namespace tolvarine::ui

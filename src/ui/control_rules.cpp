@@ -1,0 +1,50 @@
+#include "ui/control_rules.h"
+
+#include <algorithm>
+
+namespace tolvarine::ui {
+
+bool Accepts(const ControlTemplate& control, ControlOperation operation) {
+  const ControlKind kind = control.kind;
+  switch (operation) {
+    case ControlOperation::kSetText:
+      // A list shows its lines and a drop-down list its selected line; only a drop-down's edit field takes a
+      // text.
+      return IsPushButton(kind) || kind == ControlKind::kCheckBox || kind == ControlKind::kDropDown ||
+             kind == ControlKind::kStaticText;
+    case ControlOperation::kReadText:
+      return IsPushButton(kind) || kind == ControlKind::kCheckBox || kind == ControlKind::kDropDown ||
+             kind == ControlKind::kDropDownList || kind == ControlKind::kStaticText;
+    case ControlOperation::kCheck:
+      return kind == ControlKind::kCheckBox;
+    case ControlOperation::kFocus:
+      return TakesFocus(kind);
+    case ControlOperation::kLines:
+      return IsList(kind);
+    case ControlOperation::kSelect:
+      return IsList(kind) && !control.style.no_selection;
+    case ControlOperation::kMarkAllLines:
+      return kind == ControlKind::kListBox && control.style.no_selection;
+    case ControlOperation::kScroll:
+      // A drop-down's opened list scrolls itself; the dialog scrolls list boxes only.
+      return kind == ControlKind::kListBox;
+    case ControlOperation::kProgress:
+      return kind == ControlKind::kProgressBar;
+  }
+  return false;
+}
+
+bool IsLineOf(int index, int count) {
+  return index >= 0 && index < count;
+}
+
+int SelectionFor(int index, int count) {
+  return IsLineOf(index, count) ? index : -1;
+}
+
+ProgressSteps ShownProgress(int done, int total) {
+  const int steps = std::max(total, 0);
+  return {.done = std::clamp(done, 0, steps), .total = steps};
+}
+
+}  // namespace tolvarine::ui
