@@ -16,10 +16,10 @@ namespace tolvarine {
 namespace {
 
 using sim::FrameKind;
+using test_support::SettingsBench;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
-using testing::SettingsBench;
 using ui::HeadlessDialog;
 
 using IdValue = std::pair<int, int>;

@@ -14,7 +14,7 @@
 #include "settings/parameter_id.h"
 #include "sim/sim_bench.h"
 
-namespace tolvarine::testing {
+namespace tolvarine::test_support {
 
 struct SettingsBench {
   explicit SettingsBench(sim::BoxConfig config = {})
@@ -73,4 +73,4 @@ inline std::vector<std::uint8_t> ParameterReply(std::uint8_t sequence, Parameter
           static_cast<std::uint8_t>(value >> 24)};
 }
 
-}  // namespace tolvarine::testing
+}  // namespace tolvarine::test_support

@@ -13,7 +13,7 @@
 #include "platform/serial_port.h"
 #include "sim/sim_bench.h"
 
-namespace tolvarine::sim::testing {
+namespace tolvarine::test_support {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -75,7 +75,7 @@ class HostEnd {
  public:
   static constexpr platform::Timeouts kTimeouts{1, 1, 1, 3, 3};
 
-  explicit HostEnd(SimulatedSetup& setup) : setup_(setup) { Open(); }
+  explicit HostEnd(sim::SimulatedSetup& setup) : setup_(setup) { Open(); }
 
   bool Open() {
     port_.reset();
@@ -120,7 +120,7 @@ class HostEnd {
   void Wait(std::chrono::milliseconds duration) { setup_.clock.Sleep(duration); }
 
  private:
-  SimulatedSetup& setup_;
+  sim::SimulatedSetup& setup_;
   std::unique_ptr<platform::SerialPort> port_;
 };
 
@@ -135,4 +135,4 @@ inline void EnterBootLoaderAt1M(HostEnd& host) {
   host.Wait(std::chrono::milliseconds(100));
 }
 
-}  // namespace tolvarine::sim::testing
+}  // namespace tolvarine::test_support

@@ -23,8 +23,8 @@
 namespace tolvarine::ui {
 namespace {
 
+using test_support::Win32User;
 using ::testing::ElementsAre;
-using testing::Win32User;
 
 // Where a control sits, in pixels of its dialog's client area.
 RECT ClientRectOf(HWND control) {
