@@ -139,10 +139,10 @@ StoredRecord ReadStoredRecord(DeviceSession& session, const BoxIdentity& box) {
   // where that update wrote it, at the current address, unless the box never had newer firmware.
   const bool version_known = session.device_version != 0;
   StoredRecord found = ReadRecordAt(
-      session, version_known && session.device_version < kFirstVersionWithRecordAtTop ? LegacyBtInfoAddress
-                                                                                      : BtInfoAddress);
+      session, version_known && session.device_version < kFirstVersionWithRecordAtTop ? kLegacyBtInfoAddress
+                                                                                      : kBtInfoAddress);
   if (found == StoredRecord::Missing && !version_known) {
-    found = ReadRecordAt(session, LegacyBtInfoAddress);
+    found = ReadRecordAt(session, kLegacyBtInfoAddress);
   }
   if (found != StoredRecord::Usable) {
     return found;

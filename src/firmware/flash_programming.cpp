@@ -22,7 +22,7 @@ constexpr int kSectorErases = 14;
 // The programming's steps as a progress bar counts them: each erase frame, each block written (the Bluetooth
 // record with the first block), and the checksum reading.
 constexpr int kEraseSteps = kBlockErases + kSectorErases;
-constexpr int kProgrammingSteps = kEraseSteps + ProgramBlockCount + 1;
+constexpr int kProgrammingSteps = kEraseSteps + kProgramBlockCount + 1;
 
 void ReportProgrammingStep(DeviceSession& session, int done) {
   if (session.programming_progress) {
@@ -134,12 +134,12 @@ Exchange WriteBlock(DeviceSession& session, const FirmwareImage& image, int bloc
   session.EnsurePortOpen();
   return session.channel.ExchangeFrame(
       DeviceCommand::FlashWriteBlock,
-      {.address = static_cast<std::uint32_t>(block) * ImageBlockSize, .payload = image.Block(block)});
+      {.address = static_cast<std::uint32_t>(block) * kImageBlockSize, .payload = image.Block(block)});
 }
 
 void ReportBlocksWritten(DeviceSession& session, int blocks) {
   if (session.progress) {
-    session.progress(blocks, ProgramBlockCount);
+    session.progress(blocks, kProgramBlockCount);
   }
   ReportProgrammingStep(session, kEraseSteps + blocks);
 }
@@ -147,7 +147,7 @@ void ReportBlocksWritten(DeviceSession& session, int blocks) {
 bool WriteFlash(DeviceSession& session, const FirmwareImage& image, StopCheck& stop) {
   session.log.Print(" Write flash ..........");
   ReportBlocksWritten(session, 0);
-  for (int block = 1; block < ProgramBlockCount; ++block) {
+  for (int block = 1; block < kProgramBlockCount; ++block) {
     if (stop.ShouldStop()) {
       return false;
     }
@@ -175,7 +175,7 @@ bool WriteFlash(DeviceSession& session, const FirmwareImage& image, StopCheck& s
     session.log.Print(" Fail to write flash add %x\n", 0);
     return Fail(session, LinkStatus::FirstBlockWriteFailed);
   }
-  ReportBlocksWritten(session, ProgramBlockCount);
+  ReportBlocksWritten(session, kProgramBlockCount);
   session.log.Print(" Done");
   return true;
 }

@@ -66,9 +66,9 @@ std::optional<std::int32_t> ReadPass(DeviceSession& session, ParameterId id) {
 }  // namespace
 
 std::int32_t ReadParameter(DeviceSession& session, ParameterId id) {
-  std::int32_t result = ParameterFailed;
-  for (int pass = 0; pass < kReadPasses && result == ParameterFailed; ++pass) {
-    result = ReadPass(session, id).value_or(ParameterFailed);
+  std::int32_t result = kParameterFailed;
+  for (int pass = 0; pass < kReadPasses && result == kParameterFailed; ++pass) {
+    result = ReadPass(session, id).value_or(kParameterFailed);
   }
   return result;
 }
@@ -78,7 +78,7 @@ std::int32_t WriteParameter(DeviceSession& session, ParameterId id, std::uint8_t
   CommandChannel& channel = session.channel;
   if (channel.ExchangeFrame(DeviceCommand::SetParameter, ParameterFrame(channel, id, value)) !=
       CommandChannel::Exchange::Accepted) {
-    return ParameterFailed;
+    return kParameterFailed;
   }
   channel.NextSequence();
   return 0;

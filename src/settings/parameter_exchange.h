@@ -10,18 +10,18 @@ class DeviceSession;
 
 // What ReadParameter and WriteParameter return when they fail: the letters "SXSX" read as a little-endian
 // number. A box whose value is exactly this cannot be told from a failure.
-inline constexpr std::int32_t ParameterFailed = 0x58535853;
+inline constexpr std::int32_t kParameterFailed = 0x58535853;
 // What firmware without the DTMF threshold or the echo depth answers for them.
-inline constexpr std::int32_t ParameterUnavailable = 0x12345678;
+inline constexpr std::int32_t kParameterUnavailable = 0x12345678;
 
 // Reads one parameter: up to five passes of two GetParameter frames, opening the port at the start of a pass
 // when none is open. A reply of 1 to 9 bytes closes the port, so the next pass starts on fresh buffers.
-// Returns the device value or ParameterFailed. ParameterSequence grows by one for every reply that brought
+// Returns the device value or kParameterFailed. ParameterSequence grows by one for every reply that brought
 // a byte.
 std::int32_t ReadParameter(DeviceSession& session, ParameterId id);
 
 // Writes one parameter's value byte: up to two SetParameter frames; any answer counts as acknowledged.
-// Returns 0 or ParameterFailed.
+// Returns 0 or kParameterFailed.
 std::int32_t WriteParameter(DeviceSession& session, ParameterId id, std::uint8_t value);
 
 }  // namespace tolvarine

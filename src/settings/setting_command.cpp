@@ -97,15 +97,15 @@ void LogBlankFramed(MessageLog& log, const char* line) {
 // when the first fails.
 std::int32_t ReadSetting(DeviceSession& session, ParameterId id, bool first) {
   std::int32_t value = ReadParameter(session, id);
-  if (value == ParameterFailed && !first) {
+  if (value == kParameterFailed && !first) {
     value = ReadParameter(session, id);
   }
   return value;
 }
 
 bool ReadFailed(ParameterId id, std::int32_t value) {
-  return value == ParameterFailed ||
-         ((id == DtmfThreshold || id == EchoDepth) && value == ParameterUnavailable);
+  return value == kParameterFailed ||
+         ((id == DtmfThreshold || id == EchoDepth) && value == kParameterUnavailable);
 }
 
 // Fills the block from the box; on the first setting that cannot be read, logs and answers nothing. A read
@@ -154,7 +154,7 @@ bool WriteChanges(DeviceSession& session, const ParameterBlock& as_read, const P
     }
     const std::int32_t result = WriteParameter(session, step.id, *byte);
     log.Print("%s%s", step.line, step.text(value).c_str());
-    if (result == ParameterFailed) {
+    if (result == kParameterFailed) {
       log.Print(" ");
       log.Print(" Set parameters failed !!!!!");
       log.Print(" Please try again");

@@ -91,21 +91,21 @@ std::span<const std::string_view> SettingsHelpLines() {
 
 const ui::DialogTemplate& SettingsHelpTemplate() {
   using ui::ControlKind;
-  static const ui::DialogTemplate dialog_template{
+  static const ui::DialogTemplate kDialogTemplate{
       .id = kSettingsHelpTemplate,
       .caption = "Help",
       .width = 234,
       .height = 166,
       .style = {.system_menu = true},
       .controls = {
-          {.id = ui::IDOK, .kind = ControlKind::kDefaultPushButton, .text = "OK", .rect = {100, 145, 50, 14}},
+          {.id = ui::IDOK, .kind = ControlKind::DefaultPushButton, .text = "OK", .rect = {100, 145, 50, 14}},
           // Read and scrolled only: its lines cannot be selected.
           {.id = kHelpTextList,
-           .kind = ControlKind::kListBox,
+           .kind = ControlKind::ListBox,
            .rect = {7, 7, 220, 137},
            .style = {.no_selection = true}},
       }};
-  return dialog_template;
+  return kDialogTemplate;
 }
 
 }  // namespace tolvarine

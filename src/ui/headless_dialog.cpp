@@ -36,14 +36,14 @@ bool HeadlessDialog::Click(int id) {
     return false;
   }
   const ControlKind kind = control->definition->kind;
-  if (!IsPushButton(kind) && kind != ControlKind::kCheckBox) {
+  if (!IsPushButton(kind) && kind != ControlKind::CheckBox) {
     return false;
   }
-  if (kind == ControlKind::kCheckBox) {
+  if (kind == ControlKind::CheckBox) {
     control->check = control->check == 0 ? 1 : 0;
   }
   focus_ = id;
-  events_.OnControlEvent(id, Notification::kClicked);
+  events_.OnControlEvent(id, Notification::Clicked);
   return true;
 }
 
@@ -55,13 +55,13 @@ bool HeadlessDialog::Pick(int id, int index) {
   }
   Select(*control, index);
   focus_ = id;
-  events_.OnControlEvent(id, Notification::kSelectionChanged);
+  events_.OnControlEvent(id, Notification::SelectionChanged);
   return true;
 }
 
 bool HeadlessDialog::Type(int id, const std::string& text) {
   ControlState* control = Usable(id);
-  if (control == nullptr || control->definition->kind != ControlKind::kDropDown) {
+  if (control == nullptr || control->definition->kind != ControlKind::DropDown) {
     return false;
   }
   // Typing into a closed drop-down does not select the line it matches.
@@ -125,7 +125,7 @@ bool HeadlessDialog::PressOk() {
   if (!Reachable()) {
     return false;
   }
-  events_.OnControlEvent(IDOK, Notification::kClicked);
+  events_.OnControlEvent(IDOK, Notification::Clicked);
   return true;
 }
 
@@ -133,7 +133,7 @@ bool HeadlessDialog::PressCancel() {
   if (!Reachable()) {
     return false;
   }
-  events_.OnControlEvent(IDCANCEL, Notification::kClicked);
+  events_.OnControlEvent(IDCANCEL, Notification::Clicked);
   return true;
 }
 
@@ -163,28 +163,28 @@ std::string HeadlessDialog::Describe() const {
     }
     const ControlTemplate& definition = *control.definition;
     switch (definition.kind) {
-      case ControlKind::kPushButton:
-      case ControlKind::kDefaultPushButton:
+      case ControlKind::PushButton:
+      case ControlKind::DefaultPushButton:
         buttons += (buttons.empty() ? "[" : " [") + StripAccessKeys(control.text) + "]";
         break;
-      case ControlKind::kCheckBox:
+      case ControlKind::CheckBox:
         text += (control.check != 0 ? "[x] " : "[ ] ") + StripAccessKeys(control.text) + "\n";
         break;
-      case ControlKind::kDropDownList:
-      case ControlKind::kDropDown:
+      case ControlKind::DropDownList:
+      case ControlKind::DropDown:
         text += "<" + control.text + ">\n";
         break;
-      case ControlKind::kListBox:
+      case ControlKind::ListBox:
         for (const std::string& line : control.items) {
           text += line + "\n";
         }
         break;
-      case ControlKind::kStaticText:
+      case ControlKind::StaticText:
         text += (definition.style.no_prefix ? control.text : StripAccessKeys(control.text)) + "\n";
         break;
-      case ControlKind::kIcon:
+      case ControlKind::Icon:
         break;
-      case ControlKind::kProgressBar:
+      case ControlKind::ProgressBar:
         text += "(" + std::to_string(control.progress_done) + " of " +
                 std::to_string(control.progress_total) + ")\n";
         break;
@@ -234,8 +234,8 @@ bool HeadlessDialog::HasControl(int id) const {
 void HeadlessDialog::SetText(int id, const std::string& text) {
   ControlState* control = Find(id);
   // A list shows its lines, a drop-down list its selected line; only a drop-down's edit field takes a text.
-  if (control != nullptr && control->definition->kind != ControlKind::kListBox &&
-      control->definition->kind != ControlKind::kDropDownList) {
+  if (control != nullptr && control->definition->kind != ControlKind::ListBox &&
+      control->definition->kind != ControlKind::DropDownList) {
     control->text = text;
   }
 }
@@ -247,14 +247,14 @@ std::string HeadlessDialog::Text(int id) const {
 
 void HeadlessDialog::SetCheck(int id, int state) {
   ControlState* control = Find(id);
-  if (control != nullptr && control->definition->kind == ControlKind::kCheckBox) {
+  if (control != nullptr && control->definition->kind == ControlKind::CheckBox) {
     control->check = state;
   }
 }
 
 int HeadlessDialog::Check(int id) const {
   const ControlState* control = Find(id);
-  return control != nullptr && control->definition->kind == ControlKind::kCheckBox ? control->check : 0;
+  return control != nullptr && control->definition->kind == ControlKind::CheckBox ? control->check : 0;
 }
 
 void HeadlessDialog::Enable(int id, bool enable) {
@@ -355,7 +355,7 @@ void HeadlessDialog::RepaintNow(int id) {
 
 void HeadlessDialog::SelectAllLines(int id) {
   ControlState* control = Find(id);
-  if (control != nullptr && control->definition->kind == ControlKind::kListBox &&
+  if (control != nullptr && control->definition->kind == ControlKind::ListBox &&
       control->definition->style.no_selection) {
     control->all_lines_selected = true;
   }
@@ -368,7 +368,7 @@ bool HeadlessDialog::AllLinesSelected(int id) const {
 
 void HeadlessDialog::SetProgress(int id, int done, int total) {
   ControlState* control = Find(id);
-  if (control != nullptr && control->definition->kind == ControlKind::kProgressBar) {
+  if (control != nullptr && control->definition->kind == ControlKind::ProgressBar) {
     control->progress_done = done;
     control->progress_total = total;
   }
@@ -418,7 +418,7 @@ HeadlessDialog::ControlState* HeadlessDialog::Usable(int id) {
 
 void HeadlessDialog::Select(ControlState& control, int index) {
   control.selection = index;
-  if (control.definition->kind != ControlKind::kListBox) {
+  if (control.definition->kind != ControlKind::ListBox) {
     control.text = index >= 0 ? control.items[static_cast<std::size_t>(index)] : std::string();
   }
 }

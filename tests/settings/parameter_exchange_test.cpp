@@ -36,7 +36,7 @@ TEST(ReadParameter, ShortRepliesCloseAndReopenThePortInEachOfFivePasses) {
   SettingsBench bench;
   bench.Fault(FrameKind::GetParameter, ParameterId::CallerId, {.cut_reply_to = 5});
 
-  EXPECT_EQ(ReadParameter(bench.session, ParameterId::CallerId), ParameterFailed);
+  EXPECT_EQ(ReadParameter(bench.session, ParameterId::CallerId), kParameterFailed);
 
   EXPECT_EQ(bench.FrameCount(FrameKind::GetParameter), 5U);
   EXPECT_EQ(bench.Openings(), 5U);
@@ -49,7 +49,7 @@ TEST(ReadParameter, SilentBoxGetsTenFramesAndLeavesTheSequenceAlone) {
   SettingsBench bench;
   bench.Fault(FrameKind::GetParameter, ParameterId::DialPlan, {.ignore = true});
 
-  EXPECT_EQ(ReadParameter(bench.session, ParameterId::DialPlan), ParameterFailed);
+  EXPECT_EQ(ReadParameter(bench.session, ParameterId::DialPlan), kParameterFailed);
 
   const auto frames = bench.Frames(FrameKind::GetParameter);
   ASSERT_EQ(frames.size(), 10U);
@@ -65,7 +65,7 @@ TEST(ReadParameter, ValueSpelledSxsxCannotBeToldFromFailureAndSpendsAllPasses) {
   SettingsBench bench;
   bench.setup.box.Settings().SetValue(9, 0x58535853);
 
-  EXPECT_EQ(ReadParameter(bench.session, ParameterId::LedDebug), ParameterFailed);
+  EXPECT_EQ(ReadParameter(bench.session, ParameterId::LedDebug), kParameterFailed);
 
   EXPECT_EQ(bench.FrameCount(FrameKind::GetParameter), 5U);
   EXPECT_EQ(bench.Sequence(), 6U);
@@ -132,7 +132,7 @@ TEST(ReadParameter, RepliesAreJudgedOnTheirOwnBytesNotOnLeftoversInTheReplyBuffe
   std::vector<std::uint8_t> truncated(version_reply.begin(), version_reply.begin() + 10);
   bench.Fault(FrameKind::GetParameter, ParameterId::CallerId, {.replace_reply = truncated});
 
-  EXPECT_EQ(ReadParameter(bench.session, ParameterId::CallerId), ParameterFailed);
+  EXPECT_EQ(ReadParameter(bench.session, ParameterId::CallerId), kParameterFailed);
   EXPECT_EQ(bench.FrameCount(FrameKind::GetParameter), 5U);
 }
 
@@ -162,7 +162,7 @@ TEST(ReadParameter, AnyReplyGivesAFailureOrAValueFromTheReply) {
 
     const std::int32_t result = ReadParameter(bench.session, ParameterId::CallerId);
 
-    if (result == ParameterFailed) {
+    if (result == kParameterFailed) {
       continue;
     }
     ++values;
@@ -183,7 +183,7 @@ TEST(ReadParameter, UnopenablePortCostsAWriteErrorPerPass) {
   SettingsBench bench;
   bench.session.link.SetPortName("");
 
-  EXPECT_EQ(ReadParameter(bench.session, ParameterId::CallerId), ParameterFailed);
+  EXPECT_EQ(ReadParameter(bench.session, ParameterId::CallerId), kParameterFailed);
 
   EXPECT_EQ(bench.log.LineCount(), 5);
   for (const std::string& line : bench.Lines()) {
@@ -196,7 +196,7 @@ TEST(ReadParameter, UnopenablePortCostsAWriteErrorPerPass) {
 TEST(ReadParameter, SequenceByteWrapsAfter255AnsweredExchanges) {
   SettingsBench bench;
   for (int i = 0; i < 255; ++i) {
-    ASSERT_NE(ReadParameter(bench.session, ParameterId::CallerId), ParameterFailed);
+    ASSERT_NE(ReadParameter(bench.session, ParameterId::CallerId), kParameterFailed);
   }
   ASSERT_EQ(WriteParameter(bench.session, ParameterId::CallerId, 1), 0);
 
@@ -224,7 +224,7 @@ TEST(WriteParameter, NoAnswerToTwoFramesFails) {
   SettingsBench bench;
   bench.Fault(FrameKind::SetParameter, ParameterId::MicVolume, {.ignore = true});
 
-  EXPECT_EQ(WriteParameter(bench.session, ParameterId::MicVolume, 3), ParameterFailed);
+  EXPECT_EQ(WriteParameter(bench.session, ParameterId::MicVolume, 3), kParameterFailed);
 
   EXPECT_EQ(bench.FrameCount(FrameKind::SetParameter), 2U);
   EXPECT_EQ(bench.LinkStatus(), 6);
@@ -236,7 +236,7 @@ TEST(WriteParameter, FrameThatCannotBeWrittenFailsAtOnce) {
   bench.setup.driver.Faults(bench.setup.port_name).write =
       sim::FaultOnEveryWrite({.fault = sim::WriteFault::NoWaitEvent});
 
-  EXPECT_EQ(WriteParameter(bench.session, ParameterId::MicVolume, 3), ParameterFailed);
+  EXPECT_EQ(WriteParameter(bench.session, ParameterId::MicVolume, 3), kParameterFailed);
 
   EXPECT_THAT(bench.Lines(),
               ElementsAre(" Writefile fail to creat event !!!!", " Write COMM port error !!!!"));
@@ -250,7 +250,7 @@ TEST(WriteParameter, ShortWriteIsRecordedAndTheAnswerStillDecides) {
       sim::FaultOnEveryWrite({.fault = sim::WriteFault::Short, .short_count = 9});
 
   // The box never completes the frame, so it never answers.
-  EXPECT_EQ(WriteParameter(bench.session, ParameterId::MicVolume, 3), ParameterFailed);
+  EXPECT_EQ(WriteParameter(bench.session, ParameterId::MicVolume, 3), kParameterFailed);
   EXPECT_EQ(bench.setup.driver.WriteLog(bench.setup.port_name).size(), 2U);
   EXPECT_EQ(bench.LinkStatus(), 6);
 }

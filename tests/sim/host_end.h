@@ -73,7 +73,11 @@ inline std::int32_t ValueAt(const Bytes& reply, std::size_t offset) {
 
 class HostEnd {
  public:
-  static constexpr platform::Timeouts kTimeouts{1, 1, 1, 3, 3};
+  static constexpr platform::Timeouts kTimeouts{.read_interval_ms = 1,
+                                                .read_total_multiplier_ms = 1,
+                                                .read_total_constant_ms = 1,
+                                                .write_total_multiplier_ms = 3,
+                                                .write_total_constant_ms = 3};
 
   explicit HostEnd(sim::SimulatedSetup& setup) : setup_(setup) { Open(); }
 
@@ -84,9 +88,7 @@ class HostEnd {
     return port_ && Configure(115'200) && port_->SetTimeouts(kTimeouts);
   }
 
-  bool Configure(std::uint32_t baud) {
-    return port_->SetLineSettings({baud, 8, platform::Parity::None, platform::StopBits::One, false});
-  }
+  bool Configure(std::uint32_t baud) { return port_->SetLineSettings({.baud_rate = baud, .byte_size = 8}); }
 
   platform::SerialPort& Port() { return *port_; }
 

@@ -51,50 +51,50 @@ void WebDialogWindow::Dispatch(int event) {
   const int id = tolvarine_ui_event_control(window_);
   const int value = tolvarine_ui_event_value(window_);
   switch (static_cast<PageEvent>(event)) {
-    case PageEvent::kClicked:
+    case PageEvent::Clicked:
       if (ControlState* control = Find(id)) {
         focus_ = id;
-        if (control->definition->kind == ControlKind::kCheckBox) {
+        if (control->definition->kind == ControlKind::CheckBox) {
           control->check = value;
         }
-        events_.OnControlEvent(id, Notification::kClicked);
+        events_.OnControlEvent(id, Notification::Clicked);
       }
       break;
-    case PageEvent::kSelectionChanged:
+    case PageEvent::SelectionChanged:
       if (ControlState* control = FindList(id)) {
         focus_ = id;
         control->selection = value;
         if (value >= 0 && value < static_cast<int>(control->items.size())) {
           control->text = control->items[static_cast<std::size_t>(value)];
         }
-        events_.OnControlEvent(id, Notification::kSelectionChanged);
+        events_.OnControlEvent(id, Notification::SelectionChanged);
       }
       break;
-    case PageEvent::kTyped:
+    case PageEvent::Typed:
       if (ControlState* control = Find(id)) {
         focus_ = id;
         control->text = EventText();
         control->selection = -1;
       }
       break;
-    case PageEvent::kFocus:
+    case PageEvent::Focus:
       if (Find(id) != nullptr) {
         focus_ = id;
       }
       break;
-    case PageEvent::kEnter:
+    case PageEvent::Enter:
       events_.OnEnterKey();
       break;
-    case PageEvent::kEscape:
+    case PageEvent::Escape:
       events_.OnEscapeKey();
       break;
-    case PageEvent::kCloseBox:
+    case PageEvent::CloseBox:
       events_.OnCloseBox();
       break;
-    case PageEvent::kMenuCommand:
+    case PageEvent::MenuCommand:
       events_.OnSystemMenuCommand(value);
       break;
-    case PageEvent::kShortcut:
+    case PageEvent::Shortcut:
       events_.OnShortcut(static_cast<Shortcut>(value));
       break;
   }
@@ -133,8 +133,8 @@ WebDialogWindow::ControlState* WebDialogWindow::FindList(int id) {
 
 void WebDialogWindow::SetText(int id, const std::string& text) {
   ControlState* control = Find(id);
-  if (control == nullptr || control->definition->kind == ControlKind::kListBox ||
-      control->definition->kind == ControlKind::kDropDownList) {
+  if (control == nullptr || control->definition->kind == ControlKind::ListBox ||
+      control->definition->kind == ControlKind::DropDownList) {
     return;
   }
   control->text = text;
@@ -148,7 +148,7 @@ std::string WebDialogWindow::Text(int id) const {
 
 void WebDialogWindow::SetCheck(int id, int state) {
   ControlState* control = Find(id);
-  if (control == nullptr || control->definition->kind != ControlKind::kCheckBox) {
+  if (control == nullptr || control->definition->kind != ControlKind::CheckBox) {
     return;
   }
   control->check = state;
@@ -157,7 +157,7 @@ void WebDialogWindow::SetCheck(int id, int state) {
 
 int WebDialogWindow::Check(int id) const {
   const ControlState* control = Find(id);
-  return control != nullptr && control->definition->kind == ControlKind::kCheckBox ? control->check : 0;
+  return control != nullptr && control->definition->kind == ControlKind::CheckBox ? control->check : 0;
 }
 
 void WebDialogWindow::Enable(int id, bool enable) {
@@ -227,7 +227,7 @@ int WebDialogWindow::SetCurSel(int id, int index) {
     control->selection = -1;
   } else {
     control->selection = index;
-    if (control->definition->kind != ControlKind::kListBox) {
+    if (control->definition->kind != ControlKind::ListBox) {
       control->text = control->items[static_cast<std::size_t>(index)];
     }
   }
@@ -242,7 +242,7 @@ int WebDialogWindow::CurSel(int id) const {
 
 void WebDialogWindow::SelectAllLines(int id) {
   const ControlState* control = Find(id);
-  if (control != nullptr && control->definition->kind == ControlKind::kListBox &&
+  if (control != nullptr && control->definition->kind == ControlKind::ListBox &&
       control->definition->style.no_selection) {
     tolvarine_ui_select_all_lines(window_, id);
   }

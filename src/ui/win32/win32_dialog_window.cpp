@@ -27,7 +27,7 @@ std::string WindowText(HWND window) {
 }
 
 bool IsComboBox(ControlKind kind) {
-  return kind == ControlKind::kDropDown || kind == ControlKind::kDropDownList;
+  return kind == ControlKind::DropDown || kind == ControlKind::DropDownList;
 }
 
 bool ControlKeeps(HWND focus, const MSG& message, LRESULT needs) {
@@ -126,11 +126,11 @@ void Win32DialogWindow::OnCommand(WPARAM wparam, LPARAM lparam) {
   const int id = control->definition->id;
   const WORD code = HIWORD(wparam);
   const ControlKind kind = control->definition->kind;
-  if ((IsPushButton(kind) || kind == ControlKind::kCheckBox) && code == BN_CLICKED) {
-    events_.OnControlEvent(id, Notification::kClicked);
-  } else if ((kind == ControlKind::kListBox && code == LBN_SELCHANGE) ||
+  if ((IsPushButton(kind) || kind == ControlKind::CheckBox) && code == BN_CLICKED) {
+    events_.OnControlEvent(id, Notification::Clicked);
+  } else if ((kind == ControlKind::ListBox && code == LBN_SELCHANGE) ||
              (IsComboBox(kind) && code == CBN_SELCHANGE)) {
-    events_.OnControlEvent(id, Notification::kSelectionChanged);
+    events_.OnControlEvent(id, Notification::SelectionChanged);
   }
 }
 
@@ -208,14 +208,14 @@ bool Win32DialogWindow::TranslateDialogKey(const MSG& message) {
       if (control || alt || shift) {
         return false;
       }
-      events_.OnShortcut(Shortcut::kHelp);
+      events_.OnShortcut(Shortcut::Help);
       return true;
     case 'A':
     case 'C':
       if (!control || alt || shift || (focus != nullptr && ControlKeeps(focus, message, DLGC_HASSETSEL))) {
         return false;
       }
-      events_.OnShortcut(message.wParam == 'A' ? Shortcut::kSelectAll : Shortcut::kCopy);
+      events_.OnShortcut(message.wParam == 'A' ? Shortcut::SelectAll : Shortcut::Copy);
       return true;
     default:
       return false;
@@ -295,8 +295,8 @@ void Win32DialogWindow::SetText(int id, const std::string& text) {
     return;
   }
   const ControlKind kind = control->definition->kind;
-  if (kind == ControlKind::kListBox || kind == ControlKind::kDropDownList || kind == ControlKind::kIcon ||
-      kind == ControlKind::kProgressBar) {
+  if (kind == ControlKind::ListBox || kind == ControlKind::DropDownList || kind == ControlKind::Icon ||
+      kind == ControlKind::ProgressBar) {
     return;
   }
   SetWindowTextW(control->handle, WideFromUtf8(text).c_str());
@@ -304,7 +304,7 @@ void Win32DialogWindow::SetText(int id, const std::string& text) {
 
 std::string Win32DialogWindow::Text(int id) const {
   const ControlView* control = Find(id);
-  if (control == nullptr || control->definition->kind == ControlKind::kListBox) {
+  if (control == nullptr || control->definition->kind == ControlKind::ListBox) {
     return {};
   }
   return WindowText(control->handle);
@@ -312,14 +312,14 @@ std::string Win32DialogWindow::Text(int id) const {
 
 void Win32DialogWindow::SetCheck(int id, int state) {
   const ControlView* control = Find(id);
-  if (control != nullptr && control->definition->kind == ControlKind::kCheckBox) {
+  if (control != nullptr && control->definition->kind == ControlKind::CheckBox) {
     SendMessageW(control->handle, BM_SETCHECK, state != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
   }
 }
 
 int Win32DialogWindow::Check(int id) const {
   const ControlView* control = Find(id);
-  return control != nullptr && control->definition->kind == ControlKind::kCheckBox &&
+  return control != nullptr && control->definition->kind == ControlKind::CheckBox &&
                  SendMessageW(control->handle, BM_GETCHECK, 0, 0) == BST_CHECKED
              ? 1
              : 0;
@@ -385,7 +385,7 @@ int Win32DialogWindow::AddString(int id, const std::string& text) {
   // The dialog layer's order, not the control's own sorting, which follows the user's locale; -1 appends.
   const int position = control->definition->style.sorted ? InsertPosition(Lines(*control), text, true) : -1;
   const std::wstring wide = WideFromUtf8(text);
-  const UINT insert = control->definition->kind == ControlKind::kListBox ? LB_INSERTSTRING : CB_INSERTSTRING;
+  const UINT insert = control->definition->kind == ControlKind::ListBox ? LB_INSERTSTRING : CB_INSERTSTRING;
   const LRESULT added = SendMessageW(control->handle, insert, static_cast<WPARAM>(position),
                                      reinterpret_cast<LPARAM>(wide.c_str()));
   return added >= 0 ? static_cast<int>(added) : -1;
@@ -396,7 +396,7 @@ int Win32DialogWindow::Count(int id) const {
   if (control == nullptr) {
     return -1;
   }
-  const UINT count = control->definition->kind == ControlKind::kListBox ? LB_GETCOUNT : CB_GETCOUNT;
+  const UINT count = control->definition->kind == ControlKind::ListBox ? LB_GETCOUNT : CB_GETCOUNT;
   return static_cast<int>(SendMessageW(control->handle, count, 0, 0));
 }
 
@@ -405,7 +405,7 @@ std::string Win32DialogWindow::ItemText(int id, int index) const {
   if (control == nullptr || index < 0 || index >= Count(id)) {
     return {};
   }
-  const bool list_box = control->definition->kind == ControlKind::kListBox;
+  const bool list_box = control->definition->kind == ControlKind::ListBox;
   const auto length = SendMessageW(control->handle, list_box ? LB_GETTEXTLEN : CB_GETLBTEXTLEN,
                                    static_cast<WPARAM>(index), 0);
   std::wstring text(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
@@ -421,7 +421,7 @@ int Win32DialogWindow::SetCurSel(int id, int index) {
     return -1;
   }
   const int selection = index >= 0 && index < Count(id) ? index : -1;
-  const UINT select = control->definition->kind == ControlKind::kListBox ? LB_SETCURSEL : CB_SETCURSEL;
+  const UINT select = control->definition->kind == ControlKind::ListBox ? LB_SETCURSEL : CB_SETCURSEL;
   SendMessageW(control->handle, select, static_cast<WPARAM>(selection), 0);
   return selection;
 }
@@ -431,7 +431,7 @@ int Win32DialogWindow::CurSel(int id) const {
   if (control == nullptr || control->definition->style.no_selection) {
     return -1;
   }
-  const UINT selection = control->definition->kind == ControlKind::kListBox ? LB_GETCURSEL : CB_GETCURSEL;
+  const UINT selection = control->definition->kind == ControlKind::ListBox ? LB_GETCURSEL : CB_GETCURSEL;
   const LRESULT index = SendMessageW(control->handle, selection, 0, 0);
   return index >= 0 ? static_cast<int>(index) : -1;
 }
@@ -442,7 +442,7 @@ void Win32DialogWindow::SelectAllLines(int /*id*/) {
 
 bool Win32DialogWindow::SetTopIndex(int id, int index) {
   const ControlView* control = FindList(id);
-  if (control == nullptr || control->definition->kind != ControlKind::kListBox || index < 0 ||
+  if (control == nullptr || control->definition->kind != ControlKind::ListBox || index < 0 ||
       index >= Count(id)) {
     return false;
   }
@@ -452,7 +452,7 @@ bool Win32DialogWindow::SetTopIndex(int id, int index) {
 
 int Win32DialogWindow::TopIndex(int id) const {
   const ControlView* control = FindList(id);
-  if (control == nullptr || control->definition->kind != ControlKind::kListBox) {
+  if (control == nullptr || control->definition->kind != ControlKind::ListBox) {
     return -1;
   }
   return static_cast<int>(SendMessageW(control->handle, LB_GETTOPINDEX, 0, 0));
@@ -466,7 +466,7 @@ void Win32DialogWindow::RepaintNow(int id) {
 
 void Win32DialogWindow::SetProgress(int id, int done, int total) {
   const ControlView* control = Find(id);
-  if (control == nullptr || control->definition->kind != ControlKind::kProgressBar) {
+  if (control == nullptr || control->definition->kind != ControlKind::ProgressBar) {
     return;
   }
   const int range = std::max(total, 0);
