@@ -253,6 +253,7 @@ int RunFirmwareUpdate(DeviceSession& session, const FirmwareImage& image, const 
       log.Print(" Please re-install the device and try again.");
       return kUpdateFailed;
     }
+    // The "\n" inside the line is deliberate: the line is kept as the box's owners know it.
     log.Print(" Keep trying. Retry count = %d\n", failed_passes);
     session.clock.Sleep(kPause);
   }

@@ -172,6 +172,7 @@ bool WriteFlash(DeviceSession& session, const FirmwareImage& image, StopCheck& s
   // Block 0 starts the firmware: written last, a box cut off before this point has no application to start
   // and stays in its boot loader, where the next update can reach it.
   if (WriteBlock(session, image, 0) != Exchange::Accepted) {
+    // Deliberate: the "\n" inside the line and the missing colon of the other blocks' line are kept.
     session.log.Print(" Fail to write flash add %x\n", 0);
     return Fail(session, LinkStatus::FirstBlockWriteFailed);
   }

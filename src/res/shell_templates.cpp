@@ -75,6 +75,7 @@ const ui::DialogTemplate& MainDialogTemplate() {
 const ui::DialogTemplate& AboutBoxTemplate() {
   static const ui::DialogTemplate kDialogTemplate{
       .id = kAboutBoxTemplate,
+      // Deliberate: the caption is not the product's name; the About box is kept as its owners know it.
       .caption = "About Velmora",
       .width = 217,
       .height = 55,

@@ -166,6 +166,7 @@ bool WriteChanges(DeviceSession& session, const ParameterBlock& as_read, const P
   // Media Audio last: the box takes it only after a reset, and its answer is not waited on.
   if (edited.a2dp != as_read.a2dp) {
     WriteParameter(session, MediaAudio, edited.a2dp != 0 ? 1 : 0);
+    // Empty lines around this note, where the other notes have " ": deliberate, the log reads so.
     log.Print("%s", "");
     log.Print(" Change Media Audio setting.");
     log.Print(" Need to reset the device to take effect.");
