@@ -7,8 +7,8 @@ namespace tolvarine::sim {
 namespace {
 
 struct ParameterEntry {
-  std::uint8_t id;
-  std::int32_t factory_value;
+  std::uint8_t id = 0;
+  std::int32_t factory_value = 0;
   int since_version = 0;  // the firmware that brought it; 0: every firmware has it
 };
 

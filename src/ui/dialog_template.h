@@ -6,8 +6,11 @@
 namespace tolvarine::ui {
 
 // The results of a modal run, and the command ids that Enter and Escape send when nothing else takes them.
+// Until they become typed constants, the names Windows gives them.
+// NOLINTBEGIN(readability-identifier-naming)
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
+// NOLINTEND(readability-identifier-naming)
 // The id of labels nobody addresses; several controls of a template may share it.
 inline constexpr int kStaticId = -1;
 

@@ -7,8 +7,11 @@ namespace tolvarine::ui {
 
 // Commands of the window menu itself; a dialog's own entries use ids below 0xF000 with the low four bits
 // clear.
+// Until they become typed constants, the names Windows gives them.
+// NOLINTBEGIN(readability-identifier-naming)
 inline constexpr int SC_MINIMIZE = 0xF020;
 inline constexpr int SC_CLOSE = 0xF060;
+// NOLINTEND(readability-identifier-naming)
 
 struct MenuItem {
   int command = 0;
