@@ -67,9 +67,24 @@ find_base() {
   git rev-parse --verify --quiet 'HEAD~1^{commit}' || true
 }
 
-# Whether this build compiles the source $1: the other systems' sources (Windows, the web page) have no
-# compile commands here.
+# What this build compiles each of our sources as: itself, or the unity file that includes it with others
+# (tolvarine-cli's parser and JSON users). The other systems' sources (Windows, the web page) have none here.
 declare -A compiled=()
+read_compile_commands() {
+  local file member
+  while read -r file; do
+    case "$file" in
+      "$build_dir"/*/Unity/*)
+        # The unity file's own path is its compile command's; its members are included by absolute path.
+        while read -r member; do
+          compiled[${member#"$PWD"/}]=$file
+        done < <(sed -n 's/^#include "\(.*\)"$/\1/p' "$file" 2>/dev/null)
+        ;;
+      *) compiled[$file]=$file ;;
+    esac
+  done < <(grep -o '"file": "[^"]*"' "$build_dir/compile_commands.json" |
+    sed -e 's/^"file": "//' -e 's/"$//' -e "s#^$PWD/##")
+}
 is_compiled() {
   [ -n "${compiled[$1]:-}" ]
 }
@@ -87,7 +102,7 @@ includer_of() {
       case "$file" in
         *.cpp)
           if is_compiled "$file"; then
-            echo "$file"
+            echo "${compiled[$file]}"
             return
           fi
           ;;
@@ -113,12 +128,12 @@ changed_units() {
     case "$file" in
       *.cpp)
         if is_compiled "$file"; then
-          echo "$file"
+          echo "${compiled[$file]}"
         fi
         ;;
       *.h)
         if is_compiled "${file%.h}.cpp"; then
-          echo "${file%.h}.cpp"
+          echo "${compiled[${file%.h}.cpp]}"
         else
           includer_of "$file"
         fi
@@ -145,13 +160,15 @@ if [ ! -f "$build_dir/compile_commands.json" ]; then
     cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   fi
 fi
+# The unity files are written when the build is generated, with the compile commands.
+read_compile_commands
 if [ "$tidy" = all ]; then
-  mapfile -t units < <(git ls-files "${source_roots[@]/%/.cpp}")
+  mapfile -t units < <(git ls-files "${source_roots[@]/%/.cpp}" | while read -r file; do
+    if is_compiled "$file"; then
+      echo "${compiled[$file]}"
+    fi
+  done | sort -u)
 else
-  while read -r file; do
-    compiled[$file]=1
-  done < <(grep -o '"file": "[^"]*"' "$build_dir/compile_commands.json" |
-    sed -e 's/^"file": "//' -e 's/"$//' -e "s#^$PWD/##")
   mapfile -t units < <(changed_units "$base")
   if [ "${#units[@]}" -eq 0 ]; then
     echo "clang-tidy: no source of this build changed since $(git rev-parse --short "$base"): nothing to lint"
@@ -165,7 +182,8 @@ cmake --build "$build_dir" --target tolvarine_firmware_bin >/dev/null
 report=$(mktemp)
 trap 'rm -f "$report"' EXIT
 run-clang-tidy -quiet -p "$build_dir" -j "$(nproc)" "${units[@]/#/$PWD/}" >"$report" 2>&1 || true
-if grep -E 'warning:|error:' "$report"; then
+# The unity files CMake writes include our sources by design.
+if grep -E 'warning:|error:' "$report" | grep -v '/Unity/unity_[^:]*:.*\[bugprone-suspicious-include\]'; then
   exit 1
 fi
 echo "clang-tidy: clean"
