@@ -249,6 +249,7 @@ int RunFirmwareUpdate(DeviceSession& session, const FirmwareImage& image, const 
     ++failed_passes;
     session.link.OpenDevicePort();
     if (failed_passes >= kMaxPasses || session.link.Status() == LinkStatus::ChecksumMismatch) {
+      // The blanks around the warning are deliberate: the line is kept as the box's owners know it.
       log.Print("         WARNING !!! FAILED !!!                       ");
       log.Print(" Please re-install the device and try again.");
       return kUpdateFailed;

@@ -27,7 +27,8 @@ struct ReadStep {
   const char* failure_line;
 };
 
-// The order the settings are read in, with what is logged when one cannot be.
+// The order the settings are read in, with what is logged when one cannot be. The lines' spellings
+// ("paramter", "Disconect", "Feather", "Voulne") are deliberate: they are kept as the box's owners know them.
 constexpr std::array<ReadStep, 18> kReadSteps{{
     {CallerId, " Can't get CID paramter !!!"},
     {StrongRinging, " Can't get Ringing Strength paramter !!!"},
