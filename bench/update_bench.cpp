@@ -81,7 +81,7 @@ Answer AnswerTo(const FrameRecord& record, const BoxConfig& config) {
     case FrameKind::FlashReadBlock:
       return {config.read_block_reply_length, t.block_read};
     case FrameKind::FlashCrc:
-      return {11, t.crc_per_sector * static_cast<int>((tolvarine::CrcRangeEnd + 1) / 0x1000)};
+      return {11, t.crc_per_sector * static_cast<int>((tolvarine::kCrcRangeEnd + 1) / 0x1000)};
     default:
       return {0, Seconds(0)};
   }

@@ -10,26 +10,18 @@
 namespace tolvarine::gui {
 namespace {
 
-// The machine's real serial ports, its list of present ports and its clock. A base, so that they are built
-// before the commands that use them.
+// The machine's real serial ports, its list of present ports and its clock.
 struct PosixParts {
   platform::posix::PosixSerialDriver port_driver;
   platform::linux_sysfs::SysfsPortRegistry registry;
   platform::posix::SystemClock system_clock;
 };
 
-class PosixDesktopCommands final : private PosixParts, public DesktopCommands {
- public:
-  explicit PosixDesktopCommands(MainWindow& main_window)
-      : DesktopCommands(main_window, port_driver, registry, system_clock,
-                        platform::posix::XdgStateDirectory().Path(),
-                        platform::posix::HomeDirectory().Path()) {}
-};
-
 }  // namespace
 
 std::unique_ptr<MainWindowCommands> BuildCommands(MainWindow& main_window) {
-  return std::make_unique<PosixDesktopCommands>(main_window);
+  return std::make_unique<DesktopCommands<PosixParts>>(
+      main_window, platform::posix::XdgStateDirectory().Path(), platform::posix::HomeDirectory().Path());
 }
 
 }  // namespace tolvarine::gui

@@ -113,7 +113,7 @@ int main(int argc, char* argv[]) {
 
   tolvarine::UtilityApplication utility(
       host, [&machine](tolvarine::MainWindow& main_window) { return machine.MakeCommands(main_window); },
-      tolvarine::CommandsRun::kOnCommandThread);
+      tolvarine::CommandsRun::OnCommandThread);
   utility.InitInstance();
   ::signal(SIGUSR1, SIG_IGN);
   tolvarine::gui::signalled_machine = nullptr;

@@ -8,33 +8,33 @@
 #include "app/main_window.h"
 #include "firmware/firmware_image.h"
 #include "firmware/kept_bt_address.h"
-#include "platform/clock.h"
-#include "platform/port_registry.h"
-#include "platform/serial_port.h"
 
 namespace tolvarine::gui {
 
-// Where the kept Bluetooth address lives. A base of DesktopCommands, so that it is built before the commands
-// that hold a pointer to it.
-struct KeptAddressPart {
-  explicit KeptAddressPart(std::optional<std::filesystem::path> state_directory)
-      : kept_address{std::move(state_directory)} {}
-
-  KeptBtAddress kept_address;
-};
-
-// The desktop program's commands over one system's serial ports, port list, clock, state directory and the
-// user's own folder for trace files the working folder will not take (each composition root owns those and
-// passes them in).
-class DesktopCommands : private KeptAddressPart, public BoxCommands {
+// The desktop program's commands over one system's parts: `SystemParts` holds its serial ports
+// (`port_driver`), its list of present ports (`registry`) and its clock (`system_clock`). It owns them, the
+// kept Bluetooth address (in the state directory) and the commands; the members are declared, and so built,
+// in the order each needs the ones before it, and go in the reverse order. `user_folder` takes trace files
+// the working folder will not.
+template <typename SystemParts>
+class DesktopCommands final : public MainWindowCommands {
  public:
-  DesktopCommands(MainWindow& main_window, platform::SerialDriver& port_driver,
-                  platform::PortRegistry& registry, platform::Clock& system_clock,
-                  std::optional<std::filesystem::path> state_directory,
+  DesktopCommands(MainWindow& main_window, std::optional<std::filesystem::path> state_directory,
                   std::optional<std::filesystem::path> user_folder)
-      : KeptAddressPart(std::move(state_directory)),
-        BoxCommands(port_driver, registry, system_clock, main_window.Log(), main_window, main_window.Host(),
-                    CarriedFirmwareImage(), &kept_address, &main_window, std::move(user_folder)) {}
+      : kept_address_(std::move(state_directory)),
+        commands_(parts_.port_driver, parts_.registry, parts_.system_clock, main_window.Log(), main_window,
+                  main_window.Host(), CarriedFirmwareImage(), &kept_address_, &main_window,
+                  std::move(user_folder)) {}
+
+  void OnCheckDevice() override { commands_.OnCheckDevice(); }
+  void OnUpdateFirmware() override { commands_.OnUpdateFirmware(); }
+  void OnSetting() override { commands_.OnSetting(); }
+  void OnDebugTrace() override { commands_.OnDebugTrace(); }
+
+ private:
+  SystemParts parts_;
+  KeptBtAddress kept_address_;
+  BoxCommands commands_;
 };
 
 }  // namespace tolvarine::gui

@@ -11,7 +11,7 @@ int main(int argc, char* argv[]) {
   QApplication::setDesktopFileName(QStringLiteral("tolvarine"));
   tolvarine::ui::QtDialogHost host;
   tolvarine::UtilityApplication utility(host, tolvarine::gui::BuildCommands,
-                                        tolvarine::CommandsRun::kOnCommandThread);
+                                        tolvarine::CommandsRun::OnCommandThread);
   utility.InitInstance();
   return 0;
 }

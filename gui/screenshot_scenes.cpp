@@ -47,7 +47,7 @@ const Scene kScenes[] = {
                "\t Device BT address : 53C", " Erase flash ..........", " Done", " Write flash .........."}) {
            dlg.Log().Print("%s", line);
          }
-         dlg.ShowProgress(97, ProgramBlockCount);
+         dlg.ShowProgress(97, kProgramBlockCount);
        });
        dlg.DoModal();
      }},

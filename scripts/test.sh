@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the lint step, a plain build and its tests, then
-# the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, then the threaded tests under
-# ThreadSanitizer; builds and checks the Debian package (the release build, in a folder with a space in its
-# path); then the Windows cross build, its tests under wine and tolvarine-cli.exe against the simulated box;
-# then the web page in headless Chromium. Prints the time each step took at the end.
+# Installs what is missing, builds, and runs every test: the lint step, a plain build, clang-tidy on the
+# changed sources and the plain build's tests, then the whole suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the threaded tests under ThreadSanitizer; builds and checks the Debian
+# package (the release build, in a folder with a space in its path); then the Windows cross build, its tests
+# under wine and tolvarine-cli.exe against the simulated box; then the web page in headless Chromium. Prints
+# the time each step took at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -24,9 +25,13 @@ step() {
   timings+=("$(printf '%-28s %5d s' "$name" $((SECONDS - start)))")
 }
 
-# The format check takes seconds (clang-tidy runs on request: scripts/lint.sh --tidy).
+# The format check takes seconds, so it comes first.
 step "lint" bash scripts/lint.sh
 step "plain build" bash scripts/build.sh plain
+# clang-tidy on the sources the change touched, with the plain build's compile commands (every source takes
+# many minutes: scripts/lint.sh --tidy, on request). TOLVARINE_TIDY_BASE names the revision to compare with;
+# by default it is where the branch left main, or the previous commit.
+step "clang-tidy, changed files" bash scripts/lint.sh --tidy-changed "${TOLVARINE_TIDY_BASE:-}" build
 step "plain tests" ctest --preset plain --parallel "$jobs"
 # Every dialog through the accessibility bus a screen reader uses, on Xvfb.
 step "accessibility" bash scripts/test-accessibility.sh build

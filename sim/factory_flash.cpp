@@ -39,7 +39,7 @@ std::vector<std::uint8_t> MakeBoxFlash(int firmware_version, BtRecordPlace place
   std::copy(reply.begin(), reply.end(), flash.begin() + kVersionReplyOffset);
 
   // Block 253 of the image never reaches a box: that sector holds the record or nothing.
-  std::fill_n(flash.begin() + BtInfoAddress, NorFlash::kSectorSize, std::uint8_t{0xFF});
+  std::fill_n(flash.begin() + kBtInfoAddress, NorFlash::kSectorSize, std::uint8_t{0xFF});
   if (const std::optional<std::uint32_t> record_address = BtRecordAddress(place)) {
     const auto record = MakeBtInfoRecord(address);
     std::copy(record.begin(), record.end(), flash.begin() + *record_address);
@@ -57,9 +57,9 @@ void FillRecordTailWithEveryByteValue(std::vector<std::uint8_t>& flash, std::uin
 std::optional<std::uint32_t> BtRecordAddress(BtRecordPlace place) {
   switch (place) {
     case BtRecordPlace::Current:
-      return BtInfoAddress;
+      return kBtInfoAddress;
     case BtRecordPlace::Legacy:
-      return LegacyBtInfoAddress;
+      return kLegacyBtInfoAddress;
     case BtRecordPlace::None:
       break;
   }

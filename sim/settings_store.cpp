@@ -7,31 +7,31 @@ namespace tolvarine::sim {
 namespace {
 
 struct ParameterEntry {
-  std::uint8_t id;
-  int since_version;
-  std::int32_t factory_value;
+  std::uint8_t id = 0;
+  std::int32_t factory_value = 0;
+  int since_version = 0;  // the firmware that brought it; 0: every firmware has it
 };
 
 // The parameters and the firmware that brought each of them.
 constexpr std::array<ParameterEntry, 18> kParameters{{
-    {1, 0, 1},       // caller id
-    {2, 0, 0},       // strong ringing
-    {3, 0, 1},       // echo cancel
-    {4, 0, 5},       // hook detection count: 50 ms
-    {5, 0, 190},     // off-hook power: medium
-    {6, 0, 0},       // dial tone after disconnection
-    {7, 0, 0},       // reverse tip/ring after disconnection
-    {8, 0, 0},       // dialing plan: with time-out
-    {9, 0, 0},       // LED debug display
-    {10, 0, 1},      // media audio
-    {13, 0x206, 2},  // MIC volume
-    {14, 0x206, 2},  // speaker volume
-    {15, 0x300, 0},  // robocall block
-    {16, 0x301, 0},  // DTMF tone command
-    {17, 0x302, 1},  // DTMF threshold: normal
-    {18, 0x302, 2},  // echo depth
-    {19, 0x600, 0},  // DTMF input scaling: auto
-    {20, 0x621, 0},  // rotary feature
+    {.id = 1, .factory_value = 1},                           // caller id
+    {.id = 2, .factory_value = 0},                           // strong ringing
+    {.id = 3, .factory_value = 1},                           // echo cancel
+    {.id = 4, .factory_value = 5},                           // hook detection count: 50 ms
+    {.id = 5, .factory_value = 190},                         // off-hook power: medium
+    {.id = 6, .factory_value = 0},                           // dial tone after disconnection
+    {.id = 7, .factory_value = 0},                           // reverse tip/ring after disconnection
+    {.id = 8, .factory_value = 0},                           // dialing plan: with time-out
+    {.id = 9, .factory_value = 0},                           // LED debug display
+    {.id = 10, .factory_value = 1},                          // media audio
+    {.id = 13, .factory_value = 2, .since_version = 0x206},  // MIC volume
+    {.id = 14, .factory_value = 2, .since_version = 0x206},  // speaker volume
+    {.id = 15, .factory_value = 0, .since_version = 0x300},  // robocall block
+    {.id = 16, .factory_value = 0, .since_version = 0x301},  // DTMF tone command
+    {.id = 17, .factory_value = 1, .since_version = 0x302},  // DTMF threshold: normal
+    {.id = 18, .factory_value = 2, .since_version = 0x302},  // echo depth
+    {.id = 19, .factory_value = 0, .since_version = 0x600},  // DTMF input scaling: auto
+    {.id = 20, .factory_value = 0, .since_version = 0x621},  // rotary feature
 }};
 
 constexpr std::uint8_t kHookCount = 4;

@@ -10,8 +10,8 @@
 //   - block 0 holds the application header at kAppHeaderOffset: the magic and the application's reply to
 //     "/v", so a box programmed with the image reports the image's version after its restart;
 //   - block 253, which must never be sent, repeats "BLOCK-253-NEVER-SENT";
-//   - the last four bytes of block 124 (flash 0x7CFFC to CrcRangeEnd, the end of the checksummed range)
-//     are solved so that the checksum of the range equals CarriedImageCrc.
+//   - the last four bytes of block 124 (flash 0x7CFFC to kCrcRangeEnd, the end of the checksummed range)
+//     are solved so that the checksum of the range equals kCarriedImageCrc.
 // The output is the same on every run. Any check that fails fails the build.
 
 #include <algorithm>
@@ -33,22 +33,22 @@
 
 namespace {
 
-using tolvarine::CarriedImageCrc;
-using tolvarine::CarriedImageVersion;
-using tolvarine::CrcRangeEnd;
-using tolvarine::ImageBlockSize;
-using tolvarine::ImageSize;
+using tolvarine::kCarriedImageCrc;
+using tolvarine::kCarriedImageVersion;
+using tolvarine::kCrcRangeEnd;
+using tolvarine::kImageBlockSize;
+using tolvarine::kImageSize;
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::size_t kCrcRangeSize = std::size_t{CrcRangeEnd} + 1;
+constexpr std::size_t kCrcRangeSize = std::size_t{kCrcRangeEnd} + 1;
 constexpr std::size_t kSolvedBytesOffset = kCrcRangeSize - 4;
 constexpr int kNeverSentBlock = 253;
 constexpr std::string_view kNeverSentPattern = "BLOCK-253-NEVER-SENT";
 constexpr std::uint32_t kPatternSeed = 0x7A11C0DEu;
 constexpr std::uint32_t kReflectedPolynomial = 0xEDB88320u;
 
-static_assert(kSolvedBytesOffset % ImageBlockSize == ImageBlockSize - 4, "solved bytes end a block");
+static_assert(kSolvedBytesOffset % kImageBlockSize == kImageBlockSize - 4, "solved bytes end a block");
 static_assert(kSolvedBytesOffset >= tolvarine::sim::kAppHeaderOffset + tolvarine::sim::kAppHeaderSize);
 
 std::uint32_t NextXorshift(std::uint32_t& state) {
@@ -85,7 +85,7 @@ void FillNeverSentBlock(std::span<std::uint8_t> block) {
 void WriteAppHeader(std::span<std::uint8_t> image) {
   namespace sim = tolvarine::sim;
   std::copy(sim::kAppHeaderMagic.begin(), sim::kAppHeaderMagic.end(), image.begin() + sim::kAppHeaderOffset);
-  const auto reply = sim::MakeVersionReply(CarriedImageVersion);
+  const auto reply = sim::MakeVersionReply(kCarriedImageVersion);
   std::copy(reply.begin(), reply.end(), image.begin() + sim::kVersionReplyOffset);
 }
 
@@ -108,10 +108,10 @@ std::array<std::uint8_t, 4> SolveLastFourBytes(std::uint32_t before, std::uint32
 }
 
 Bytes MakeStandInImage() {
-  Bytes image(ImageSize);
+  Bytes image(kImageSize);
   const std::span<std::uint8_t> all(image);
-  for (int k = 0; k < tolvarine::ImageBlockCount; ++k) {
-    const auto block = all.subspan(static_cast<std::size_t>(k) * ImageBlockSize, ImageBlockSize);
+  for (int k = 0; k < tolvarine::kImageBlockCount; ++k) {
+    const auto block = all.subspan(static_cast<std::size_t>(k) * kImageBlockSize, kImageBlockSize);
     if (k == kNeverSentBlock) {
       FillNeverSentBlock(block);
     } else {
@@ -120,21 +120,21 @@ Bytes MakeStandInImage() {
   }
   WriteAppHeader(all);
   const std::uint32_t before = tolvarine::Crc32Jamcrc(all.first(kSolvedBytesOffset));
-  const auto solved = SolveLastFourBytes(before, CarriedImageCrc);
+  const auto solved = SolveLastFourBytes(before, kCarriedImageCrc);
   std::copy(solved.begin(), solved.end(), image.begin() + kSolvedBytesOffset);
   return image;
 }
 
 // The checks every carried image must pass; prints what is wrong and returns false.
 bool CheckImage(const Bytes& image, const std::string& name) {
-  if (image.size() != ImageSize) {
-    std::fprintf(stderr, "%s: %zu bytes, a firmware image has %zu\n", name.c_str(), image.size(), ImageSize);
+  if (image.size() != kImageSize) {
+    std::fprintf(stderr, "%s: %zu bytes, a firmware image has %zu\n", name.c_str(), image.size(), kImageSize);
     return false;
   }
   const std::uint32_t crc = tolvarine::Crc32Jamcrc(std::span(image).first(kCrcRangeSize));
-  if (crc != CarriedImageCrc) {
+  if (crc != kCarriedImageCrc) {
     std::fprintf(stderr, "%s: checksum of 0x0-0x%X is 0x%08X, the program states 0x%08X\n", name.c_str(),
-                 CrcRangeEnd, crc, CarriedImageCrc);
+                 kCrcRangeEnd, crc, kCarriedImageCrc);
     return false;
   }
   return true;
@@ -142,7 +142,7 @@ bool CheckImage(const Bytes& image, const std::string& name) {
 
 bool CheckStandIn(const Bytes& image, const std::string& name) {
   const auto reply = tolvarine::sim::VersionReplyFromFlash(image);
-  if (!reply || *reply != tolvarine::sim::MakeVersionReply(CarriedImageVersion)) {
+  if (!reply || *reply != tolvarine::sim::MakeVersionReply(kCarriedImageVersion)) {
     std::fprintf(stderr, "%s: the application header does not carry the image's version\n", name.c_str());
     return false;
   }

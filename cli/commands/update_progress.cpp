@@ -19,8 +19,8 @@ void UpdateProgress::Report(int done, int total) {
   // Tick counts wrap; their difference does not mind.
   const std::uint32_t elapsed_ms = now - start_tick_;
   if (done > 0 && elapsed_ms > 0) {
-    const double bytes_per_second = 1000.0 * done * ImageBlockSize / elapsed_ms;
-    const double seconds_left = (total - done) * static_cast<double>(ImageBlockSize) / bytes_per_second;
+    const double bytes_per_second = 1000.0 * done * kImageBlockSize / elapsed_ms;
+    const double seconds_left = (total - done) * static_cast<double>(kImageBlockSize) / bytes_per_second;
     std::snprintf(line + length, sizeof line - static_cast<std::size_t>(length), ", %.1f kB/s, %.0f s left",
                   bytes_per_second / 1000.0, seconds_left);
   }

@@ -10,26 +10,19 @@
 namespace tolvarine::gui {
 namespace {
 
-// The machine's comm ports, the registry's list of them and its clock. A base, so that they are built before
-// the commands that use them.
+// The machine's comm ports, the registry's list of them and its clock.
 struct Win32Parts {
   platform::windows::Win32SerialDriver port_driver;
   platform::windows::RegistryPortList registry;
   platform::windows::Win32Clock system_clock;
 };
 
-class Win32DesktopCommands final : private Win32Parts, public DesktopCommands {
- public:
-  explicit Win32DesktopCommands(MainWindow& main_window)
-      : DesktopCommands(main_window, port_driver, registry, system_clock,
-                        platform::windows::LocalAppDataDirectory().Path(),
-                        platform::windows::DocumentsDirectory().Path()) {}
-};
-
 }  // namespace
 
 std::unique_ptr<MainWindowCommands> BuildCommands(MainWindow& main_window) {
-  return std::make_unique<Win32DesktopCommands>(main_window);
+  return std::make_unique<DesktopCommands<Win32Parts>>(main_window,
+                                                       platform::windows::LocalAppDataDirectory().Path(),
+                                                       platform::windows::DocumentsDirectory().Path());
 }
 
 }  // namespace tolvarine::gui

@@ -6,7 +6,7 @@
 int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*command_line*/, int /*show*/) {
   tolvarine::ui::Win32DialogHost host;
   tolvarine::UtilityApplication utility(host, tolvarine::gui::BuildCommands,
-                                        tolvarine::CommandsRun::kOnCommandThread);
+                                        tolvarine::CommandsRun::OnCommandThread);
   utility.InitInstance();
   return 0;
 }

@@ -120,11 +120,11 @@ bool Convert(const RawOptions& raw, SimCommandLine& line, const char* program, s
 }  // namespace
 
 const SimProgramText& SimProgram() {
-  static const SimProgramText text{.name = "tolvarine-sim",
-                                   .description = kDescription,
-                                   .signal_help = kSignals,
-                                   .exit_codes = kExitCodes};
-  return text;
+  static const SimProgramText kText{.name = "tolvarine-sim",
+                                    .description = kDescription,
+                                    .signal_help = kSignals,
+                                    .exit_codes = kExitCodes};
+  return kText;
 }
 
 bool AsksForHelp(int argc, const char* const* argv) {

@@ -44,9 +44,9 @@ MainWindow::MainWindow(ui::DialogHost& host)
     MapClicked(button.id, [this, command = button.command] { RunCommand(command); });
   }
   // Where the window manager's title-bar menu cannot carry the About entry, F1 is the way to it.
-  MapShortcut(ui::Shortcut::kHelp, [this] { ShowAboutBox(); });
-  MapShortcut(ui::Shortcut::kSelectAll, [this] { message_list_.SelectAllLines(); });
-  MapShortcut(ui::Shortcut::kCopy, [this] { CopyMessages(); });
+  MapShortcut(ui::Shortcut::Help, [this] { ShowAboutBox(); });
+  MapShortcut(ui::Shortcut::SelectAll, [this] { message_list_.SelectAllLines(); });
+  MapShortcut(ui::Shortcut::Copy, [this] { CopyMessages(); });
 }
 
 void MainWindow::ShowCommandButtons(bool show) {
@@ -96,19 +96,19 @@ bool MainWindow::OnInitDialog() {
     const std::string about = LoadResourceString(kAboutMenuString);
     if (!about.empty()) {
       menu->AppendSeparator();
-      menu->AppendItem(IDM_ABOUTBOX, about);
-      menu->AppendItem(IDM_COPY_MESSAGES, LoadResourceString(kCopyMessagesMenuString));
+      menu->AppendItem(kAboutBoxMenuCommand, about);
+      menu->AppendItem(kCopyMessagesMenuCommand, LoadResourceString(kCopyMessagesMenuString));
     }
   }
   SetIcon(icon_);
-  SetCaption("Tolvarine Utility Version: " + std::string(VersionText));
+  SetCaption("Tolvarine Utility Version: " + std::string(kVersionText));
   return true;
 }
 
 void MainWindow::OnSysCommand(int command) {
-  if ((command & 0xFFF0) == IDM_ABOUTBOX) {
+  if ((command & 0xFFF0) == kAboutBoxMenuCommand) {
     ShowAboutBox();
-  } else if ((command & 0xFFF0) == IDM_COPY_MESSAGES) {
+  } else if ((command & 0xFFF0) == kCopyMessagesMenuCommand) {
     CopyMessages();
   } else {
     ui::Dialog::OnSysCommand(command);
@@ -154,7 +154,7 @@ void MainWindow::GreyButtons() {
   focus_before_busy_ = FocusedControl();
   enabled_before_busy_.clear();
   for (const ui::ControlTemplate& control : Template().controls) {
-    if (control.kind == ui::ControlKind::kPushButton || control.kind == ui::ControlKind::kDefaultPushButton) {
+    if (control.kind == ui::ControlKind::PushButton || control.kind == ui::ControlKind::DefaultPushButton) {
       ui::Control button = Item(control.id);
       enabled_before_busy_[control.id] = button.IsEnabled();
       button.Enable(false);

@@ -17,8 +17,8 @@ namespace tolvarine {
 class CommandThread;
 
 // The window-menu commands of the About entry and of the entry that copies the whole message log.
-inline constexpr int IDM_ABOUTBOX = 0x0010;
-inline constexpr int IDM_COPY_MESSAGES = 0x0020;
+inline constexpr int kAboutBoxMenuCommand = 0x0010;
+inline constexpr int kCopyMessagesMenuCommand = 0x0020;
 
 // The main window: the message list and the command buttons. It lives as long as the program runs; closing it
 // (Close, Escape, the close box) ends the program. The commands behind the buttons come from outside; without

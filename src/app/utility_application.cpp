@@ -12,7 +12,7 @@ bool UtilityApplication::InitInstance() {
   const std::unique_ptr<MainWindowCommands> commands = make_commands_ ? make_commands_(dlg) : nullptr;
   // Declared after the commands: it ends before they go.
   std::optional<CommandThread> command_thread;
-  if (commands_run_ == CommandsRun::kOnCommandThread) {
+  if (commands_run_ == CommandsRun::OnCommandThread) {
     command_thread.emplace(host_.UiQueue());
   }
   dlg.SetCommands(commands.get(), command_thread ? &*command_thread : nullptr);

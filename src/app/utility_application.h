@@ -17,13 +17,13 @@ using CommandFactory = std::function<std::unique_ptr<MainWindowCommands>(MainWin
 
 // Where the commands run: on a command thread of their own (the desktop program, so that the box's timing
 // never waits on the windows), or on the user-interface thread (tests that script the user step by step).
-enum class CommandsRun { kOnUiThread, kOnCommandThread };
+enum class CommandsRun { OnUiThread, OnCommandThread };
 
 // The application: runs the main window until it closes, and with that the program ends.
 class UtilityApplication {
  public:
   UtilityApplication(ui::DialogHost& host, CommandFactory make_commands,
-                     CommandsRun commands_run = CommandsRun::kOnUiThread)
+                     CommandsRun commands_run = CommandsRun::OnUiThread)
       : host_(host), make_commands_(std::move(make_commands)), commands_run_(commands_run) {}
 
   // Runs the main window modally and answers false: there is nothing to do after it.

@@ -20,7 +20,7 @@ using BtInfoRecordBytes = std::array<std::uint8_t, kBtInfoRecordSize>;
 // then both nibbles of byte 0 ("100" for 00 01 ...).
 std::string BtAddressDigits(const BtAddressBytes& address);
 
-// The sector the update writes at BtInfoAddress: the address (least significant byte first), the 32-byte
+// The sector the update writes at kBtInfoAddress: the address (least significant byte first), the 32-byte
 // device name "Tolvarine(XYZ)" padded with zeros, then 0xFF.
 BtInfoRecordBytes BuildBtInfoRecord(const BtAddressBytes& address);
 

@@ -123,10 +123,11 @@ StoredRecord ReadStoredRecord(DeviceSession& session, const BoxIdentity& box) {
   // where that update wrote it, at the current address, unless the box never had newer firmware.
   const std::int32_t version = session.Firmware().Version();
   const bool version_known = version != 0;
-  StoredRecord found = ReadRecordAt(
-      session, version_known && version < kFirstVersionWithRecordAtTop ? LegacyBtInfoAddress : BtInfoAddress);
+  StoredRecord found =
+      ReadRecordAt(session, version_known && version < kFirstVersionWithRecordAtTop ? kLegacyBtInfoAddress
+                                                                                    : kBtInfoAddress);
   if (found == StoredRecord::Missing && !version_known) {
-    found = ReadRecordAt(session, LegacyBtInfoAddress);
+    found = ReadRecordAt(session, kLegacyBtInfoAddress);
   }
   if (found != StoredRecord::Usable) {
     return found;
@@ -237,6 +238,7 @@ int RunFirmwareUpdate(DeviceSession& session, const FirmwareImage& image, const 
       log.Print(" Please re-install the device and try again.");
       return kUpdateFailed;
     }
+    // The "\n" inside the line is deliberate: the line is kept as the box's owners know it.
     log.Print(" Keep trying. Retry count = %d\n", failed_passes);
     session.clock.Sleep(kPause);
   }

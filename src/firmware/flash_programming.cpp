@@ -22,7 +22,7 @@ constexpr int kSectorErases = 14;
 // The programming's steps as a progress bar counts them: each erase frame, each block written (the Bluetooth
 // record with the first block), and the checksum reading.
 constexpr int kEraseSteps = kBlockErases + kSectorErases;
-constexpr int kProgrammingSteps = kEraseSteps + ProgramBlockCount + 1;
+constexpr int kProgrammingSteps = kEraseSteps + kProgramBlockCount + 1;
 
 void ReportProgrammingStep(const DeviceSession& session, int done) {
   session.Progress().ProgrammingSteps(done, kProgrammingSteps);
@@ -129,18 +129,18 @@ Exchange WriteBlock(DeviceSession& session, const FirmwareImage& image, int bloc
   session.EnsurePortOpen();
   return session.channel.ExchangeFrame(
       DeviceCommand::FlashWriteBlock,
-      {.address = static_cast<std::uint32_t>(block) * ImageBlockSize, .payload = image.Block(block)});
+      {.address = static_cast<std::uint32_t>(block) * kImageBlockSize, .payload = image.Block(block)});
 }
 
 void ReportBlocksWritten(const DeviceSession& session, int blocks) {
-  session.Progress().BlocksWritten(blocks, ProgramBlockCount);
+  session.Progress().BlocksWritten(blocks, kProgramBlockCount);
   ReportProgrammingStep(session, kEraseSteps + blocks);
 }
 
 UpdateFailure WriteFlash(DeviceSession& session, const FirmwareImage& image, StopCheck& stop) {
   session.log.Print(" Write flash ..........");
   ReportBlocksWritten(session, 0);
-  for (int block = 1; block < ProgramBlockCount; ++block) {
+  for (int block = 1; block < kProgramBlockCount; ++block) {
     if (stop.ShouldStop()) {
       return UpdateFailure::Stopped;
     }
@@ -165,10 +165,11 @@ UpdateFailure WriteFlash(DeviceSession& session, const FirmwareImage& image, Sto
   // Block 0 starts the firmware: written last, a box cut off before this point has no application to start
   // and stays in its boot loader, where the next update can reach it.
   if (WriteBlock(session, image, 0) != Exchange::Accepted) {
+    // Deliberate: the "\n" inside the line and the missing colon of the other blocks' line are kept.
     session.log.Print(" Fail to write flash add %x\n", 0);
     return Fail(session, UpdateFailure::FirstBlockWriteFailed);
   }
-  ReportBlocksWritten(session, ProgramBlockCount);
+  ReportBlocksWritten(session, kProgramBlockCount);
   session.log.Print(" Done");
   return UpdateFailure::None;
 }

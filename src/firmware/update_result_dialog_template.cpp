@@ -5,7 +5,7 @@ namespace tolvarine {
 
 const ui::DialogTemplate& UpdateResultTemplate() {
   using ui::ControlKind;
-  static const ui::DialogTemplate dialog_template{
+  static const ui::DialogTemplate kDialogTemplate{
       .id = kUpdateResultTemplate,
       .caption = "Firmware Update Result",
       .width = 208,
@@ -13,10 +13,10 @@ const ui::DialogTemplate& UpdateResultTemplate() {
       .style = {.system_menu = true},
       .controls = {
           // The dialog replaces the placeholder with the outcome when it opens.
-          {.id = kResultText, .kind = ControlKind::kStaticText, .text = "Result", .rect = {15, 13, 178, 24}},
-          {.id = ui::kIdOk, .kind = ControlKind::kDefaultPushButton, .text = "OK", .rect = {82, 38, 50, 14}},
+          {.id = kResultText, .kind = ControlKind::StaticText, .text = "Result", .rect = {15, 13, 178, 24}},
+          {.id = ui::kIdOk, .kind = ControlKind::DefaultPushButton, .text = "OK", .rect = {82, 38, 50, 14}},
       }};
-  return dialog_template;
+  return kDialogTemplate;
 }
 
 }  // namespace tolvarine

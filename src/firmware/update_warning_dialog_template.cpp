@@ -5,7 +5,7 @@ namespace tolvarine {
 
 const ui::DialogTemplate& UpdateWarningTemplate() {
   using ui::ControlKind;
-  static const ui::DialogTemplate dialog_template{
+  static const ui::DialogTemplate kDialogTemplate{
       .id = kUpdateWarningTemplate,
       .caption = "Firmware Update",
       .width = 219,
@@ -14,23 +14,23 @@ const ui::DialogTemplate& UpdateWarningTemplate() {
       // Cancel comes first in the tab order, so it has the focus when the dialog opens.
       .controls = {
           {.id = ui::kIdCancel,
-           .kind = ControlKind::kDefaultPushButton,
+           .kind = ControlKind::DefaultPushButton,
            .text = "Cancel",
            .rect = {162, 71, 50, 13}},
-          {.kind = ControlKind::kStaticText, .text = "WARNING:", .rect = {8, 9, 78, 10}},
-          {.kind = ControlKind::kStaticText,
+          {.kind = ControlKind::StaticText, .text = "WARNING:", .rect = {8, 9, 78, 10}},
+          {.kind = ControlKind::StaticText,
            .text = "Please re-pair the device after update.",
            .rect = {7, 45, 148, 11}},
-          {.kind = ControlKind::kStaticText, .text = "Press \"OK\" to continue.", .rect = {7, 68, 132, 16}},
-          {.kind = ControlKind::kStaticText,
+          {.kind = ControlKind::StaticText, .text = "Press \"OK\" to continue.", .rect = {7, 68, 132, 16}},
+          {.kind = ControlKind::StaticText,
            .text = "Update firmware will clear all paired Bluetooth devices information and parameters.",
            .rect = {7, 22, 205, 19}},
           {.id = kUpdateWarningOkButton,
-           .kind = ControlKind::kPushButton,
+           .kind = ControlKind::PushButton,
            .text = "OK",
            .rect = {162, 55, 50, 14}},
       }};
-  return dialog_template;
+  return kDialogTemplate;
 }
 
 }  // namespace tolvarine

@@ -82,10 +82,10 @@ std::size_t BuildFrame(DeviceCommand code, const FrameArgs& args, FrameBuffer& o
       frame.Bytes(kLongForm).Bytes({0x05, 0x10, 0x07}).Le32(args.address).Payload(args.payload);
       break;
     case DeviceCommand::WriteBtInfo:
-      frame.Bytes(kLongForm).Bytes({0x05, 0x10, 0x07}).Le32(BtInfoAddress).Payload(args.payload);
+      frame.Bytes(kLongForm).Bytes({0x05, 0x10, 0x07}).Le32(kBtInfoAddress).Payload(args.payload);
       break;
     case DeviceCommand::FlashCrc:
-      frame.Bytes(kBootHeader).Bytes({0x09, 0x10}).Le32(0x00000000).Le32(CrcRangeEnd);
+      frame.Bytes(kBootHeader).Bytes({0x09, 0x10}).Le32(0x00000000).Le32(kCrcRangeEnd);
       break;
     case DeviceCommand::FlashReadBlock:
       frame.Bytes(kLongForm).Bytes({0x05, 0x00, 0x09}).Le32(args.address);

@@ -23,7 +23,11 @@ class SerialLink {
   static constexpr std::chrono::milliseconds kWriteWait{500};
   // Reads end within n + 1 ms, or once more than 1 ms passes between two bytes: waiting for a reply is done
   // by repeating reads, never by one long blocking read.
-  static constexpr platform::Timeouts kTimeouts{1, 1, 1, 3, 3};
+  static constexpr platform::Timeouts kTimeouts{.read_interval_ms = 1,
+                                                .read_total_multiplier_ms = 1,
+                                                .read_total_constant_ms = 1,
+                                                .write_total_multiplier_ms = 3,
+                                                .write_total_constant_ms = 3};
 
   SerialLink(platform::SerialDriver& driver, MessageLog& log) : driver_(driver), log_(log) {}
 

@@ -49,12 +49,12 @@ struct ParameterField {
   ParameterId id;
   FieldKind kind;
   // An index field's list, in position order; empty for a flag.
-  std::span<const std::string_view> items;
+  std::span<const std::string_view> items = {};
   // Read from the box only from this firmware on; below it the field holds unread_value.
-  std::int32_t read_since;
-  std::int32_t unread_value;
+  std::int32_t read_since = kAlways;
+  std::int32_t unread_value = 0;
   // Written only from this firmware on.
-  std::int32_t write_since;
+  std::int32_t write_since = kAlways;
 
   [[nodiscard]] bool IsReadOn(std::int32_t device_version) const { return device_version >= read_since; }
   [[nodiscard]] bool IsWritableOn(std::int32_t device_version) const { return device_version >= write_since; }

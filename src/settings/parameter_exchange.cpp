@@ -61,7 +61,7 @@ std::optional<std::int32_t> ReadPass(DeviceSession& session, ParameterId id) {
   // Only this reply's bytes: the reply buffer is never cleared, and what lies beyond them is an older
   // reply's.
   const std::optional<std::int32_t> value = DecodeParameterReply(channel.LastReply());
-  if (value == ParameterFailed) {
+  if (value == kParameterFailed) {
     return std::nullopt;
   }
   return value;

@@ -27,7 +27,8 @@ struct ReadStep {
   const char* failure_line;
 };
 
-// The order the settings are read in, with what is logged when one cannot be.
+// The order the settings are read in, with what is logged when one cannot be. The lines' spellings
+// ("paramter", "Disconect", "Feather", "Voulne") are deliberate: they are kept as the box's owners know them.
 constexpr std::array<ReadStep, 18> kReadSteps{{
     {CallerId, " Can't get CID paramter !!!"},
     {StrongRinging, " Can't get Ringing Strength paramter !!!"},
@@ -104,7 +105,7 @@ std::optional<std::int32_t> ReadSetting(DeviceSession& session, ParameterId id, 
 }
 
 bool ReadFailed(ParameterId id, const std::optional<std::int32_t>& value) {
-  return !value || ((id == DtmfThreshold || id == EchoDepth) && *value == ParameterUnavailable);
+  return !value || ((id == DtmfThreshold || id == EchoDepth) && *value == kParameterUnavailable);
 }
 
 // Fills the block from the box; on the first setting that cannot be read, logs and answers nothing. A read
@@ -165,6 +166,7 @@ bool WriteChanges(DeviceSession& session, const ParameterBlock& as_read, const P
   // Media Audio last: the box takes it only after a reset, and its answer is not waited on.
   if (edited.a2dp != as_read.a2dp) {
     WriteParameter(session, MediaAudio, edited.a2dp != 0 ? 1 : 0);
+    // Empty lines around this note, where the other notes have " ": deliberate, the log reads so.
     log.Print("%s", "");
     log.Print(" Change Media Audio setting.");
     log.Print(" Need to reset the device to take effect.");

@@ -18,23 +18,23 @@ std::vector<std::string> ItemsOf(ParameterId id) {
 }
 
 ControlTemplate Label(int id, const char* text, DialogRect rect) {
-  return {.id = id, .kind = ControlKind::kStaticText, .text = text, .rect = rect};
+  return {.id = id, .kind = ControlKind::StaticText, .text = text, .rect = rect};
 }
 
 ControlTemplate CheckBox(int id, const char* text, DialogRect rect) {
-  return {.id = id, .kind = ControlKind::kCheckBox, .text = text, .rect = rect};
+  return {.id = id, .kind = ControlKind::CheckBox, .text = text, .rect = rect};
 }
 
 // Drop-downs with an edit field; the height is that of the opened list.
 ControlTemplate List(int id, ParameterId shows, DialogRect rect) {
-  return {.id = id, .kind = ControlKind::kDropDown, .rect = rect, .items = ItemsOf(shows)};
+  return {.id = id, .kind = ControlKind::DropDown, .rect = rect, .items = ItemsOf(shows)};
 }
 
 }  // namespace
 
 const ui::DialogTemplate& SettingsTemplate() {
   using enum ParameterId;
-  static const ui::DialogTemplate dialog_template{
+  static const ui::DialogTemplate kDialogTemplate{
       .id = kSettingsTemplate,
       .caption = "Set Tolvarine Parameters",
       .width = 158,
@@ -47,9 +47,9 @@ const ui::DialogTemplate& SettingsTemplate() {
           Label(ui::kStaticId, "Hook Detection Speed", {9, 195, 77, 11}),
           Label(ui::kStaticId, "Off-Hook Power", {9, 181, 56, 9}),
           Label(ui::kStaticId, "Dialing Plan", {9, 166, 46, 13}),
-          {.id = kHelpButton, .kind = ControlKind::kPushButton, .text = "Help", .rect = {103, 5, 50, 14}},
+          {.id = kHelpButton, .kind = ControlKind::PushButton, .text = "Help", .rect = {103, 5, 50, 14}},
           {.id = kSetToDefaultButton,
-           .kind = ControlKind::kPushButton,
+           .kind = ControlKind::PushButton,
            .text = "Set to Default",
            .rect = {56, 259, 50, 14}},
           CheckBox(kLedDebugCheck, "LED debug display", {6, 95, 75, 10}),
@@ -65,10 +65,10 @@ const ui::DialogTemplate& SettingsTemplate() {
           List(kMicVolumeList, MicVolume, {125, 207, 28, 59}),
           List(kSpeakerVolumeList, SpeakerVolume, {125, 221, 28, 52}),
           CheckBox(kRobocallBlockCheck, "Robocall Block (not for iPhone)", {6, 107, 147, 13}),
-          {.id = kSettingsOkButton, .kind = ControlKind::kPushButton, .text = "OK", .rect = {6, 287, 50, 14}},
+          {.id = kSettingsOkButton, .kind = ControlKind::PushButton, .text = "OK", .rect = {6, 287, 50, 14}},
           // Cancel is the default button: Enter cancels unless another button has the focus.
           {.id = kSettingsCancelButton,
-           .kind = ControlKind::kDefaultPushButton,
+           .kind = ControlKind::DefaultPushButton,
            .text = "Cancel",
            .rect = {103, 287, 50, 14}},
           CheckBox(kDtmfToneCommandCheck, "DTMF Tone Command", {6, 133, 147, 13}),
@@ -80,7 +80,7 @@ const ui::DialogTemplate& SettingsTemplate() {
           List(kInputScalingList, DtmfInputScaling, {106, 236, 47, 49}),
           CheckBox(kRotaryFeatureCheck, "Rotary Feature", {6, 120, 147, 13}),
       }};
-  return dialog_template;
+  return kDialogTemplate;
 }
 
 }  // namespace tolvarine

@@ -91,22 +91,20 @@ std::span<const std::string_view> SettingsHelpLines() {
 
 const ui::DialogTemplate& SettingsHelpTemplate() {
   using ui::ControlKind;
-  static const ui::DialogTemplate dialog_template{.id = kSettingsHelpTemplate,
-                                                  .caption = "Help",
-                                                  .width = 234,
-                                                  .height = 166,
-                                                  .style = {.system_menu = true},
-                                                  .controls = {
-                                                      {.id = ui::kIdOk,
-                                                       .kind = ControlKind::kDefaultPushButton,
-                                                       .text = "OK",
-                                                       .rect = {100, 145, 50, 14}},
-                                                      // Read and scrolled only: its lines cannot be selected.
-                                                      {.id = kHelpTextList,
-                                                       .kind = ControlKind::kListBox,
-                                                       .rect = {7, 7, 220, 137},
-                                                       .style = {.no_selection = true}},
-                                                  }};
+  static const ui::DialogTemplate dialog_template{
+      .id = kSettingsHelpTemplate,
+      .caption = "Help",
+      .width = 234,
+      .height = 166,
+      .style = {.system_menu = true},
+      .controls = {
+          {.id = ui::kIdOk, .kind = ControlKind::DefaultPushButton, .text = "OK", .rect = {100, 145, 50, 14}},
+          // Read and scrolled only: its lines cannot be selected.
+          {.id = kHelpTextList,
+           .kind = ControlKind::ListBox,
+           .rect = {7, 7, 220, 137},
+           .style = {.no_selection = true}},
+      }};
   return dialog_template;
 }
 

@@ -4,7 +4,7 @@
 namespace tolvarine {
 
 const ui::DialogTemplate& TraceCaptureTemplate() {
-  static const ui::DialogTemplate dialog_template{
+  static const ui::DialogTemplate kDialogTemplate{
       .id = kTraceCaptureTemplate,
       .caption = "Debug Trace",
       .width = 187,
@@ -13,16 +13,16 @@ const ui::DialogTemplate& TraceCaptureTemplate() {
       .style = {.system_menu = true},
       .controls = {
           {.id = ui::kIdOk,
-           .kind = ui::ControlKind::kDefaultPushButton,
+           .kind = ui::ControlKind::DefaultPushButton,
            .text = "OK",
            .rect = {130, 12, 50, 14}},
           // Replaced when the dialog opens; long texts wrap inside it.
           {.id = kTraceMessageText,
-           .kind = ui::ControlKind::kStaticText,
+           .kind = ui::ControlKind::StaticText,
            .text = "Result",
            .rect = {11, 9, 101, 29}},
       }};
-  return dialog_template;
+  return kDialogTemplate;
 }
 
 }  // namespace tolvarine

@@ -37,16 +37,16 @@ int LabelDistance(const DialogRect& label, const DialogRect& control) {
 
 bool ShowsOwnText(ControlKind kind) {
   switch (kind) {
-    case ControlKind::kPushButton:
-    case ControlKind::kDefaultPushButton:
-    case ControlKind::kCheckBox:
-    case ControlKind::kStaticText:
+    case ControlKind::PushButton:
+    case ControlKind::DefaultPushButton:
+    case ControlKind::CheckBox:
+    case ControlKind::StaticText:
       return true;
-    case ControlKind::kDropDownList:
-    case ControlKind::kDropDown:
-    case ControlKind::kListBox:
-    case ControlKind::kIcon:
-    case ControlKind::kProgressBar:
+    case ControlKind::DropDownList:
+    case ControlKind::DropDown:
+    case ControlKind::ListBox:
+    case ControlKind::Icon:
+    case ControlKind::ProgressBar:
       return false;
   }
   return false;
@@ -59,7 +59,7 @@ std::string AccessibleName(const DialogTemplate& dialog, const ControlTemplate& 
   const ControlTemplate* nearest = nullptr;
   int nearest_distance = std::numeric_limits<int>::max();
   for (const ControlTemplate& label : dialog.controls) {
-    if (label.kind != ControlKind::kStaticText || label.text.empty()) {
+    if (label.kind != ControlKind::StaticText || label.text.empty()) {
       continue;
     }
     const int distance = LabelDistance(label.rect, control.rect);

@@ -10,13 +10,13 @@ bool Accepts(const ControlTemplate& control, ControlOperation operation) {
     case ControlOperation::kSetText:
       // A list shows its lines and a drop-down list its selected line; only a drop-down's edit field takes a
       // text.
-      return IsPushButton(kind) || kind == ControlKind::kCheckBox || kind == ControlKind::kDropDown ||
-             kind == ControlKind::kStaticText;
+      return IsPushButton(kind) || kind == ControlKind::CheckBox || kind == ControlKind::DropDown ||
+             kind == ControlKind::StaticText;
     case ControlOperation::kReadText:
-      return IsPushButton(kind) || kind == ControlKind::kCheckBox || kind == ControlKind::kDropDown ||
-             kind == ControlKind::kDropDownList || kind == ControlKind::kStaticText;
+      return IsPushButton(kind) || kind == ControlKind::CheckBox || kind == ControlKind::DropDown ||
+             kind == ControlKind::DropDownList || kind == ControlKind::StaticText;
     case ControlOperation::kCheck:
-      return kind == ControlKind::kCheckBox;
+      return kind == ControlKind::CheckBox;
     case ControlOperation::kFocus:
       return TakesFocus(kind);
     case ControlOperation::kLines:
@@ -24,12 +24,12 @@ bool Accepts(const ControlTemplate& control, ControlOperation operation) {
     case ControlOperation::kSelect:
       return IsList(kind) && !control.style.no_selection;
     case ControlOperation::kMarkAllLines:
-      return kind == ControlKind::kListBox && control.style.no_selection;
+      return kind == ControlKind::ListBox && control.style.no_selection;
     case ControlOperation::kScroll:
       // A drop-down's opened list scrolls itself; the dialog scrolls list boxes only.
-      return kind == ControlKind::kListBox;
+      return kind == ControlKind::ListBox;
     case ControlOperation::kProgress:
-      return kind == ControlKind::kProgressBar;
+      return kind == ControlKind::ProgressBar;
   }
   return false;
 }

@@ -116,18 +116,18 @@ void Dialog::OnCancel() {
 
 void Dialog::OnSysCommand(int command) {
   if (command == kCloseCommand) {
-    OnControlEvent(kIdCancel, Notification::kClicked);
+    OnControlEvent(kIdCancel, Notification::Clicked);
   } else if (command == kMinimizeCommand && window_ != nullptr) {
     window_->Minimize();
   }
 }
 
 void Dialog::MapClicked(int id, std::function<void()> handler) {
-  message_map_[{id, Notification::kClicked}] = std::move(handler);
+  message_map_[{id, Notification::Clicked}] = std::move(handler);
 }
 
 void Dialog::MapSelectionChange(int id, std::function<void()> handler) {
-  message_map_[{id, Notification::kSelectionChanged}] = std::move(handler);
+  message_map_[{id, Notification::SelectionChanged}] = std::move(handler);
 }
 
 void Dialog::MapShortcut(Shortcut shortcut, std::function<void()> handler) {
@@ -161,9 +161,9 @@ void Dialog::OnControlEvent(int id, Notification notification) {
     // A copy: the handler may change the map while it runs.
     const std::function<void()> handler = entry->second;
     handler();
-  } else if (notification == Notification::kClicked && id == kIdOk) {
+  } else if (notification == Notification::Clicked && id == kIdOk) {
     OnOK();
-  } else if (notification == Notification::kClicked && id == kIdCancel) {
+  } else if (notification == Notification::Clicked && id == kIdCancel) {
     OnCancel();
   }
 }
@@ -175,20 +175,20 @@ void Dialog::OnEnterKey() {
   const int focus = window_->Focus();
   const ControlTemplate* focused = template_.Find(focus);
   if (focused != nullptr && IsPushButton(focused->kind) && window_->IsEnabled(focus)) {
-    OnControlEvent(focus, Notification::kClicked);
+    OnControlEvent(focus, Notification::Clicked);
     return;
   }
   if (const ControlTemplate* default_button = template_.DefaultButton()) {
     if (window_->IsEnabled(default_button->id)) {
-      OnControlEvent(default_button->id, Notification::kClicked);
+      OnControlEvent(default_button->id, Notification::Clicked);
     }
     return;
   }
-  OnControlEvent(kIdOk, Notification::kClicked);
+  OnControlEvent(kIdOk, Notification::Clicked);
 }
 
 void Dialog::OnEscapeKey() {
-  OnControlEvent(kIdCancel, Notification::kClicked);
+  OnControlEvent(kIdCancel, Notification::Clicked);
 }
 
 void Dialog::OnCloseBox() {

@@ -13,7 +13,7 @@ const ControlTemplate* DialogTemplate::Find(int control_id) const {
 
 const ControlTemplate* DialogTemplate::DefaultButton() const {
   for (const ControlTemplate& control : controls) {
-    if (control.kind == ControlKind::kDefaultPushButton) {
+    if (control.kind == ControlKind::DefaultPushButton) {
       return &control;
     }
   }
@@ -21,16 +21,15 @@ const ControlTemplate* DialogTemplate::DefaultButton() const {
 }
 
 bool IsPushButton(ControlKind kind) {
-  return kind == ControlKind::kPushButton || kind == ControlKind::kDefaultPushButton;
+  return kind == ControlKind::PushButton || kind == ControlKind::DefaultPushButton;
 }
 
 bool IsList(ControlKind kind) {
-  return kind == ControlKind::kListBox || kind == ControlKind::kDropDownList ||
-         kind == ControlKind::kDropDown;
+  return kind == ControlKind::ListBox || kind == ControlKind::DropDownList || kind == ControlKind::DropDown;
 }
 
 bool TakesFocus(ControlKind kind) {
-  return kind != ControlKind::kStaticText && kind != ControlKind::kIcon;
+  return kind != ControlKind::StaticText && kind != ControlKind::Icon;
 }
 
 }  // namespace tolvarine::ui

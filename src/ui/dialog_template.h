@@ -21,15 +21,15 @@ struct DialogRect {
 };
 
 enum class ControlKind {
-  kPushButton,
-  kDefaultPushButton,  // pressed by Enter while no other push button has the focus
-  kCheckBox,           // automatic two-state: a click ticks or unticks it
-  kDropDownList,       // a closed list that shows its selected item
-  kDropDown,           // the same with an edit field the user can type into
-  kListBox,
-  kStaticText,
-  kIcon,         // the template's text names the icon resource ("128"); an icon takes its own size
-  kProgressBar,  // how far a long operation has come, in steps done of all
+  PushButton,
+  DefaultPushButton,  // pressed by Enter while no other push button has the focus
+  CheckBox,           // automatic two-state: a click ticks or unticks it
+  DropDownList,       // a closed list that shows its selected item
+  DropDown,           // the same with an edit field the user can type into
+  ListBox,
+  StaticText,
+  Icon,         // the template's text names the icon resource ("128"); an icon takes its own size
+  ProgressBar,  // how far a long operation has come, in steps done of all
 };
 
 struct ControlStyle {
@@ -47,7 +47,7 @@ struct ControlStyle {
 
 struct ControlTemplate {
   int id = kStaticId;
-  ControlKind kind = ControlKind::kStaticText;
+  ControlKind kind = ControlKind::StaticText;
   std::string text;
   // For a drop-down the height is that of the opened list.
   DialogRect rect;

@@ -10,15 +10,15 @@ class SystemMenu;
 inline constexpr int kNoControl = 0;
 
 enum class Notification {
-  kClicked,           // a push button pressed, a check box clicked
-  kSelectionChanged,  // the user picked a line of a list
+  Clicked,           // a push button pressed, a check box clicked
+  SelectionChanged,  // the user picked a line of a list
 };
 
 // Keys with one meaning everywhere, which a window hands to its dialog whichever control has the focus.
 enum class Shortcut {
-  kHelp,       // F1
-  kSelectAll,  // Ctrl+A
-  kCopy,       // Ctrl+C
+  Help,       // F1
+  SelectAll,  // Ctrl+A
+  Copy,       // Ctrl+C
 };
 
 // What a dialog's window reports to its dialog, on the user-interface thread; the dialog turns it into

@@ -34,14 +34,14 @@ bool HeadlessDialog::Click(int id) {
     return false;
   }
   const ControlKind kind = control->definition->kind;
-  if (!IsPushButton(kind) && kind != ControlKind::kCheckBox) {
+  if (!IsPushButton(kind) && kind != ControlKind::CheckBox) {
     return false;
   }
-  if (kind == ControlKind::kCheckBox) {
+  if (kind == ControlKind::CheckBox) {
     control->view.checked = !control->view.checked;
   }
   focus_ = id;
-  events_.OnControlEvent(id, Notification::kClicked);
+  events_.OnControlEvent(id, Notification::Clicked);
   return true;
 }
 
@@ -53,13 +53,13 @@ bool HeadlessDialog::Pick(int id, int index) {
   }
   WriteSelection(*control, index);
   focus_ = id;
-  events_.OnControlEvent(id, Notification::kSelectionChanged);
+  events_.OnControlEvent(id, Notification::SelectionChanged);
   return true;
 }
 
 bool HeadlessDialog::Type(int id, const std::string& text) {
   Control* control = Usable(id);
-  if (control == nullptr || control->definition->kind != ControlKind::kDropDown) {
+  if (control == nullptr || control->definition->kind != ControlKind::DropDown) {
     return false;
   }
   // Typing into a closed drop-down does not select the line it matches.
@@ -123,7 +123,7 @@ bool HeadlessDialog::PressOk() {
   if (!Reachable()) {
     return false;
   }
-  events_.OnControlEvent(kIdOk, Notification::kClicked);
+  events_.OnControlEvent(kIdOk, Notification::Clicked);
   return true;
 }
 
@@ -131,7 +131,7 @@ bool HeadlessDialog::PressCancel() {
   if (!Reachable()) {
     return false;
   }
-  events_.OnControlEvent(kIdCancel, Notification::kClicked);
+  events_.OnControlEvent(kIdCancel, Notification::Clicked);
   return true;
 }
 
@@ -172,28 +172,28 @@ std::string HeadlessDialog::Describe() const {
     }
     const ControlTemplate& definition = *entry.definition;
     switch (definition.kind) {
-      case ControlKind::kPushButton:
-      case ControlKind::kDefaultPushButton:
+      case ControlKind::PushButton:
+      case ControlKind::DefaultPushButton:
         buttons += (buttons.empty() ? "[" : " [") + StripAccessKeys(control.text) + "]";
         break;
-      case ControlKind::kCheckBox:
+      case ControlKind::CheckBox:
         text += (control.checked ? "[x] " : "[ ] ") + StripAccessKeys(control.text) + "\n";
         break;
-      case ControlKind::kDropDownList:
-      case ControlKind::kDropDown:
+      case ControlKind::DropDownList:
+      case ControlKind::DropDown:
         text += "<" + control.text + ">\n";
         break;
-      case ControlKind::kListBox:
+      case ControlKind::ListBox:
         for (const std::string& line : control.items) {
           text += line + "\n";
         }
         break;
-      case ControlKind::kStaticText:
+      case ControlKind::StaticText:
         text += (definition.style.no_prefix ? control.text : StripAccessKeys(control.text)) + "\n";
         break;
-      case ControlKind::kIcon:
+      case ControlKind::Icon:
         break;
-      case ControlKind::kProgressBar:
+      case ControlKind::ProgressBar:
         text += "(" + std::to_string(control.progress.done) + " of " +
                 std::to_string(control.progress.total) + ")\n";
         break;
@@ -267,7 +267,7 @@ std::string HeadlessDialog::LineText(const Control& list, int index) const {
 
 void HeadlessDialog::WriteSelection(Control& list, int index) {
   list.view.selection = index;
-  if (list.definition->kind != ControlKind::kListBox) {
+  if (list.definition->kind != ControlKind::ListBox) {
     list.view.text = index >= 0 ? list.view.items[static_cast<std::size_t>(index)] : std::string();
   }
 }

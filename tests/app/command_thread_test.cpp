@@ -114,8 +114,8 @@ RunSeen RunTheProgram(CommandsRun commands_run) {
 }
 
 TEST(CommandThread, TheUserMeetsTheSameProgramAsWithCommandsOnTheWindowsThread) {
-  const RunSeen on_ui_thread = RunTheProgram(CommandsRun::kOnUiThread);
-  const RunSeen on_command_thread = RunTheProgram(CommandsRun::kOnCommandThread);
+  const RunSeen on_ui_thread = RunTheProgram(CommandsRun::OnUiThread);
+  const RunSeen on_command_thread = RunTheProgram(CommandsRun::OnCommandThread);
 
   EXPECT_THAT(on_command_thread.problems, IsEmpty());
   EXPECT_THAT(on_command_thread.log, Contains(" Success "));
@@ -128,7 +128,7 @@ TEST(CommandThread, TheUserMeetsTheSameProgramAsWithCommandsOnTheWindowsThread) 
 }
 
 TEST(CommandThread, TheBusyWindowIsGreyedIgnoresTheUserAndShowsTheUpdateMoving) {
-  const RunSeen run = RunTheProgram(CommandsRun::kOnCommandThread);
+  const RunSeen run = RunTheProgram(CommandsRun::OnCommandThread);
 
   ASSERT_GT(run.turns_while_busy, 100);
   EXPECT_EQ(run.input_taken_while_busy, 0);

@@ -178,7 +178,7 @@ TEST(ResponsiveMainWindow, TheEventLoopTurnsThroughAnUpdateWhichShowsProgressAnd
       1);
   EXPECT_EQ(clicks_while_writing, 3);
   EXPECT_TRUE(busy_cursor_seen);
-  EXPECT_GT(largest_progress_seen, ProgramBlockCount / 2);
+  EXPECT_GT(largest_progress_seen, kProgramBlockCount / 2);
   std::cout << "largest pause of the event loop during the update: " << watch.LargestGapMs()
             << " ms; pauses over " << LoopWatch::kLongGapMs << " ms: " << watch.LongGaps() << "\n";
   // Liveness, not speed: with the command on the user-interface thread the loop would stand still for the

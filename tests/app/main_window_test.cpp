@@ -62,8 +62,8 @@ TEST(MainWindow, OpensWithTheVersionInItsTitleAndOnlyCheckDeviceAndClose) {
 
 TEST(MainWindow, TheVersionInTheTitleIsTheCarriedFirmwareVersion) {
   char text[16];
-  std::snprintf(text, sizeof text, "%x.%02x", CarriedImageVersion >> 8, CarriedImageVersion & 0xFF);
-  EXPECT_EQ(VersionText, text);
+  std::snprintf(text, sizeof text, "%x.%02x", kCarriedImageVersion >> 8, kCarriedImageVersion & 0xFF);
+  EXPECT_EQ(kVersionText, text);
 }
 
 TEST(MainWindow, CloseEscapeTheCloseBoxAndEnterOnCloseEndTheRun) {
@@ -102,15 +102,15 @@ TEST(MainWindow, TheWindowMenuEndsWithTheAboutAndCopyEntriesAndF1OpensTheAboutBo
     ASSERT_GE(menu.size(), 3u);
     EXPECT_TRUE(menu[menu.size() - 3].separator);
     EXPECT_EQ(menu[menu.size() - 2].text, "&About Tolvarine Utility ...");
-    EXPECT_EQ(menu[menu.size() - 2].command, IDM_ABOUTBOX);
+    EXPECT_EQ(menu[menu.size() - 2].command, kAboutBoxMenuCommand);
     EXPECT_EQ(menu.back().text, "Copy messages");
-    EXPECT_EQ(menu.back().command, IDM_COPY_MESSAGES);
+    EXPECT_EQ(menu.back().command, kCopyMessagesMenuCommand);
     dlg.Log().Print(" a line");
     const std::string before = d.Describe();
-    ASSERT_TRUE(d.ChooseFromSystemMenu(IDM_ABOUTBOX));
+    ASSERT_TRUE(d.ChooseFromSystemMenu(kAboutBoxMenuCommand));
     EXPECT_FALSE(d.Ended());
     EXPECT_EQ(d.Describe(), before);
-    ASSERT_TRUE(d.Press(ui::Shortcut::kHelp));
+    ASSERT_TRUE(d.Press(ui::Shortcut::Help));
     ASSERT_TRUE(d.PressEscape());
   });
   host.Expect(kAboutBoxTemplate, [](HeadlessDialog& d) {
@@ -134,13 +134,13 @@ TEST(MainWindow, TheWholeLogIsSelectedAndCopiedFromTheKeyboardOrTheWindowMenu) {
     }
     const std::string whole_log = " Found device on COM5\n \n\t Device BT address : 53C\n";
     ASSERT_TRUE(d.FocusOn(kCheckDeviceButton));  // wherever the focus is
-    ASSERT_TRUE(d.Press(ui::Shortcut::kSelectAll));
+    ASSERT_TRUE(d.Press(ui::Shortcut::SelectAll));
     EXPECT_TRUE(d.AllLinesSelected(kMessageList));
     EXPECT_EQ(d.CurSel(kMessageList), -1) << "still a list without a selection of its own";
-    ASSERT_TRUE(d.Press(ui::Shortcut::kCopy));
+    ASSERT_TRUE(d.Press(ui::Shortcut::Copy));
     EXPECT_EQ(host.ClipboardText(), whole_log);
     host.SetClipboardText("");
-    ASSERT_TRUE(d.ChooseFromSystemMenu(IDM_COPY_MESSAGES));
+    ASSERT_TRUE(d.ChooseFromSystemMenu(kCopyMessagesMenuCommand));
     EXPECT_EQ(host.ClipboardText(), whole_log);
     ASSERT_TRUE(d.Click(kCloseButton));
   });

@@ -11,10 +11,10 @@ namespace tolvarine {
 namespace {
 
 using sim::FrameKind;
+using test_support::SettingsBench;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using testing::SettingsBench;
 
 using IdValue = std::pair<int, int>;
 

@@ -117,13 +117,11 @@ TEST(CliAgainstSim, CheckFindsTheBoxAndReadsItsVersion) {
 TEST(CliAgainstSim, ALongStablePathToThePortIsTakenAsItIs) {
   Sim sim;
   ASSERT_FALSE(sim.Port().empty());
-  std::string directory = (std::filesystem::temp_directory_path() / "tolvarine-by-id-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(directory.data()), nullptr);
-  const std::string link = directory + "/usb-Tolvarine_Box_TV0012345-if00-port0";
+  const test_support::TemporaryDirectory directory;
+  const std::string link = (directory.Path() / "usb-Tolvarine_Box_TV0012345-if00-port0").string();
   ASSERT_EQ(::symlink(sim.Port().c_str(), link.c_str()), 0);
 
   const ProgramResult result = Cli({"check", "--port", link});
-  std::filesystem::remove_all(directory);
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_THAT(Lines(result.out), Contains("      Check " + link));
   EXPECT_THAT(Lines(result.out), Contains(" Found device on " + link));

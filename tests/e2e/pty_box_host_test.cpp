@@ -25,7 +25,11 @@ using platform::SerialPort;
 using platform::StopBits;
 using SteadyClock = std::chrono::steady_clock;
 
-constexpr platform::Timeouts kLinkTimeouts{1, 1, 1, 3, 3};
+constexpr platform::Timeouts kLinkTimeouts{.read_interval_ms = 1,
+                                           .read_total_multiplier_ms = 1,
+                                           .read_total_constant_ms = 1,
+                                           .write_total_multiplier_ms = 3,
+                                           .write_total_constant_ms = 3};
 constexpr std::array<std::uint8_t, 2> kGetVersion = {'/', 'v'};
 constexpr std::size_t kVersionReplyLength = 33;
 

@@ -76,8 +76,8 @@ TEST(UnknownVersion, LooksForTheRecordAtTheCurrentAddressThenTheLegacyOne) {
     std::vector<std::uint32_t> reads;
   };
   const Case cases[] = {
-      {"record at 0xFD000", sim::BtRecordPlace::Current, {BtInfoAddress}},
-      {"record at 0x7D000", sim::BtRecordPlace::Legacy, {BtInfoAddress, LegacyBtInfoAddress}},
+      {"record at 0xFD000", sim::BtRecordPlace::Current, {kBtInfoAddress}},
+      {"record at 0x7D000", sim::BtRecordPlace::Legacy, {kBtInfoAddress, kLegacyBtInfoAddress}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -156,7 +156,7 @@ platform::PortDetails SerialNumber(const std::string& serial) {
 BtAddressBytes RecordAddress(sim::Box& box) {
   BtAddressBytes address{};
   const auto flash = box.Flash().Contents();
-  std::copy_n(flash.begin() + BtInfoAddress, address.size(), address.begin());
+  std::copy_n(flash.begin() + kBtInfoAddress, address.size(), address.begin());
   return address;
 }
 

@@ -38,18 +38,18 @@ TEST(CarriedFirmwareImage, HasTheStatedSizeVersionAndChecksum) {
   EXPECT_EQ(image.image_version, 0x704);
   EXPECT_EQ(image.image_crc, 0xDF70C179u);
   ASSERT_EQ(image.image_data.size(), 0xFE000u);
-  EXPECT_EQ(BitwiseJamcrc(image.image_data.first(CrcRangeEnd + 1)), image.image_crc);
+  EXPECT_EQ(BitwiseJamcrc(image.image_data.first(kCrcRangeEnd + 1)), image.image_crc);
 }
 
 TEST(CarriedFirmwareImage, BlocksAreConsecutiveSlicesOfTheImage) {
   const FirmwareImage& image = CarriedFirmwareImage();
-  for (int k = 0; k < ImageBlockCount; ++k) {
+  for (int k = 0; k < kImageBlockCount; ++k) {
     const auto block = image.Block(k);
     ASSERT_EQ(block.size(), 4096u) << k;
     EXPECT_EQ(block.data(), image.image_data.data() + k * 4096) << k;
   }
   EXPECT_TRUE(image.Block(-1).empty());
-  EXPECT_TRUE(image.Block(ImageBlockCount).empty());
+  EXPECT_TRUE(image.Block(kImageBlockCount).empty());
 
   const FirmwareImage short_image{0x704, 0, image.image_data.first(3 * 4096 - 1)};
   EXPECT_EQ(short_image.Block(1).size(), 4096u);
@@ -59,7 +59,7 @@ TEST(CarriedFirmwareImage, BlocksAreConsecutiveSlicesOfTheImage) {
 TEST(CarriedFirmwareImage, EveryBlockIsDistinguishable) {
   const FirmwareImage& image = CarriedFirmwareImage();
   std::set<std::string> seen;
-  for (int k = 0; k < ImageBlockCount; ++k) {
+  for (int k = 0; k < kImageBlockCount; ++k) {
     EXPECT_TRUE(seen.insert(AsText(image.Block(k))).second) << "block " << k << " repeats an earlier one";
   }
 }
@@ -71,7 +71,7 @@ TEST(CarriedFirmwareImage, OnlyBlock253CarriesTheNeverSentPattern) {
     ASSERT_EQ(last[i], kNeverSentPattern[i % kNeverSentPattern.size()]) << "offset " << i;
   }
   // So that finding "NEVER-SENT" anywhere in the box's flash proves block 253 went out.
-  const std::string sent = AsText(image.image_data.first(ProgramBlockCount * 4096));
+  const std::string sent = AsText(image.image_data.first(kProgramBlockCount * 4096));
   EXPECT_EQ(sent.find("NEVER-SENT"), std::string::npos);
 }
 
@@ -81,7 +81,7 @@ TEST(CarriedFirmwareImage, ApplicationHeaderReportsTheImageVersion) {
   ASSERT_TRUE(reply.has_value());
   EXPECT_EQ(DecodeVersionReply(*reply), image.image_version);
   // The header lies in block 0, which the update writes last.
-  EXPECT_LE(sim::kAppHeaderOffset + sim::kAppHeaderSize, static_cast<std::size_t>(ImageBlockSize));
+  EXPECT_LE(sim::kAppHeaderOffset + sim::kAppHeaderSize, static_cast<std::size_t>(kImageBlockSize));
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST(FirmwareUpdate, ProgramsTheImageFrameByFrameAndRestartsTheBoxIntoIt) {
   EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 0);
 
   const std::vector<SentFrame> sent = f.Sent();
-  const std::vector<SentFrame> programming = ProgrammingFrames(BtInfoAddress, f.box_address);
+  const std::vector<SentFrame> programming = ProgrammingFrames(kBtInfoAddress, f.box_address);
   ASSERT_GE(sent.size(), programming.size());
   for (std::size_t i = 0; i < programming.size(); ++i) {
     ASSERT_EQ(sent[i], programming[i]) << "frame " << i;
@@ -163,7 +163,7 @@ TEST(ReadStoredBtAddress, JudgesRepliesAndRecordsOfEveryKind) {
     sim::FrameFault fault;
     bool result;
     std::vector<std::string> lines;
-    std::uint32_t read_at = BtInfoAddress;
+    std::uint32_t read_at = kBtInfoAddress;
     BtAddressBytes address = BoxBtAddress::kInitial;
     LinkStatus status = LinkStatus::None;
     std::size_t reads = 1;
@@ -172,16 +172,16 @@ TEST(ReadStoredBtAddress, JudgesRepliesAndRecordsOfEveryKind) {
                                        "\t Device BT address : 53C"};
   const BtAddressBytes box_address{0x3C, 0x05, 0x00, 0x0B, 0x04, 0x06};
   const std::vector<Case> cases = {
-      {"4111-byte reply", {}, {}, true, found, BtInfoAddress, box_address},
-      {"4110-byte reply", {.read_block_reply_length = 4110}, {}, true, found, BtInfoAddress, box_address},
+      {"4111-byte reply", {}, {}, true, found, kBtInfoAddress, box_address},
+      {"4110-byte reply", {.read_block_reply_length = 4110}, {}, true, found, kBtInfoAddress, box_address},
       {"firmware older than 0x300",
        {.firmware_version = 0x2FF, .bt_record = sim::BtRecordPlace::Legacy},
        {},
        true,
        found,
-       LegacyBtInfoAddress,
+       kLegacyBtInfoAddress,
        box_address},
-      {"firmware 0x300", {.firmware_version = 0x300}, {}, true, found, BtInfoAddress, box_address},
+      {"firmware 0x300", {.firmware_version = 0x300}, {}, true, found, kBtInfoAddress, box_address},
       {"4109 bytes", {.read_block_reply_length = 4109}, {}, false, {" Check Device ..."}},
       {"one byte", {}, {.cut_reply_to = 1}, false, {" Check Device ..."}},
       {"no reply",
@@ -189,7 +189,7 @@ TEST(ReadStoredBtAddress, JudgesRepliesAndRecordsOfEveryKind) {
        {.cut_reply_to = 0},
        false,
        {" Check Device ..."},
-       BtInfoAddress,
+       kBtInfoAddress,
        BoxBtAddress::kInitial,
        LinkStatus::NoReply,
        2},
@@ -208,7 +208,7 @@ TEST(ReadStoredBtAddress, JudgesRepliesAndRecordsOfEveryKind) {
        {},
        false,
        {" Check Device ...", " Get correct response at 0"},
-       BtInfoAddress,
+       kBtInfoAddress,
        {0x00, 0x01, 0x02, 0x0B, 0x04, 0x06}},
   };
   for (const Case& c : cases) {
@@ -259,11 +259,11 @@ TEST(FirmwareUpdate, KeepsTheStoredAddressWhateverTheBoxSendsAfterTheBlockRead) 
     std::uint32_t read_at;
   };
   const std::vector<Case> cases = {
-      {"4111-byte block-read reply", {.read_block_reply_length = 4111}, BtInfoAddress},
-      {"4110-byte block-read reply", {.read_block_reply_length = 4110}, BtInfoAddress},
+      {"4111-byte block-read reply", {.read_block_reply_length = 4111}, kBtInfoAddress},
+      {"4110-byte block-read reply", {.read_block_reply_length = 4110}, kBtInfoAddress},
       {"firmware 2.50, record at 0x7D000",
        {.firmware_version = 0x250, .bt_record = sim::BtRecordPlace::Legacy},
-       LegacyBtInfoAddress},
+       kLegacyBtInfoAddress},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -386,7 +386,7 @@ TEST(FirmwareUpdate, AChecksumThatDiffersTwiceIsLoggedTwice) {
     std::uint32_t image_crc;
     bool flip_a_bit;
   };
-  const Case cases[] = {{"flash lost a bit", CarriedImageCrc, true},
+  const Case cases[] = {{"flash lost a bit", kCarriedImageCrc, true},
                         {"image with a wrong checksum", 0x12345678, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -403,7 +403,7 @@ TEST(FirmwareUpdate, AChecksumThatDiffersTwiceIsLoggedTwice) {
     }
     EXPECT_EQ(RunFirmwareUpdate(f.session, image), 1);
 
-    const std::uint32_t held = Crc32Jamcrc(f.sim.BoxNow().Flash().Contents().first(CrcRangeEnd + 1));
+    const std::uint32_t held = Crc32Jamcrc(f.sim.BoxNow().Flash().Contents().first(kCrcRangeEnd + 1));
     char exp[32];
     char got[32];
     std::snprintf(exp, sizeof exp, " Exp: %02x %02x %02x %02x", image.image_crc & 0xFF,
@@ -449,7 +449,7 @@ TEST(ProgramFlash, ACutChecksumReplyIsAMismatchEvenWhenLeftoversWouldMatch) {
   const int mark = EnterBootLoader(f);
   Bytes block0_reply(15, 0x00);
   for (int i = 0; i < 4; ++i) {
-    block0_reply[7 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(CarriedImageCrc >> (8 * i));
+    block0_reply[7 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(kCarriedImageCrc >> (8 * i));
   }
   f.sim.box.Faults().rules.push_back({.match = {.kind = FrameKind::FlashWriteBlock, .address = 0},
                                       .fault = {.replace_reply = block0_reply}});

@@ -10,19 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "support/temporary_directory.h"
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
 class MakeFirmwareImage : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tolvarine-image-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   static int Run(const std::string& args) {
     // Appended piece by piece: GCC 12 misreads a chain of + on a temporary string as an overflow.
     std::string command = "'";
@@ -41,7 +36,8 @@ class MakeFirmwareImage : public testing::Test {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
 
-  std::filesystem::path dir_;
+  tolvarine::test_support::TemporaryDirectory directory_;
+  const std::filesystem::path dir_ = directory_.Path();
 };
 
 TEST_F(MakeFirmwareImage, WritesTheSameBytesOnEveryRun) {

@@ -66,8 +66,8 @@ TEST(UpdateFirmwareCommand,
   EXPECT_EQ(UpdateWithOk(f), UpdateResultDialog::kDoneText);
   const auto reads = f.Frames(sim::FrameKind::FlashReadBlock);
   ASSERT_EQ(reads.size(), 2u);
-  EXPECT_EQ(reads[0].FlashAddress(), LegacyBtInfoAddress);
-  EXPECT_EQ(reads[1].FlashAddress(), BtInfoAddress);
+  EXPECT_EQ(reads[0].FlashAddress(), kLegacyBtInfoAddress);
+  EXPECT_EQ(reads[1].FlashAddress(), kBtInfoAddress);
   EXPECT_EQ(f.Lines().end()[-5], " BT address (53c). ");
   EXPECT_TRUE(f.FlashHoldsUpdate(CarriedFirmwareImage(), f.box_address));
 }

@@ -34,14 +34,14 @@ struct SentFrame {
 inline ::testing::AssertionResult FlashHoldsUpdate(std::span<const std::uint8_t> flash,
                                                    const FirmwareImage& image,
                                                    const BtAddressBytes& address) {
-  for (int k = 0; k < ProgramBlockCount; ++k) {
+  for (int k = 0; k < kProgramBlockCount; ++k) {
     const auto block = image.Block(k);
-    if (!std::equal(block.begin(), block.end(), flash.begin() + k * ImageBlockSize)) {
+    if (!std::equal(block.begin(), block.end(), flash.begin() + k * kImageBlockSize)) {
       return ::testing::AssertionFailure() << "block " << k << " differs from the image";
     }
   }
   const BtInfoRecordBytes record = BuildBtInfoRecord(address);
-  if (!std::equal(record.begin(), record.end(), flash.begin() + BtInfoAddress)) {
+  if (!std::equal(record.begin(), record.end(), flash.begin() + kBtInfoAddress)) {
     return ::testing::AssertionFailure() << "the record at 0xFD000 is not the one for the address";
   }
   if (!std::all_of(flash.begin() + 0xFE000, flash.end(), [](std::uint8_t b) { return b == 0xFF; })) {

@@ -86,7 +86,11 @@ TEST(SerialLink, ConfiguresRateAndFrameAndTimeoutsEvenWhenTheSettingsCannotBeRea
   EXPECT_EQ(port.line.byte_size, 8);
   EXPECT_EQ(port.line.parity, platform::Parity::None);
   EXPECT_EQ(port.line.stop_bits, platform::StopBits::One);
-  EXPECT_EQ(port.timeouts, (platform::Timeouts{1, 1, 1, 3, 3}));
+  EXPECT_EQ(port.timeouts, (platform::Timeouts{.read_interval_ms = 1,
+                                               .read_total_multiplier_ms = 1,
+                                               .read_total_constant_ms = 1,
+                                               .write_total_multiplier_ms = 3,
+                                               .write_total_constant_ms = 3}));
   EXPECT_EQ(f.Lines(), std::vector<std::string>{"    Error! in GetCommState()"});
 }
 

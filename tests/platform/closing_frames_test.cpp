@@ -2,7 +2,6 @@
 // purged and closed right after them.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include "platform/single_port_registry.h"
 #include "platform/slow_reading_box.h"
 #include "settings/setting_command.h"
+#include "support/temporary_directory.h"
 #include "trace/debug_trace_command.h"
 #include "trace/trace_ids.h"
 #include "ui/headless_dialog.h"
@@ -44,29 +44,6 @@ Bytes Frame(DeviceCommand code) {
   return {buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(length)};
 }
 
-// The trace file is written to the working directory: each test writes into one of its own.
-class ScratchWorkingDirectory {
- public:
-  ScratchWorkingDirectory() : home_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tolvarine-closing-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) {
-      path_ = pattern;
-      std::filesystem::current_path(path_);
-    }
-  }
-  ~ScratchWorkingDirectory() {
-    std::filesystem::current_path(home_);
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchWorkingDirectory(const ScratchWorkingDirectory&) = delete;
-  ScratchWorkingDirectory& operator=(const ScratchWorkingDirectory&) = delete;
-
- private:
-  std::filesystem::path home_;
-  std::filesystem::path path_;
-};
-
 // The program's session on the real serial code, with the slow box on the other end of the line.
 class ClosingFrames : public ::testing::Test {
  protected:
@@ -77,7 +54,8 @@ class ClosingFrames : public ::testing::Test {
   }
   SlowReadingBox& Box() { return *box_; }
 
-  ScratchWorkingDirectory scratch_;
+  // The trace file is written to the working directory: each test writes into one of its own.
+  test_support::TemporaryWorkingDirectory scratch_;
   PosixSerialDriver driver_;
   SinglePortRegistry registry_{""};
   SystemClock clock_;

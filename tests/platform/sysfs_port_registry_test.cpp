@@ -1,7 +1,6 @@
 #include "platform/linux/sysfs_port_registry.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "support/temporary_directory.h"
 
 namespace tolvarine::platform::linux_sysfs {
 namespace {
@@ -18,13 +19,6 @@ namespace fs = std::filesystem;
 // A sysfs tree in a temporary directory, with the shapes the kernel gives terminals.
 class FakeSysfs : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tolvarine-sysfs-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
   // A terminal with a device behind it, optionally bound to a driver and with a UART "type".
   void AddPort(const std::string& name, const std::string& device, const std::string& driver = "",
                const std::string& type = "") {
@@ -46,7 +40,8 @@ class FakeSysfs : public testing::Test {
     return entry;
   }
 
-  fs::path root_;
+  test_support::TemporaryDirectory directory_;
+  const fs::path root_ = directory_.Path();
 };
 
 TEST_F(FakeSysfs, ListsTerminalsWithADeviceAndAUartInNaturalOrder) {

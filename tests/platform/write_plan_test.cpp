@@ -11,7 +11,11 @@ namespace {
 using std::chrono::milliseconds;
 
 // The link's write time-outs: 3 ms a byte and 3 ms, awaited at most 500 ms.
-constexpr Timeouts kLinkTimeouts{1, 1, 1, 3, 3};
+constexpr Timeouts kLinkTimeouts{.read_interval_ms = 1,
+                                 .read_total_multiplier_ms = 1,
+                                 .read_total_constant_ms = 1,
+                                 .write_total_multiplier_ms = 3,
+                                 .write_total_constant_ms = 3};
 constexpr milliseconds kLinkWait{500};
 
 // Every system ends a write the line holds up by the same rule: the port's time-outs make a short write,

@@ -14,9 +14,9 @@ namespace {
 
 using sim::FrameFault;
 using sim::FrameKind;
+using test_support::SettingsBench;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing::SettingsBench;
 
 TEST(ReadParameter, ReadsTheValueAndNumbersTheFrameWithTheSequence) {
   SettingsBench bench;
@@ -90,7 +90,7 @@ TEST(ReadParameter, LaterPassSucceedsAfterSilenceAndShortReply) {
 class LeftOverBytes : public ::testing::Test {
  protected:
   void LeaveInInput(std::vector<std::uint8_t> left_over) {
-    std::vector<std::uint8_t> reply = testing::ParameterReply(1, ParameterId::CallerId, 1);
+    std::vector<std::uint8_t> reply = test_support::ParameterReply(1, ParameterId::CallerId, 1);
     reply.insert(reply.end(), left_over.begin(), left_over.end());
     bench.Fault(FrameKind::GetParameter, ParameterId::CallerId, {.replace_reply = reply}, 1, 1);
     ASSERT_EQ(ReadParameter(bench.session, ParameterId::CallerId), 1);
@@ -122,7 +122,7 @@ TEST_F(LeftOverBytes, FirstXsPairDecidesEvenWhenAGoodReplyFollows) {
 TEST(ReadParameter, RepliesAreJudgedOnTheirOwnBytesNotOnLeftoversInTheReplyBuffer) {
   // A 33-byte version reply leaves a well-formed parameter reply at offset 8 of the reply buffer ...
   std::vector<std::uint8_t> version_reply(8, '-');
-  const auto hidden = testing::ParameterReply(1, ParameterId::CallerId, 7);
+  const auto hidden = test_support::ParameterReply(1, ParameterId::CallerId, 7);
   version_reply.insert(version_reply.end(), hidden.begin(), hidden.end());
   version_reply.resize(33, '-');
   SettingsBench bench(sim::BoxConfig{.version_reply = version_reply});
@@ -154,7 +154,7 @@ TEST(ReadParameter, AnyReplyGivesAFailureOrAValueFromTheReply) {
     // Every other reply carries a well-formed one somewhere in the junk.
     std::vector<std::uint8_t> reply = junk(8);
     const std::vector<std::uint8_t> middle =
-        round % 2 == 0 ? testing::ParameterReply(1, ParameterId::CallerId, random()) : junk(12);
+        round % 2 == 0 ? test_support::ParameterReply(1, ParameterId::CallerId, random()) : junk(12);
     reply.insert(reply.end(), middle.begin(), middle.end());
     const std::vector<std::uint8_t> tail = junk(6);
     reply.insert(reply.end(), tail.begin(), tail.end());

@@ -16,10 +16,10 @@ namespace tolvarine {
 namespace {
 
 using sim::FrameKind;
+using test_support::SettingsBench;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
-using testing::SettingsBench;
 using ui::HeadlessDialog;
 
 using IdValue = std::pair<int, int>;
@@ -303,7 +303,7 @@ TEST_F(SettingCommand, MediaAudioAloneIsWrittenLastAndItsAnswerIsNotAwaited) {
 }
 
 TEST_F(SettingCommand, UnavailableDtmfThresholdEndsTheCommandBeforeTheDialog) {
-  Bench().sim.box.Settings().SetValue(17, ParameterUnavailable);
+  Bench().sim.box.Settings().SetValue(17, kParameterUnavailable);
   RunSetting();
   EXPECT_THAT(ReadIds(), ElementsAre(1, 2, 3, 6, 7, 9, 10, 16, 17));
   EXPECT_THAT(Bench().Lines(), ElementsAre(" Can't get DTMF threshold !!!", " Read parameters error!!!",
@@ -312,7 +312,7 @@ TEST_F(SettingCommand, UnavailableDtmfThresholdEndsTheCommandBeforeTheDialog) {
 }
 
 TEST_F(SettingCommand, UnavailableMeansNothingForOtherSettings) {
-  Bench().sim.box.Settings().SetValue(13, ParameterUnavailable);
+  Bench().sim.box.Settings().SetValue(13, kParameterUnavailable);
   RunSetting([](HeadlessDialog& d) {
     EXPECT_EQ(d.CurSel(kMicVolumeList), 2);
     EXPECT_TRUE(d.Click(kSettingsOkButton));

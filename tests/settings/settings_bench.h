@@ -8,7 +8,7 @@
 #include "settings/parameter_id.h"
 #include "support/found_box.h"
 
-namespace tolvarine::testing {
+namespace tolvarine::test_support {
 
 // A found box whose settings the tests read and write.
 struct SettingsBench : test_support::FoundBox {
@@ -56,4 +56,4 @@ inline std::vector<std::uint8_t> ParameterReply(std::uint8_t sequence, Parameter
           static_cast<std::uint8_t>(value >> 24)};
 }
 
-}  // namespace tolvarine::testing
+}  // namespace tolvarine::test_support

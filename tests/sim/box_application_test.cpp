@@ -12,10 +12,10 @@
 namespace tolvarine::sim {
 namespace {
 
-using testing::Bytes;
+using test_support::Bytes;
+using test_support::HostEnd;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-using testing::HostEnd;
 using namespace std::chrono_literals;
 
 Bytes AsBytes(const VersionReply& reply) {
@@ -25,7 +25,7 @@ Bytes AsBytes(const VersionReply& reply) {
 TEST(BoxApplication, AnswersLinkCheckWithEightBytes) {
   SimulatedSetup setup;
   HostEnd host(setup);
-  EXPECT_THAT(host.Exchange(testing::kLinkCheck, 8),
+  EXPECT_THAT(host.Exchange(test_support::kLinkCheck, 8),
               ElementsAre(0x04, 0x0E, 0x05, 0x01, 0xE0, 0xFC, 0x00, 0x00));
   EXPECT_EQ(setup.box.Mode(), BoxMode::Application);
 }
@@ -34,7 +34,7 @@ TEST(BoxApplication, AnswersVersionFromTheApplicationHeaderInFlash) {
   for (const int version : {0x704, 0x1FF, 0x302}) {
     SimulatedSetup setup(BoxConfig{.firmware_version = version});
     HostEnd host(setup);
-    EXPECT_EQ(host.Exchange(testing::kGetVersion, 33), AsBytes(MakeVersionReply(version))) << version;
+    EXPECT_EQ(host.Exchange(test_support::kGetVersion, 33), AsBytes(MakeVersionReply(version))) << version;
     EXPECT_EQ(setup.box.RunningVersion(), version);
   }
 }
@@ -43,7 +43,7 @@ TEST(BoxApplication, VersionReplyCanBeGivenExactly) {
   const Bytes odd{'x', 'x', 'T', 'L', ' ', 'V', 'e', 'r', 's', 'i', 'o', 'n', ' ', '=', ' ', '7', '0'};
   SimulatedSetup setup(BoxConfig{.version_reply = odd});
   HostEnd host(setup);
-  EXPECT_EQ(host.Exchange(testing::kGetVersion, 33), odd);
+  EXPECT_EQ(host.Exchange(test_support::kGetVersion, 33), odd);
 }
 
 TEST(BoxApplication, ParameterFramesReadAndWriteTheStore) {
@@ -51,16 +51,16 @@ TEST(BoxApplication, ParameterFramesReadAndWriteTheStore) {
   HostEnd host(setup);
   setup.box.Settings().SetValue(3, 0x01020304);
 
-  const Bytes get = host.Exchange(testing::GetParameter(0x41, 3), 10);
+  const Bytes get = host.Exchange(test_support::GetParameter(0x41, 3), 10);
   ASSERT_EQ(get.size(), 10u);
   EXPECT_THAT(Bytes(get.begin(), get.begin() + 6), ElementsAre('X', 'S', 0x07, 0x41, 0xEE, 3));
-  EXPECT_EQ(testing::ValueAt(get, 6), 0x01020304);
+  EXPECT_EQ(test_support::ValueAt(get, 6), 0x01020304);
 
   // Off-hook power is written as a code and kept as a level: code 0 (high) reads back as 150.
-  EXPECT_EQ(host.Exchange(testing::SetParameter(0x42, 5, 0), 10).size(), 10u);
-  EXPECT_EQ(testing::ValueAt(host.Exchange(testing::GetParameter(0x43, 5), 10), 6), 150);
+  EXPECT_EQ(host.Exchange(test_support::SetParameter(0x42, 5, 0), 10).size(), 10u);
+  EXPECT_EQ(test_support::ValueAt(host.Exchange(test_support::GetParameter(0x43, 5), 10), 6), 150);
   // The hook detection speed is written as a position and kept as a count: position 3 is 10.
-  host.Exchange(testing::SetParameter(0x44, 4, 3), 10);
+  host.Exchange(test_support::SetParameter(0x44, 4, 3), 10);
   EXPECT_EQ(setup.box.Settings().Value(4), 10);
 }
 
@@ -74,7 +74,8 @@ TEST(BoxApplication, ParametersOfNewerFirmwareAreUnavailable) {
                        Case{0x205, 13, false}, Case{0x206, 13, true}, Case{0x704, 11, false}}) {
     SimulatedSetup setup(BoxConfig{.firmware_version = c.version});
     HostEnd host(setup);
-    const std::int32_t value = testing::ValueAt(host.Exchange(testing::GetParameter(1, c.id), 10), 6);
+    const std::int32_t value =
+        test_support::ValueAt(host.Exchange(test_support::GetParameter(1, c.id), 10), 6);
     EXPECT_EQ(value == kParameterUnavailable, !c.available) << std::hex << c.version << " id " << int{c.id};
   }
 }
@@ -82,7 +83,7 @@ TEST(BoxApplication, ParametersOfNewerFirmwareAreUnavailable) {
 TEST(BoxApplication, DebugOutputRunsFromDebugOnUntilDebugOff) {
   SimulatedSetup setup(BoxConfig{.debug = {.bytes_per_second = 2000, .first_burst = 60}});
   HostEnd host(setup);
-  host.Send(testing::kDebugOn);
+  host.Send(test_support::kDebugOn);
   // The burst arrives at line speed, then a byte every half millisecond: one read of 256 keeps going.
   Bytes buffer(256);
   const auto first = host.Port().Read(buffer);
@@ -95,7 +96,7 @@ TEST(BoxApplication, DebugOutputRunsFromDebugOnUntilDebugOff) {
   const Bytes line_end{'\r', '\n'};
   EXPECT_NE(std::search(buffer.begin(), buffer.end(), line_end.begin(), line_end.end()), buffer.end());
 
-  host.Send(testing::kDebugOff);
+  host.Send(test_support::kDebugOff);
   host.Collect(1000);  // what left before "/q"
   EXPECT_FALSE(setup.box.DebugRunning());
   EXPECT_TRUE(host.Collect(10).empty());
@@ -105,13 +106,13 @@ TEST(BoxApplication, BytesAtAnotherRateAreDroppedBothWays) {
   SimulatedSetup setup;
   HostEnd host(setup);
   host.Configure(1'000'000);
-  EXPECT_TRUE(host.Exchange(testing::kLinkCheck, 8).empty());
-  EXPECT_EQ(setup.box.DroppedByteCount(), testing::kLinkCheck.size());
+  EXPECT_TRUE(host.Exchange(test_support::kLinkCheck, 8).empty());
+  EXPECT_EQ(setup.box.DroppedByteCount(), test_support::kLinkCheck.size());
   EXPECT_TRUE(setup.box.FrameLog().empty());
 
   // Asked at the right rate, but the port changes rate before the reply arrives.
   host.Configure(115'200);
-  host.Send(testing::kGetVersion);
+  host.Send(test_support::kGetVersion);
   host.Configure(1'000'000);
   EXPECT_TRUE(host.Collect(33).empty());
   ASSERT_EQ(setup.box.FrameLog().size(), 1u);
@@ -121,32 +122,32 @@ TEST(BoxApplication, BytesAtAnotherRateAreDroppedBothWays) {
 TEST(BoxApplication, RebootPairRestartsTheChipIntoItsApplication) {
   SimulatedSetup setup;
   HostEnd host(setup);
-  EXPECT_EQ(host.Exchange(testing::kReboot5A, 15).size(), 15u);
-  EXPECT_THAT(host.Exchange(testing::kRebootA5, 5), ElementsAre(0x04, 0x0E, 0x0C, 0x01, 0xE0));
+  EXPECT_EQ(host.Exchange(test_support::kReboot5A, 15).size(), 15u);
+  EXPECT_THAT(host.Exchange(test_support::kRebootA5, 5), ElementsAre(0x04, 0x0E, 0x0C, 0x01, 0xE0));
   EXPECT_EQ(setup.box.RestartCount(), 1u);
   EXPECT_EQ(setup.box.Mode(), BoxMode::Booting);
   // Deaf while it boots, then the application answers again.
-  EXPECT_TRUE(host.Exchange(testing::kLinkCheck, 8).empty());
+  EXPECT_TRUE(host.Exchange(test_support::kLinkCheck, 8).empty());
   host.Wait(50ms);
-  EXPECT_EQ(host.Exchange(testing::kLinkCheck, 8).size(), 8u);
+  EXPECT_EQ(host.Exchange(test_support::kLinkCheck, 8).size(), 8u);
   EXPECT_EQ(setup.box.Mode(), BoxMode::Application);
 }
 
 TEST(BoxApplication, TheSecondHalfAloneRestartsNothing) {
   SimulatedSetup setup;
   HostEnd host(setup);
-  EXPECT_EQ(host.Exchange(testing::kRebootA5, 5).size(), 5u);
+  EXPECT_EQ(host.Exchange(test_support::kRebootA5, 5).size(), 5u);
   EXPECT_EQ(setup.box.RestartCount(), 0u);
 }
 
 TEST(BoxApplication, SilentUntilRestartAnswersOnlyAfterTheRebootPair) {
   SimulatedSetup setup(BoxConfig{.silent_until_restart = true});
   HostEnd host(setup);
-  EXPECT_TRUE(host.Exchange(testing::kLinkCheck, 8).empty());
-  EXPECT_TRUE(host.Exchange(testing::kReboot5A, 15).empty());
-  EXPECT_TRUE(host.Exchange(testing::kRebootA5, 5).empty());
+  EXPECT_TRUE(host.Exchange(test_support::kLinkCheck, 8).empty());
+  EXPECT_TRUE(host.Exchange(test_support::kReboot5A, 15).empty());
+  EXPECT_TRUE(host.Exchange(test_support::kRebootA5, 5).empty());
   host.Wait(100ms);
-  EXPECT_EQ(host.Exchange(testing::kLinkCheck, 8).size(), 8u);
+  EXPECT_EQ(host.Exchange(test_support::kLinkCheck, 8).size(), 8u);
 }
 
 TEST(BoxApplication, APauseInsideAFrameMakesTheFirmwareForgetIt) {

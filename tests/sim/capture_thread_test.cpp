@@ -11,8 +11,8 @@
 namespace tolvarine::sim {
 namespace {
 
-using testing::Bytes;
-using testing::HostEnd;
+using test_support::Bytes;
+using test_support::HostEnd;
 
 // Reads until a read fails; returns how it failed.
 platform::IoError ReadUntilFailure(platform::SerialPort& port, std::atomic<std::size_t>& received) {
@@ -35,7 +35,7 @@ void WaitForBytes(const std::atomic<std::size_t>& received, std::size_t count) {
 TEST(CaptureThread, CancelReadFromAnotherThreadEndsTheReader) {
   SimulatedSetup setup;
   HostEnd host(setup);
-  host.Send(testing::kDebugOn);
+  host.Send(test_support::kDebugOn);
   std::atomic<std::size_t> received{0};
   platform::IoError error = platform::IoError::None;
   std::thread reader([&] { error = ReadUntilFailure(host.Port(), received); });
@@ -44,13 +44,13 @@ TEST(CaptureThread, CancelReadFromAnotherThreadEndsTheReader) {
   reader.join();
   EXPECT_EQ(error, platform::IoError::Cancelled);
   // The port stays usable for the "/q" that follows.
-  EXPECT_TRUE(host.Send(testing::kDebugOff).ok);
+  EXPECT_TRUE(host.Send(test_support::kDebugOff).ok);
 }
 
 TEST(CaptureThread, UnpluggingEndsTheReader) {
   SimulatedSetup setup;
   HostEnd host(setup);
-  host.Send(testing::kDebugOn);
+  host.Send(test_support::kDebugOn);
   std::atomic<std::size_t> received{0};
   platform::IoError error = platform::IoError::None;
   std::thread reader([&] { error = ReadUntilFailure(host.Port(), received); });

@@ -9,8 +9,8 @@
 namespace tolvarine::sim {
 namespace {
 
-using testing::Bytes;
-using testing::HostEnd;
+using test_support::Bytes;
+using test_support::HostEnd;
 using namespace std::chrono_literals;
 
 TEST(FrameFaults, ChangeTheReplyOfTheMatchingFrame) {
@@ -31,8 +31,8 @@ TEST(FrameFaults, ChangeTheReplyOfTheMatchingFrame) {
     config.faults.rules.push_back({{.kind = FrameKind::GetParameter}, {.ignore = true}});  // any other id
     SimulatedSetup setup(std::move(config));
     HostEnd host(setup);
-    EXPECT_EQ(host.Exchange(testing::GetParameter(1, 9), normal.size() + 3), reply) << name;
-    EXPECT_TRUE(host.Exchange(testing::GetParameter(2, 8), 10).empty()) << name;
+    EXPECT_EQ(host.Exchange(test_support::GetParameter(1, 9), normal.size() + 3), reply) << name;
+    EXPECT_TRUE(host.Exchange(test_support::GetParameter(2, 8), 10).empty()) << name;
   };
   expect_reply("none", {}, normal);
   expect_reply("ignored", {.ignore = true}, {});
@@ -50,8 +50,8 @@ TEST(FrameFaults, IgnoredFramesTakeNoEffectButUnansweredOnesDo) {
   config.faults.rules.push_back({{.kind = FrameKind::SetParameter, .parameter_id = 2}, {.cut_reply_to = 0}});
   SimulatedSetup setup(std::move(config));
   HostEnd host(setup);
-  host.Exchange(testing::SetParameter(1, 1, 0), 10);
-  host.Exchange(testing::SetParameter(2, 2, 1), 10);
+  host.Exchange(test_support::SetParameter(1, 1, 0), 10);
+  host.Exchange(test_support::SetParameter(2, 2, 1), 10);
   EXPECT_EQ(setup.box.Settings().Value(1), 1);  // factory value kept
   EXPECT_EQ(setup.box.Settings().Value(2), 1);  // written
 }
@@ -64,7 +64,7 @@ TEST(FrameFaults, CountsSelectWhichMatchingFramesAreHit) {
   std::vector<std::size_t> sizes;
   sizes.reserve(5);
   for (int i = 0; i < 5; ++i) {
-    sizes.push_back(host.Exchange(testing::kLinkCheck, 8).size());
+    sizes.push_back(host.Exchange(test_support::kLinkCheck, 8).size());
   }
   EXPECT_THAT(sizes, ::testing::ElementsAre(8, 0, 0, 8, 8));
 }
@@ -76,17 +76,17 @@ TEST(FrameFaults, DelayAndStopAnswering) {
   SimulatedSetup setup(std::move(config));
   HostEnd host(setup);
   const SimTime start = setup.clock.Now();
-  EXPECT_EQ(host.Exchange(testing::kGetVersion, 33).size(), 33u);
+  EXPECT_EQ(host.Exchange(test_support::kGetVersion, 33).size(), 33u);
   EXPECT_GT(setup.clock.Now() - start, 60ms);
-  EXPECT_EQ(host.Exchange(testing::kLinkCheck, 8).size(), 8u);
-  EXPECT_TRUE(host.Exchange(testing::kLinkCheck, 8).empty());
+  EXPECT_EQ(host.Exchange(test_support::kLinkCheck, 8).size(), 8u);
+  EXPECT_TRUE(host.Exchange(test_support::kLinkCheck, 8).empty());
   EXPECT_EQ(setup.box.FrameLog().size(), 3u);  // heard, not answered
 }
 
 TEST(FrameParser, SkipsNoiseAndCutsFramesByTheirLengths) {
   FrameParser parser;
   Bytes stream{0x00, 0x7F, 'X', 0x01, 0xE0, 0x00};  // noise, including broken starts
-  const Bytes write = testing::FlashWriteBlock(0x1000, Bytes(4096, 0xA5));
+  const Bytes write = test_support::FlashWriteBlock(0x1000, Bytes(4096, 0xA5));
   stream.insert(stream.end(), write.begin(), write.end());
   stream.insert(stream.end(), {'/', 'v', 'X', 'S', 0x03, 0x05, 0x03, 0x11, 0x00});
   std::vector<Frame> frames;
@@ -107,17 +107,17 @@ TEST(FrameParser, SkipsNoiseAndCutsFramesByTheirLengths) {
 
 TEST(FrameParser, RecognisesEveryBootLoaderFrame) {
   const std::vector<std::pair<Bytes, FrameKind>> cases{
-      {testing::kLinkCheck, FrameKind::LinkCheck},
-      {testing::kBootHandshake, FrameKind::BootHandshake},
-      {testing::kBootKick, FrameKind::BootKick},
-      {testing::kSetBaud1M, FrameKind::SetBaud},
-      {testing::kReboot5A, FrameKind::RebootWrite5A},
-      {testing::kRebootA5, FrameKind::RebootWriteA5},
-      {testing::kFlashStatusRead, FrameKind::FlashStatusRead},
-      {testing::kFlashStatusClear, FrameKind::FlashStatusClear},
-      {testing::FlashErase(0x20, 0xF1000), FrameKind::FlashErase},
-      {testing::kFlashCrc, FrameKind::FlashCrc},
-      {testing::FlashReadBlock(0xFD000), FrameKind::FlashReadBlock},
+      {test_support::kLinkCheck, FrameKind::LinkCheck},
+      {test_support::kBootHandshake, FrameKind::BootHandshake},
+      {test_support::kBootKick, FrameKind::BootKick},
+      {test_support::kSetBaud1M, FrameKind::SetBaud},
+      {test_support::kReboot5A, FrameKind::RebootWrite5A},
+      {test_support::kRebootA5, FrameKind::RebootWriteA5},
+      {test_support::kFlashStatusRead, FrameKind::FlashStatusRead},
+      {test_support::kFlashStatusClear, FrameKind::FlashStatusClear},
+      {test_support::FlashErase(0x20, 0xF1000), FrameKind::FlashErase},
+      {test_support::kFlashCrc, FrameKind::FlashCrc},
+      {test_support::FlashReadBlock(0xFD000), FrameKind::FlashReadBlock},
   };
   for (const auto& [bytes, kind] : cases) {
     FrameParser parser;

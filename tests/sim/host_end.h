@@ -13,7 +13,7 @@
 #include "platform/serial_port.h"
 #include "sim/sim_bench.h"
 
-namespace tolvarine::sim::testing {
+namespace tolvarine::test_support {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -73,9 +73,13 @@ inline std::int32_t ValueAt(const Bytes& reply, std::size_t offset) {
 
 class HostEnd {
  public:
-  static constexpr platform::Timeouts kTimeouts{1, 1, 1, 3, 3};
+  static constexpr platform::Timeouts kTimeouts{.read_interval_ms = 1,
+                                                .read_total_multiplier_ms = 1,
+                                                .read_total_constant_ms = 1,
+                                                .write_total_multiplier_ms = 3,
+                                                .write_total_constant_ms = 3};
 
-  explicit HostEnd(SimulatedSetup& setup) : setup_(setup) { Open(); }
+  explicit HostEnd(sim::SimulatedSetup& setup) : setup_(setup) { Open(); }
 
   bool Open() {
     port_.reset();
@@ -84,9 +88,7 @@ class HostEnd {
     return port_ && Configure(115'200) && port_->SetTimeouts(kTimeouts);
   }
 
-  bool Configure(std::uint32_t baud) {
-    return port_->SetLineSettings({baud, 8, platform::Parity::None, platform::StopBits::One, false});
-  }
+  bool Configure(std::uint32_t baud) { return port_->SetLineSettings({.baud_rate = baud, .byte_size = 8}); }
 
   platform::SerialPort& Port() { return *port_; }
 
@@ -120,7 +122,7 @@ class HostEnd {
   void Wait(std::chrono::milliseconds duration) { setup_.clock.Sleep(duration); }
 
  private:
-  SimulatedSetup& setup_;
+  sim::SimulatedSetup& setup_;
   std::unique_ptr<platform::SerialPort> port_;
 };
 
@@ -135,4 +137,4 @@ inline void EnterBootLoaderAt1M(HostEnd& host) {
   host.Wait(std::chrono::milliseconds(100));
 }
 
-}  // namespace tolvarine::sim::testing
+}  // namespace tolvarine::test_support

@@ -11,8 +11,8 @@ namespace {
 
 using platform::IoError;
 using platform::OpenError;
-using testing::Bytes;
-using testing::HostEnd;
+using test_support::Bytes;
+using test_support::HostEnd;
 using namespace std::chrono_literals;
 
 TEST(VirtualPort, SilentReadOfNBytesCostsNPlusOneMilliseconds) {
@@ -36,7 +36,7 @@ TEST(VirtualPort, ReadEndsWhenTheGapBetweenBytesExceedsTheInterval) {
   // Five bytes at once, then one every 10 ms.
   SimulatedSetup setup(BoxConfig{.debug = {.bytes_per_second = 100, .first_burst = 5}});
   HostEnd host(setup);
-  host.Send(testing::kDebugOn);
+  host.Send(test_support::kDebugOn);
   const SimTime start = setup.clock.Now();
   Bytes buffer(50);
   EXPECT_EQ(host.Port().Read(buffer).count, 5u);
@@ -49,13 +49,13 @@ TEST(VirtualPort, WriteTakesTheWireTimeAndHandsTheBoxItsBytes) {
   SimulatedSetup setup;
   HostEnd host(setup);
   const SimTime start = setup.clock.Now();
-  const auto result = host.Send(testing::kLinkCheck);
+  const auto result = host.Send(test_support::kLinkCheck);
   EXPECT_TRUE(result.ok);
   EXPECT_EQ(result.count, 5u);
   EXPECT_EQ(setup.clock.Now() - start, 5 * ByteTime(115'200));
   const auto& log = setup.driver.WriteLog("COM5");
   ASSERT_EQ(log.size(), 1u);
-  EXPECT_EQ(log[0].sent, testing::kLinkCheck);
+  EXPECT_EQ(log[0].sent, test_support::kLinkCheck);
   EXPECT_EQ(log[0].baud, 115'200u);
   ASSERT_EQ(setup.box.FrameLog().size(), 1u);
   EXPECT_EQ(setup.box.FrameLog()[0].at, start + 5 * ByteTime(115'200));
@@ -64,7 +64,7 @@ TEST(VirtualPort, WriteTakesTheWireTimeAndHandsTheBoxItsBytes) {
 TEST(VirtualPort, PurgeDropsWhatHasArrived) {
   SimulatedSetup setup;
   HostEnd host(setup);
-  host.Send(testing::kLinkCheck);
+  host.Send(test_support::kLinkCheck);
   host.Wait(5ms);
   EXPECT_TRUE(host.Port().Purge(platform::kPurgeAll));
   EXPECT_TRUE(host.Collect(8).empty());
@@ -99,9 +99,9 @@ TEST(VirtualPort, WriteFaults) {
        }) {
     SimulatedSetup setup;
     HostEnd host(setup);
-    setup.driver.Faults("COM5").write = FaultOnWritesStartingWith(testing::kLinkCheck, c.plan);
+    setup.driver.Faults("COM5").write = FaultOnWritesStartingWith(test_support::kLinkCheck, c.plan);
     const SimTime start = setup.clock.Now();
-    const auto result = host.Send(testing::kLinkCheck);
+    const auto result = host.Send(test_support::kLinkCheck);
     EXPECT_EQ(result.ok, c.ok) << c.name;
     EXPECT_EQ(result.count, c.count) << c.name;
     EXPECT_EQ(result.error, c.error) << c.name;
@@ -143,7 +143,7 @@ TEST(VirtualPort, AnotherLineFormatIsNoiseToTheBox) {
   SimulatedSetup setup;
   HostEnd host(setup);
   host.Port().SetLineSettings({115'200, 7, platform::Parity::Even, platform::StopBits::One, false});
-  EXPECT_TRUE(host.Exchange(testing::kLinkCheck, 8).empty());
+  EXPECT_TRUE(host.Exchange(test_support::kLinkCheck, 8).empty());
   EXPECT_TRUE(setup.box.FrameLog().empty());
 }
 
@@ -172,7 +172,7 @@ TEST(VirtualDriver, OpensByDevicePathExclusively) {
 
   auto silent = setup.driver.Open("P1");
   ASSERT_TRUE(silent.port);
-  EXPECT_TRUE(silent.port->Write(testing::kLinkCheck, 500ms).ok);
+  EXPECT_TRUE(silent.port->Write(test_support::kLinkCheck, 500ms).ok);
   Bytes buffer(8);
   EXPECT_EQ(silent.port->Read(buffer).count, 0u);
 }
@@ -183,7 +183,7 @@ TEST(VirtualDriver, UnpluggingDisconnectsAndReplugRestartsTheBox) {
   setup.driver.Unplug("COM5");
   Bytes buffer(8);
   EXPECT_EQ(host.Port().Read(buffer).error, IoError::Disconnected);
-  EXPECT_EQ(host.Send(testing::kLinkCheck).error, IoError::Disconnected);
+  EXPECT_EQ(host.Send(test_support::kLinkCheck).error, IoError::Disconnected);
   EXPECT_FALSE(host.Port().Purge(platform::kPurgeAll));
   EXPECT_EQ(setup.driver.Open(R"(\\.\COM5)").error, OpenError::NotFound);
   EXPECT_EQ(setup.box.Mode(), BoxMode::Off);
@@ -191,9 +191,9 @@ TEST(VirtualDriver, UnpluggingDisconnectsAndReplugRestartsTheBox) {
   setup.driver.Replug("COM5");
   EXPECT_EQ(setup.box.RestartCount(), 1u);
   ASSERT_TRUE(host.Open());
-  EXPECT_TRUE(host.Exchange(testing::kLinkCheck, 8).empty());  // still booting
+  EXPECT_TRUE(host.Exchange(test_support::kLinkCheck, 8).empty());  // still booting
   host.Wait(50ms);
-  EXPECT_EQ(host.Exchange(testing::kLinkCheck, 8).size(), 8u);
+  EXPECT_EQ(host.Exchange(test_support::kLinkCheck, 8).size(), 8u);
 }
 
 TEST(SimRegistry, ListsTrimmedNamesOrFailsAsConfigured) {

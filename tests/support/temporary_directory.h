@@ -39,4 +39,24 @@ class TemporaryDirectory {
   std::filesystem::path path_;
 };
 
+// A temporary directory that is the working directory while it lives, for what writes files by a relative
+// name (the trace file); the working directory is given back before the directory goes.
+class TemporaryWorkingDirectory {
+ public:
+  TemporaryWorkingDirectory() : home_(std::filesystem::current_path()) {
+    if (!directory_.Path().empty()) {
+      std::filesystem::current_path(directory_.Path());
+    }
+  }
+  ~TemporaryWorkingDirectory() { std::filesystem::current_path(home_); }
+  TemporaryWorkingDirectory(const TemporaryWorkingDirectory&) = delete;
+  TemporaryWorkingDirectory& operator=(const TemporaryWorkingDirectory&) = delete;
+
+  [[nodiscard]] const std::filesystem::path& Path() const { return directory_.Path(); }
+
+ private:
+  std::filesystem::path home_;
+  TemporaryDirectory directory_;
+};
+
 }  // namespace tolvarine::test_support

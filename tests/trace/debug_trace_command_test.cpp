@@ -12,6 +12,7 @@
 
 #include "sim/port_faults.h"
 #include "support/found_box.h"
+#include "support/temporary_directory.h"
 #include "trace/trace_bench.h"
 #include "trace/trace_capture_dialog.h"
 #include "trace/trace_ids.h"
@@ -21,15 +22,15 @@
 namespace tolvarine {
 namespace {
 
-using testing::Banner;
-using testing::Bytes;
+using test_support::Banner;
+using test_support::Bytes;
+using test_support::DebugText;
+using test_support::ReadTraceFile;
+using test_support::WaitUntil;
 using ::testing::Contains;
-using testing::DebugText;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
-using testing::ReadTraceFile;
-using testing::WaitUntil;
 using ui::HeadlessDialog;
 using Script = ui::HeadlessHost::Script;
 
@@ -115,7 +116,7 @@ class DebugTrace : public ::testing::Test {
     return count;
   }
 
-  testing::ScratchDirectory scratch;
+  test_support::TemporaryWorkingDirectory scratch;
   ui::HeadlessHost host;
 
  private:
@@ -190,8 +191,8 @@ TEST_F(DebugTrace, OutputThatStartsLateIsCapturedAndSwitchedOff) {
 
       const Bytes file = ReadTraceFile();
       EXPECT_GT(CheckedCount(file), 0u);
-      EXPECT_TRUE(
-          testing::PlaceInDebugText(AfterBanner(file), box.sim.BoxNow().DebugBytesProduced()).has_value());
+      EXPECT_TRUE(test_support::PlaceInDebugText(AfterBanner(file), box.sim.BoxNow().DebugBytesProduced())
+                      .has_value());
       EXPECT_FALSE(box.sim.BoxNow().DebugRunning());
       ASSERT_FALSE(box.Writes().empty());
       EXPECT_EQ(box.Writes().front(), kDebugOn);
@@ -211,7 +212,7 @@ TEST_F(DebugTrace, SecondCaptureReplacesTheFirst) {
   EXPECT_GT(first, 0u);
   EXPECT_GT(second, 0u);
   // One banner and one unbroken run of the box's output, from somewhere after what the first capture had.
-  const auto place = testing::PlaceInDebugText(AfterBanner(file), box.sim.BoxNow().DebugBytesProduced());
+  const auto place = test_support::PlaceInDebugText(AfterBanner(file), box.sim.BoxNow().DebugBytesProduced());
   ASSERT_TRUE(place.has_value());
   EXPECT_GT(*place, first);
   EXPECT_EQ(box.Writes().size(), 6u);

@@ -1,18 +1,14 @@
 #pragma once
 
-// What the capture tests share: a fresh working directory for the trace file, the file's bytes, the box's
-// debug text, and waiting for the reader thread with a real-time guard.
-
-#include <gtest/gtest.h>
+// What the capture tests share: the trace file's bytes, the box's debug text, and waiting for the reader
+// thread with a real-time guard. The trace file's name is relative: every test captures in a
+// test_support::TemporaryWorkingDirectory of its own.
 
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,44 +16,9 @@
 #include "sim/debug_stream.h"
 #include "trace/trace_file.h"
 
-namespace tolvarine::testing {
+namespace tolvarine::test_support {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// The trace file's name is relative: every test captures in a directory of its own, and leaves it again.
-class ScratchDirectory {
- public:
-  ScratchDirectory() : home_(std::filesystem::current_path()) {
-    // A new directory of a random name, as mkdtemp makes one, with what every system has.
-    std::random_device random;
-    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
-      std::filesystem::path candidate =
-          std::filesystem::temp_directory_path() / ("tolvarine-trace-" + std::to_string(random()));
-      std::error_code error;
-      if (std::filesystem::create_directory(candidate, error)) {
-        path_ = std::move(candidate);
-      }
-    }
-    if (path_.empty()) {
-      ADD_FAILURE() << "cannot make a scratch directory";
-      return;
-    }
-    std::filesystem::current_path(path_);
-  }
-  ~ScratchDirectory() {
-    std::filesystem::current_path(home_);
-    if (!path_.empty()) {
-      std::error_code ignored;
-      std::filesystem::remove_all(path_, ignored);
-    }
-  }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
- private:
-  std::filesystem::path home_;
-  std::filesystem::path path_;
-};
 
 inline Bytes ReadTraceFile(const std::string& path = TraceFile::kName) {
   std::ifstream in(path, std::ios::binary);
@@ -106,4 +67,4 @@ bool WaitUntil(Condition condition, std::chrono::seconds guard = std::chrono::se
   return true;
 }
 
-}  // namespace tolvarine::testing
+}  // namespace tolvarine::test_support

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/found_box.h"
+#include "support/temporary_directory.h"
 #include "trace/trace_bench.h"
 #include "trace/trace_ids.h"
 #include "ui/headless_dialog.h"
@@ -11,16 +12,16 @@
 namespace tolvarine {
 namespace {
 
-using testing::Banner;
-using testing::Bytes;
-using testing::DebugText;
-using testing::ReadTraceFile;
-using testing::WaitUntil;
+using test_support::Banner;
+using test_support::Bytes;
+using test_support::DebugText;
+using test_support::ReadTraceFile;
+using test_support::WaitUntil;
 
 // The box vanishes while the dialog captures: the reader ends by itself, the dialog stays as it is until the
 // user stops it, and the file and the count keep what came before.
 TEST(CaptureDialog, UnpluggedBoxEndsTheReaderButNotTheDialog) {
-  testing::ScratchDirectory scratch;
+  test_support::TemporaryWorkingDirectory scratch;
   test_support::FoundBox box;
   ASSERT_TRUE(box.session.link.OpenDevicePort());
   ui::HeadlessHost host;

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/serial_port.h"
+#include "support/temporary_directory.h"
 #include "trace/trace_bench.h"
 #include "trace/trace_file.h"
 
@@ -18,8 +19,8 @@ namespace {
 
 using platform::IoError;
 using platform::IoResult;
-using testing::Bytes;
-using testing::ReadTraceFile;
+using test_support::Bytes;
+using test_support::ReadTraceFile;
 
 // A port whose reads wait without limit for bytes or a cancel, as a read with no time-outs would: only
 // CancelRead can end the capture promptly.
@@ -79,7 +80,7 @@ class WaitingPort final : public platform::SerialPort {
 };
 
 TEST(TraceReader, AppendsEveryByteAndStopsInTheMiddleOfARead) {
-  testing::ScratchDirectory scratch;
+  test_support::TemporaryWorkingDirectory scratch;
   WaitingPort port;
   TraceFile file;
   ASSERT_TRUE(file.Create());
@@ -106,7 +107,8 @@ TEST(TraceReader, AppendsEveryByteAndStopsInTheMiddleOfARead) {
     reader.Stop();
     stopped = true;
   });
-  const bool stopped_by_itself = testing::WaitUntil([&] { return stopped.load(); }, std::chrono::seconds(10));
+  const bool stopped_by_itself =
+      test_support::WaitUntil([&] { return stopped.load(); }, std::chrono::seconds(10));
   if (!stopped_by_itself) {
     port.CancelRead();
   }

@@ -16,13 +16,14 @@
 #include "platform/posix/posix_serial_driver.h"
 #include "platform/posix/system_clock.h"
 #include "sim/pty/pty_box_host.h"
+#include "support/temporary_directory.h"
 #include "trace/trace_bench.h"
 
 namespace tolvarine {
 namespace {
 
-using testing::Banner;
-using testing::Bytes;
+using test_support::Banner;
+using test_support::Bytes;
 
 // At 115,200 baud a byte takes 87 µs on the wire: the box can send no faster.
 constexpr std::uint32_t kFullPace = 1'000'000 / sim::ByteTime(115'200).count();
@@ -30,7 +31,7 @@ constexpr std::uint32_t kFullPace = 1'000'000 / sim::ByteTime(115'200).count();
 constexpr int kSeconds = 270;
 
 TEST(TraceSoak, MegabytesAtFullPaceArriveWholeAndInOrder) {
-  testing::ScratchDirectory scratch;
+  test_support::TemporaryWorkingDirectory scratch;
   // Standard input as a script has it: the capture ends by --seconds.
   const int saved_input = ::dup(STDIN_FILENO);
   const int null = ::open("/dev/null", O_RDONLY);
@@ -59,7 +60,7 @@ TEST(TraceSoak, MegabytesAtFullPaceArriveWholeAndInOrder) {
   ::close(saved_input);
 
   EXPECT_EQ(code, cli::kExitSuccess) << out.str() << err.str();
-  const Bytes file = testing::ReadTraceFile();
+  const Bytes file = test_support::ReadTraceFile();
   ASSERT_GE(file.size(), Banner().size());
   EXPECT_EQ(Bytes(file.begin(), file.begin() + 48), Banner());
   const Bytes captured(file.begin() + 48, file.end());
@@ -70,7 +71,7 @@ TEST(TraceSoak, MegabytesAtFullPaceArriveWholeAndInOrder) {
   EXPECT_GT(captured.size(), std::size_t{kFullPace} * kSeconds * 9 / 10);
   // One unbroken run of the box's text: nothing lost, doubled or reordered. It starts where the reply to the
   // first "/d" ended.
-  EXPECT_TRUE(testing::PlaceInDebugText(captured, 1024).has_value());
+  EXPECT_TRUE(test_support::PlaceInDebugText(captured, 1024).has_value());
   EXPECT_EQ(box.Losses().host_not_reading, 0u);
 }
 

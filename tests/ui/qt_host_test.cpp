@@ -37,10 +37,10 @@ DialogTemplate ConfirmTemplate(bool system_menu) {
           .height = 60,
           .style = {.system_menu = system_menu},
           .controls = {
-              {.id = kTick, .kind = ControlKind::kCheckBox, .text = "Echo Cancel", .rect = {6, 14, 80, 16}},
-              {.id = kOk, .kind = ControlKind::kPushButton, .text = "OK", .rect = {6, 40, 50, 14}},
+              {.id = kTick, .kind = ControlKind::CheckBox, .text = "Echo Cancel", .rect = {6, 14, 80, 16}},
+              {.id = kOk, .kind = ControlKind::PushButton, .text = "OK", .rect = {6, 40, 50, 14}},
               {.id = kCancel,
-               .kind = ControlKind::kDefaultPushButton,
+               .kind = ControlKind::DefaultPushButton,
                .text = "Cancel",
                .rect = {103, 40, 50, 14}},
           }};

@@ -31,7 +31,7 @@ TEST(ListOrder, UnsortedAppendsAndSortedInsertsIgnoringCaseAfterEqualLines) {
 
 TEST(AccessibleName, OwnTextElseTheLabelBesideOrAboveElseTheCaption) {
   const auto label = [](const char* text, DialogRect rect) {
-    return ControlTemplate{.kind = ControlKind::kStaticText, .text = text, .rect = rect};
+    return ControlTemplate{.kind = ControlKind::StaticText, .text = text, .rect = rect};
   };
   const auto control = [](ControlKind kind, DialogRect rect) {
     return ControlTemplate{.kind = kind, .rect = rect};
@@ -43,9 +43,9 @@ TEST(AccessibleName, OwnTextElseTheLabelBesideOrAboveElseTheCaption) {
           label("Dialing Plan", {30, 40, 40, 13}),
           label("Messages:", {100, 0, 60, 12}),
           label("Too far above", {0, 100, 60, 10}),
-          {.kind = ControlKind::kPushButton, .text = "&Help", .rect = {200, 0, 50, 14}},
-          {.kind = ControlKind::kStaticText, .text = "50 && more", .rect = {200, 20, 50, 14}},
-          {.kind = ControlKind::kStaticText,
+          {.kind = ControlKind::PushButton, .text = "&Help", .rect = {200, 0, 50, 14}},
+          {.kind = ControlKind::StaticText, .text = "50 && more", .rect = {200, 20, 50, 14}},
+          {.kind = ControlKind::StaticText,
            .text = "A&B",
            .rect = {200, 40, 50, 14},
            .style = {.no_prefix = true}},
@@ -55,10 +55,10 @@ TEST(AccessibleName, OwnTextElseTheLabelBesideOrAboveElseTheCaption) {
     std::string name;
   } cases[] = {
       // A drop-down's template height is its opened list's: the label lines up with its first line.
-      {control(ControlKind::kDropDown, {75, 39, 60, 48}), "Dialing Plan"},
-      {control(ControlKind::kListBox, {100, 14, 60, 80}), "Messages:"},
-      {control(ControlKind::kProgressBar, {0, 120, 60, 8}), "Set Parameters"},
-      {control(ControlKind::kIcon, {300, 300, 20, 20}), "Set Parameters"},
+      {control(ControlKind::DropDown, {75, 39, 60, 48}), "Dialing Plan"},
+      {control(ControlKind::ListBox, {100, 14, 60, 80}), "Messages:"},
+      {control(ControlKind::ProgressBar, {0, 120, 60, 8}), "Set Parameters"},
+      {control(ControlKind::Icon, {300, 300, 20, 20}), "Set Parameters"},
       {dialog.controls[4], "Help"},
       {dialog.controls[5], "50 & more"},
       {dialog.controls[6], "A&B"},

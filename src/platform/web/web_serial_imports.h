@@ -39,19 +39,13 @@ inline constexpr const char* kChosenPortName = "Chosen port";
 
 // How an open failed, as the page answers it.
 enum class OpenFailure : int {
-  kNotFound = -1,  // no such port, or the user chose none
-  kBusy = -2,      // another program holds it
-  kFailed = -3,
+  NotFound = -1,  // no such port, or the user chose none
+  Busy = -2,      // another program holds it
+  Failed = -3,
 };
 
 // A read's or write's outcome: the count in the low 24 bits, the end in the high 8.
-enum class TransferEnd : std::uint32_t {
-  kOk = 0,
-  kCancelled = 1,
-  kDisconnected = 2,
-  kFailed = 3,
-  kTimedOut = 4
-};
+enum class TransferEnd : std::uint32_t { Ok = 0, Cancelled = 1, Disconnected = 2, Failed = 3, TimedOut = 4 };
 inline constexpr std::uint32_t kTransferCountMask = 0xFFFFFF;
 
 }  // namespace tolvarine::platform::web

@@ -58,16 +58,16 @@ bool WebSerialPort::Purge(std::uint32_t flags) {
 IoResult WebSerialPort::Outcome(std::uint32_t outcome) {
   const std::size_t count = outcome & kTransferCountMask;
   switch (static_cast<TransferEnd>(outcome >> 24)) {
-    case TransferEnd::kOk:
+    case TransferEnd::Ok:
       return {true, count, IoError::None};
-    case TransferEnd::kCancelled:
+    case TransferEnd::Cancelled:
       return {false, count, IoError::Cancelled};
-    case TransferEnd::kDisconnected:
+    case TransferEnd::Disconnected:
       gone_ = true;
       return {false, count, IoError::Disconnected};
-    case TransferEnd::kTimedOut:
+    case TransferEnd::TimedOut:
       return {false, count, IoError::TimedOut};
-    case TransferEnd::kFailed:
+    case TransferEnd::Failed:
       break;
   }
   return {false, count, IoError::Failed};
@@ -109,15 +109,15 @@ OpenResult WebSerialDriver::Open(const std::string& device_path) {
         .port = std::make_unique<WebSerialPort>(handle, kStartRate), .error = OpenError::None, .hint = {}};
   }
   switch (static_cast<OpenFailure>(handle)) {
-    case OpenFailure::kNotFound:
+    case OpenFailure::NotFound:
       return {.port = nullptr, .error = OpenError::NotFound, .hint = {}};
-    case OpenFailure::kBusy:
+    case OpenFailure::Busy:
       return {.port = nullptr,
               .error = OpenError::Busy,
               .hint =
                   "Another program is using the port (a terminal program or another copy of this one); close "
                   "it and try again."};
-    case OpenFailure::kFailed:
+    case OpenFailure::Failed:
       break;
   }
   return {.port = nullptr, .error = OpenError::Failed, .hint = {}};

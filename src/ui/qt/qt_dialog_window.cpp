@@ -100,7 +100,7 @@ void QtDialogWindow::BuildControls() {
       rect.height = combo->sizeHint().height();
       const int line_height = QFontMetrics(dialog_->font()).height();
       combo->setMaxVisibleItems(std::max(1, (dropped_height - rect.height) / line_height));
-    } else if (definition.kind == ControlKind::kIcon) {
+    } else if (definition.kind == ControlKind::Icon) {
       rect.width = kIconSize;
       rect.height = kIconSize;
     }
@@ -125,24 +125,24 @@ QWidget* QtDialogWindow::MakeWidget(const ControlTemplate& definition) {
   QDialog* parent = dialog_.get();
   const auto notify = [this, id](Notification notification) { events_.OnControlEvent(id, notification); };
   switch (definition.kind) {
-    case ControlKind::kPushButton:
-    case ControlKind::kDefaultPushButton: {
+    case ControlKind::PushButton:
+    case ControlKind::DefaultPushButton: {
       auto* button = new QPushButton(ToQt(definition.text), parent);
       // Enter is the dialog's business; a default button only looks the part.
       button->setAutoDefault(false);
-      button->setDefault(definition.kind == ControlKind::kDefaultPushButton);
-      QObject::connect(button, &QPushButton::clicked, parent, [notify] { notify(Notification::kClicked); });
+      button->setDefault(definition.kind == ControlKind::DefaultPushButton);
+      QObject::connect(button, &QPushButton::clicked, parent, [notify] { notify(Notification::Clicked); });
       return button;
     }
-    case ControlKind::kCheckBox: {
+    case ControlKind::CheckBox: {
       auto* box = new QCheckBox(ToQt(definition.text), parent);
-      QObject::connect(box, &QCheckBox::clicked, parent, [notify] { notify(Notification::kClicked); });
+      QObject::connect(box, &QCheckBox::clicked, parent, [notify] { notify(Notification::Clicked); });
       return box;
     }
-    case ControlKind::kDropDownList:
-    case ControlKind::kDropDown: {
+    case ControlKind::DropDownList:
+    case ControlKind::DropDown: {
       auto* combo = new QComboBox(parent);
-      if (definition.kind == ControlKind::kDropDown) {
+      if (definition.kind == ControlKind::DropDown) {
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setCompleter(nullptr);
@@ -151,11 +151,11 @@ QWidget* QtDialogWindow::MakeWidget(const ControlTemplate& definition) {
       }
       QObject::connect(combo, &QComboBox::activated, parent, [this, id, notify] {
         Find(id)->view.typed = false;
-        notify(Notification::kSelectionChanged);
+        notify(Notification::SelectionChanged);
       });
       return combo;
     }
-    case ControlKind::kListBox: {
+    case ControlKind::ListBox: {
       auto* list = new DialogListWidget(parent);
       list->setSelectionMode(definition.style.no_selection ? QAbstractItemView::NoSelection
                                                            : QAbstractItemView::SingleSelection);
@@ -165,11 +165,11 @@ QWidget* QtDialogWindow::MakeWidget(const ControlTemplate& definition) {
       list->setItemDelegate(new ListLineDelegate(list));
       if (!definition.style.no_selection) {
         QObject::connect(list, &QListWidget::itemClicked, parent,
-                         [notify] { notify(Notification::kSelectionChanged); });
+                         [notify] { notify(Notification::SelectionChanged); });
       }
       return list;
     }
-    case ControlKind::kStaticText: {
+    case ControlKind::StaticText: {
       auto* label = new QLabel(parent);
       label->setTextFormat(Qt::PlainText);
       label->setWordWrap(true);
@@ -177,12 +177,12 @@ QWidget* QtDialogWindow::MakeWidget(const ControlTemplate& definition) {
       label->setText(ToQt(definition.style.no_prefix ? definition.text : StripAccessKeys(definition.text)));
       return label;
     }
-    case ControlKind::kIcon: {
+    case ControlKind::Icon: {
       auto* label = new QLabel(parent);
       label->setPixmap(IconResource(IconIdOf(definition.text)).pixmap(kIconSize, kIconSize));
       return label;
     }
-    case ControlKind::kProgressBar: {
+    case ControlKind::ProgressBar: {
       auto* bar = new QProgressBar(parent);
       bar->setTextVisible(false);
       bar->setRange(0, 0);

@@ -74,11 +74,11 @@ void TemplateDialog::keyPressEvent(QKeyEvent* event) {
   } else if (modifiers == Qt::NoModifier && key == Qt::Key_Escape) {
     events_.OnEscapeKey();
   } else if (event->matches(QKeySequence::HelpContents)) {
-    events_.OnShortcut(Shortcut::kHelp);
+    events_.OnShortcut(Shortcut::Help);
   } else if (event->matches(QKeySequence::SelectAll)) {
-    events_.OnShortcut(Shortcut::kSelectAll);
+    events_.OnShortcut(Shortcut::SelectAll);
   } else if (event->matches(QKeySequence::Copy)) {
-    events_.OnShortcut(Shortcut::kCopy);
+    events_.OnShortcut(Shortcut::Copy);
   } else if ((modifiers == Qt::ShiftModifier && key == Qt::Key_F10) ||
              (modifiers == Qt::NoModifier && key == Qt::Key_Menu)) {
     const QWidget* anchor = focusWidget() != nullptr ? focusWidget() : this;

@@ -47,15 +47,15 @@ namespace tolvarine::ui::web {
 
 // What tolvarine_ui_wait_event answers.
 enum class PageEvent : int {
-  kClicked = 1,           // control; value: a check box's new state
-  kSelectionChanged = 2,  // control; value: the line picked
-  kEnter = 3,
-  kEscape = 4,
-  kCloseBox = 5,
-  kMenuCommand = 6,  // value: the command
-  kShortcut = 7,     // value: 0 help, 1 select all, 2 copy
-  kTyped = 8,        // control; text: the drop-down's edit field
-  kFocus = 9,        // control
+  Clicked = 1,           // control; value: a check box's new state
+  SelectionChanged = 2,  // control; value: the line picked
+  Enter = 3,
+  Escape = 4,
+  CloseBox = 5,
+  MenuCommand = 6,  // value: the command
+  Shortcut = 7,     // value: 0 help, 1 select all, 2 copy
+  Typed = 8,        // control; text: the drop-down's edit field
+  Focus = 9,        // control
 };
 
 }  // namespace tolvarine::ui::web

@@ -50,50 +50,50 @@ void WebDialogWindow::Dispatch(int event) {
   const int id = tolvarine_ui_event_control(window_);
   const int value = tolvarine_ui_event_value(window_);
   switch (static_cast<PageEvent>(event)) {
-    case PageEvent::kClicked:
+    case PageEvent::Clicked:
       if (Control* control = Find(id)) {
         focus_ = id;
-        if (control->definition->kind == ControlKind::kCheckBox) {
+        if (control->definition->kind == ControlKind::CheckBox) {
           control->view.checked = value != 0;
         }
-        events_.OnControlEvent(id, Notification::kClicked);
+        events_.OnControlEvent(id, Notification::Clicked);
       }
       break;
-    case PageEvent::kSelectionChanged:
+    case PageEvent::SelectionChanged:
       if (Control* control = For(id, ControlOperation::kSelect)) {
         focus_ = id;
         control->view.selection = SelectionFor(value, LineCount(*control));
-        if (control->view.selection >= 0 && control->definition->kind != ControlKind::kListBox) {
+        if (control->view.selection >= 0 && control->definition->kind != ControlKind::ListBox) {
           control->view.text = LineText(*control, control->view.selection);
         }
-        events_.OnControlEvent(id, Notification::kSelectionChanged);
+        events_.OnControlEvent(id, Notification::SelectionChanged);
       }
       break;
-    case PageEvent::kTyped:
+    case PageEvent::Typed:
       if (Control* control = Find(id)) {
         focus_ = id;
         control->view.text = EventText();
         control->view.selection = -1;
       }
       break;
-    case PageEvent::kFocus:
+    case PageEvent::Focus:
       if (Find(id) != nullptr) {
         focus_ = id;
       }
       break;
-    case PageEvent::kEnter:
+    case PageEvent::Enter:
       events_.OnEnterKey();
       break;
-    case PageEvent::kEscape:
+    case PageEvent::Escape:
       events_.OnEscapeKey();
       break;
-    case PageEvent::kCloseBox:
+    case PageEvent::CloseBox:
       events_.OnCloseBox();
       break;
-    case PageEvent::kMenuCommand:
+    case PageEvent::MenuCommand:
       events_.OnSystemMenuCommand(value);
       break;
-    case PageEvent::kShortcut:
+    case PageEvent::Shortcut:
       events_.OnShortcut(static_cast<Shortcut>(value));
       break;
   }
@@ -152,7 +152,7 @@ std::string WebDialogWindow::LineText(const Control& list, int index) const {
 
 void WebDialogWindow::WriteSelection(Control& list, int index) {
   list.view.selection = index;
-  if (list.definition->kind != ControlKind::kListBox) {
+  if (list.definition->kind != ControlKind::ListBox) {
     list.view.text = index >= 0 ? list.view.items[static_cast<std::size_t>(index)] : std::string();
   }
   tolvarine_ui_select(window_, list.definition->id, index);

@@ -12,26 +12,26 @@ constexpr std::uint16_t kComboBoxAtom = 0x0085;
 
 std::uint32_t KindStyle(const ControlTemplate& control) {
   switch (control.kind) {
-    case ControlKind::kPushButton:
+    case ControlKind::PushButton:
       return BS_PUSHBUTTON;
-    case ControlKind::kDefaultPushButton:
+    case ControlKind::DefaultPushButton:
       return BS_DEFPUSHBUTTON;
-    case ControlKind::kCheckBox:
+    case ControlKind::CheckBox:
       return BS_AUTOCHECKBOX;
-    case ControlKind::kDropDownList:
+    case ControlKind::DropDownList:
       return CBS_DROPDOWNLIST | WS_VSCROLL;
-    case ControlKind::kDropDown:
+    case ControlKind::DropDown:
       return CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL;
-    case ControlKind::kListBox:
+    case ControlKind::ListBox:
       // Lines keep the order the host inserts them in (sorted lists are ordered by the dialog layer's rule,
       // not the control's), the list keeps the height it is given, and it tells the dialog about clicks.
       return LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_BORDER | WS_VSCROLL |
              (control.style.no_selection ? LBS_NOSEL : 0U);
-    case ControlKind::kStaticText:
+    case ControlKind::StaticText:
       return SS_LEFT | (control.style.no_prefix ? SS_NOPREFIX : 0U);
-    case ControlKind::kIcon:
+    case ControlKind::Icon:
       return SS_ICON;
-    case ControlKind::kProgressBar:
+    case ControlKind::ProgressBar:
       return 0;
   }
   return 0;
@@ -41,19 +41,19 @@ std::uint32_t KindStyle(const ControlTemplate& control) {
 
 Win32ControlClass ControlClassOf(ControlKind kind) {
   switch (kind) {
-    case ControlKind::kPushButton:
-    case ControlKind::kDefaultPushButton:
-    case ControlKind::kCheckBox:
+    case ControlKind::PushButton:
+    case ControlKind::DefaultPushButton:
+    case ControlKind::CheckBox:
       return {.atom = kButtonAtom};
-    case ControlKind::kDropDownList:
-    case ControlKind::kDropDown:
+    case ControlKind::DropDownList:
+    case ControlKind::DropDown:
       return {.atom = kComboBoxAtom};
-    case ControlKind::kListBox:
+    case ControlKind::ListBox:
       return {.atom = kListBoxAtom};
-    case ControlKind::kStaticText:
-    case ControlKind::kIcon:
+    case ControlKind::StaticText:
+    case ControlKind::Icon:
       return {.atom = kStaticAtom};
-    case ControlKind::kProgressBar:
+    case ControlKind::ProgressBar:
       return {.name = PROGRESS_CLASSW};
   }
   return {.atom = kStaticAtom};

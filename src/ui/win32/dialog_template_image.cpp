@@ -27,7 +27,7 @@ DialogTemplateImage::DialogTemplateImage(const DialogTemplate& dialog_template) 
   AddDialogHeader(dialog_template, dialog_template.controls.size() + static_cast<std::size_t>(labels));
   for (const ControlTemplate& control : dialog_template.controls) {
     if (HasNameLabel(control)) {
-      AddControl({.kind = ControlKind::kStaticText,
+      AddControl({.kind = ControlKind::StaticText,
                   .text = AccessibleName(dialog_template, control),
                   .style = {.hidden = true, .no_prefix = true}});
     }
@@ -37,7 +37,7 @@ DialogTemplateImage::DialogTemplateImage(const DialogTemplate& dialog_template) 
 
 bool DialogTemplateImage::HasNameLabel(const ControlTemplate& control) {
   // An icon is a static itself, named by nothing before it.
-  return !ShowsOwnText(control.kind) && control.kind != ControlKind::kIcon;
+  return !ShowsOwnText(control.kind) && control.kind != ControlKind::Icon;
 }
 
 void DialogTemplateImage::AddDialogHeader(const DialogTemplate& dialog_template, std::size_t item_count) {
@@ -77,7 +77,7 @@ void DialogTemplateImage::AddControl(const ControlTemplate& control) {
   } else {
     AddText(window_class.name);
   }
-  if (control.kind == ControlKind::kIcon) {
+  if (control.kind == ControlKind::Icon) {
     // An icon static names its icon resource by number.
     int icon_id = 0;
     std::from_chars(control.text.data(), control.text.data() + control.text.size(), icon_id);

@@ -25,7 +25,7 @@ std::string WindowText(HWND window) {
 }
 
 bool IsComboBox(ControlKind kind) {
-  return kind == ControlKind::kDropDown || kind == ControlKind::kDropDownList;
+  return kind == ControlKind::DropDown || kind == ControlKind::DropDownList;
 }
 
 bool ControlKeeps(HWND focus, const MSG& message, LRESULT needs) {
@@ -124,11 +124,11 @@ void Win32DialogWindow::OnCommand(WPARAM wparam, LPARAM lparam) {
   const int id = control->definition->id;
   const WORD code = HIWORD(wparam);
   const ControlKind kind = control->definition->kind;
-  if ((IsPushButton(kind) || kind == ControlKind::kCheckBox) && code == BN_CLICKED) {
-    events_.OnControlEvent(id, Notification::kClicked);
-  } else if ((kind == ControlKind::kListBox && code == LBN_SELCHANGE) ||
+  if ((IsPushButton(kind) || kind == ControlKind::CheckBox) && code == BN_CLICKED) {
+    events_.OnControlEvent(id, Notification::Clicked);
+  } else if ((kind == ControlKind::ListBox && code == LBN_SELCHANGE) ||
              (IsComboBox(kind) && code == CBN_SELCHANGE)) {
-    events_.OnControlEvent(id, Notification::kSelectionChanged);
+    events_.OnControlEvent(id, Notification::SelectionChanged);
   }
 }
 
@@ -206,14 +206,14 @@ bool Win32DialogWindow::TranslateDialogKey(const MSG& message) {
       if (control || alt || shift) {
         return false;
       }
-      events_.OnShortcut(Shortcut::kHelp);
+      events_.OnShortcut(Shortcut::Help);
       return true;
     case 'A':
     case 'C':
       if (!control || alt || shift || (focus != nullptr && ControlKeeps(focus, message, DLGC_HASSETSEL))) {
         return false;
       }
-      events_.OnShortcut(message.wParam == 'A' ? Shortcut::kSelectAll : Shortcut::kCopy);
+      events_.OnShortcut(message.wParam == 'A' ? Shortcut::SelectAll : Shortcut::Copy);
       return true;
     default:
       return false;
@@ -348,18 +348,18 @@ int Win32DialogWindow::Focus() const {
 bool Win32DialogWindow::InsertLine(Control& list, int position, const std::string& text) {
   // At the dialog layer's position: the control's own sorting would follow the user's locale.
   const std::wstring wide = WideFromUtf8(text);
-  const UINT insert = list.definition->kind == ControlKind::kListBox ? LB_INSERTSTRING : CB_INSERTSTRING;
+  const UINT insert = list.definition->kind == ControlKind::ListBox ? LB_INSERTSTRING : CB_INSERTSTRING;
   return SendMessageW(list.view, insert, static_cast<WPARAM>(position),
                       reinterpret_cast<LPARAM>(wide.c_str())) >= 0;
 }
 
 int Win32DialogWindow::LineCount(const Control& list) const {
-  const UINT count = list.definition->kind == ControlKind::kListBox ? LB_GETCOUNT : CB_GETCOUNT;
+  const UINT count = list.definition->kind == ControlKind::ListBox ? LB_GETCOUNT : CB_GETCOUNT;
   return static_cast<int>(SendMessageW(list.view, count, 0, 0));
 }
 
 std::string Win32DialogWindow::LineText(const Control& list, int index) const {
-  const bool list_box = list.definition->kind == ControlKind::kListBox;
+  const bool list_box = list.definition->kind == ControlKind::ListBox;
   const auto length =
       SendMessageW(list.view, list_box ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
   std::wstring text(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
@@ -370,12 +370,12 @@ std::string Win32DialogWindow::LineText(const Control& list, int index) const {
 }
 
 void Win32DialogWindow::WriteSelection(Control& list, int index) {
-  const UINT select = list.definition->kind == ControlKind::kListBox ? LB_SETCURSEL : CB_SETCURSEL;
+  const UINT select = list.definition->kind == ControlKind::ListBox ? LB_SETCURSEL : CB_SETCURSEL;
   SendMessageW(list.view, select, static_cast<WPARAM>(index), 0);
 }
 
 int Win32DialogWindow::ReadSelection(const Control& list) const {
-  const UINT selection = list.definition->kind == ControlKind::kListBox ? LB_GETCURSEL : CB_GETCURSEL;
+  const UINT selection = list.definition->kind == ControlKind::ListBox ? LB_GETCURSEL : CB_GETCURSEL;
   const LRESULT index = SendMessageW(list.view, selection, 0, 0);
   return index >= 0 ? static_cast<int>(index) : -1;
 }

@@ -23,11 +23,11 @@
 namespace tolvarine {
 namespace {
 
+using test_support::Win32User;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ui::Win32DialogWindow;
-using ui::testing::Win32User;
 
 // The desktop program on the Win32 host with a simulated box on COM5.
 struct Win32Program {

@@ -24,8 +24,8 @@
 namespace tolvarine::ui {
 namespace {
 
+using test_support::Win32User;
 using ::testing::ElementsAre;
-using testing::Win32User;
 
 // Where a control sits, in pixels of its dialog's client area.
 RECT ClientRectOf(HWND control) {
@@ -71,7 +71,7 @@ TEST_P(EveryTemplate, PutsEachControlWhereItsTemplateSaysInTheDialogsOwnUnits) {
     EXPECT_EQ(client.bottom, size.bottom);
     for (const ControlTemplate& control : dialog_template.controls) {
       HWND handle = w.ControlHandle(control.id);
-      if (control.id == kStaticId || control.kind == ControlKind::kIcon) {
+      if (control.id == kStaticId || control.kind == ControlKind::Icon) {
         continue;  // several share the id; an icon takes its own size
       }
       ASSERT_NE(handle, nullptr) << control.id;
@@ -80,7 +80,7 @@ TEST_P(EveryTemplate, PutsEachControlWhereItsTemplateSaysInTheDialogsOwnUnits) {
       EXPECT_EQ(actual.left, expected.left) << control.id;
       EXPECT_EQ(actual.top, expected.top) << control.id;
       EXPECT_EQ(actual.right, expected.right) << control.id;
-      if (IsList(control.kind) && control.kind != ControlKind::kListBox) {
+      if (IsList(control.kind) && control.kind != ControlKind::ListBox) {
         // Closed, a drop-down is one line high; the template's height is for the opened list, whose exact
         // height is the dialog manager's affair (wine's leaves out the edit field's height).
         RECT closed;
@@ -166,10 +166,10 @@ class KeyDialog : public Dialog {
             .height = 60,
             .style = {.system_menu = system_menu},
             .controls = {
-                {.id = kTick, .kind = ControlKind::kCheckBox, .text = "Tick", .rect = {5, 5, 50, 10}},
-                {.id = kPlain, .kind = ControlKind::kPushButton, .text = "Plain", .rect = {5, 40, 50, 14}},
+                {.id = kTick, .kind = ControlKind::CheckBox, .text = "Tick", .rect = {5, 5, 50, 10}},
+                {.id = kPlain, .kind = ControlKind::PushButton, .text = "Plain", .rect = {5, 40, 50, 14}},
                 {.id = kDefault,
-                 .kind = ControlKind::kDefaultPushButton,
+                 .kind = ControlKind::DefaultPushButton,
                  .text = "Default",
                  .rect = {65, 40, 50, 14}}}};
   }
@@ -248,8 +248,9 @@ TEST(Win32MainWindow, HasTheAboutEntryInItsRealWindowMenu) {
   user.Expect(kMainDialogTemplate, [&](Win32DialogWindow& w) {
     HMENU system_menu = GetSystemMenu(w.Handle(), FALSE);
     menu = MenuTexts(system_menu);
-    EXPECT_EQ(GetMenuItemID(system_menu, GetMenuItemCount(system_menu) - 2), static_cast<UINT>(IDM_ABOUTBOX));
-    Win32User::ChooseFromWindowMenu(w, IDM_ABOUTBOX);
+    EXPECT_EQ(GetMenuItemID(system_menu, GetMenuItemCount(system_menu) - 2),
+              static_cast<UINT>(kAboutBoxMenuCommand));
+    Win32User::ChooseFromWindowMenu(w, kAboutBoxMenuCommand);
   });
   user.Expect(kAboutBoxTemplate, [](Win32DialogWindow& w) {
     HWND main_window = GetWindow(w.Handle(), GW_OWNER);

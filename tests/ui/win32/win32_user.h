@@ -13,14 +13,14 @@
 #include "ui/win32/win32_dialog_window.h"
 #include "ui/win32/windows_api.h"
 
-namespace tolvarine::ui::testing {
+namespace tolvarine::test_support {
 
 class Win32User {
  public:
-  using Script = std::function<void(Win32DialogWindow& window)>;
+  using Script = std::function<void(ui::Win32DialogWindow& window)>;
 
-  explicit Win32User(Win32DialogHost& host) {
-    host.SetOpenHook([this](Win32DialogWindow& window) {
+  explicit Win32User(ui::Win32DialogHost& host) {
+    host.SetOpenHook([this](ui::Win32DialogWindow& window) {
       opened_.push_back(window.Template().id);
       auto& queue = scripts_[window.Template().id];
       if (queue.empty()) {
@@ -41,19 +41,19 @@ class Win32User {
   [[nodiscard]] const std::vector<int>& Unexpected() const { return unexpected_; }
 
   // A click on a push button or check box; returns once its handler, and any dialog it runs, are done.
-  static void Click(const Win32DialogWindow& window, int id) {
+  static void Click(const ui::Win32DialogWindow& window, int id) {
     SendMessageW(window.ControlHandle(id), BM_CLICK, 0, 0);
   }
   // A key pressed where the focus is; the dialog's modal loop takes it once the script returns.
-  static void PressKey(const Win32DialogWindow& window, WPARAM key) {
+  static void PressKey(const ui::Win32DialogWindow& window, WPARAM key) {
     HWND focus = GetFocus();
     PostMessageW(focus != nullptr ? focus : window.Handle(), WM_KEYDOWN, key, 0);
   }
   // A choice from the window menu, as when the user picks it there.
-  static void ChooseFromWindowMenu(const Win32DialogWindow& window, WPARAM command) {
+  static void ChooseFromWindowMenu(const ui::Win32DialogWindow& window, WPARAM command) {
     PostMessageW(window.Handle(), WM_SYSCOMMAND, command, 0);
   }
-  static std::vector<std::string> Lines(const Win32DialogWindow& window, int id) {
+  static std::vector<std::string> Lines(const ui::Win32DialogWindow& window, int id) {
     std::vector<std::string> lines;
     for (int i = 0; i < window.Count(id); ++i) {
       lines.push_back(window.ItemText(id, i));
@@ -67,4 +67,4 @@ class Win32User {
   std::vector<int> unexpected_;
 };
 
-}  // namespace tolvarine::ui::testing
+}  // namespace tolvarine::test_support

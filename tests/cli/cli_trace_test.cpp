@@ -17,18 +17,19 @@
 #include "cli/followed_output.h"
 #include "sim/sim_bench.h"
 #include "support/cli_fixture.h"
+#include "support/temporary_directory.h"
 #include "trace/trace_bench.h"
 #include "trace/trace_capture_dialog.h"
 
 namespace tolvarine::cli {
 namespace {
 
+using test_support::Banner;
+using test_support::Bytes;
+using test_support::ReadTraceFile;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using tolvarine::testing::Banner;
-using tolvarine::testing::Bytes;
-using tolvarine::testing::ReadTraceFile;
 
 class CliTrace : public test_support::CliOnSimulatedBox {
  protected:
@@ -47,7 +48,7 @@ class CliTrace : public test_support::CliOnSimulatedBox {
     return lines;
   }
 
-  tolvarine::testing::ScratchDirectory scratch_;
+  test_support::TemporaryWorkingDirectory scratch_;
   test_support::StandardInputFromNull input_;
 };
 
@@ -57,7 +58,7 @@ TEST_F(CliTrace, CapturesForTheGivenSecondsThenStopsAsOkWould) {
   ASSERT_GT(file.size(), Banner().size());
   const std::size_t count = file.size() - Banner().size();
   EXPECT_EQ(Bytes(file.begin(), file.begin() + 48), Banner());
-  EXPECT_TRUE(tolvarine::testing::PlaceInDebugText(Bytes(file.begin() + 48, file.end()), 1000).has_value());
+  EXPECT_TRUE(test_support::PlaceInDebugText(Bytes(file.begin() + 48, file.end()), 1000).has_value());
   EXPECT_THAT(TraceLines(), ElementsAre(" Click on \"Debug Trace\"", " Debug port opened.",
                                         " Log " + std::to_string(count) + " bytes of Trace", " "));
   EXPECT_THAT(out_.str(), HasSubstr(TraceCaptureDialog::kStartedText));
