@@ -129,7 +129,7 @@ int main() {
   platform::posix::SystemClock clock;
   MessageLog log;
   DeviceSession session(driver, registry, clock, log);
-  session.link.SetPortName(host.PortPath());
+  session.Link().SetPortName(host.PortPath());
   session.Firmware().AssumeVersion(config.firmware_version);
 
   const double cpu_start = ThreadCpuSeconds();

@@ -23,7 +23,7 @@ nlohmann::ordered_json CheckReport(const DeviceSession& session, const CheckDevi
   if (!check.found) {
     return report;
   }
-  report["port"] = session.link.PortName();
+  report["port"] = session.Link().PortName();
   if (check.version_read) {
     report["firmware_version"] = VersionText(session.Firmware().Version());
   }

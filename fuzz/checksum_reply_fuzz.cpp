@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tolvarine::fuzz::SessionOnFuzzedBox box(std::span(data, size), [](std::span<const std::uint8_t> frame) {
     return IsChecksumFrame(frame) ? std::nullopt : std::optional(tolvarine::fuzz::Bytes{0x04, 0x0E, 0x04});
   });
-  box.session.link.OpenDevicePort();
+  box.session.Link().OpenDevicePort();
   static_cast<void>(tolvarine::ProgramFlash(box.session, tolvarine::CarriedFirmwareImage()));
   return 0;
 }

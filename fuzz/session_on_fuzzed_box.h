@@ -14,7 +14,7 @@ namespace tolvarine::fuzz {
 struct SessionOnFuzzedBox {
   explicit SessionOnFuzzedBox(std::span<const std::uint8_t> input, FuzzedReplies::FixedReply fixed = {})
       : replies(input, std::move(fixed)) {
-    session.link.SetPortName("fuzzed");
+    session.Link().SetPortName("fuzzed");
   }
 
   FuzzedReplies replies;

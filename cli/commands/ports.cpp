@@ -71,7 +71,7 @@ class PortsCommand final : public Command {
   }
 
   int Run(CommandContext& context) override {
-    platform::PortRegistry& registry = context.session.registry;
+    platform::PortRegistry& registry = context.session.Registry();
     const platform::PortListing listing = registry.ListPorts();
     if (listing.status == platform::PortListing::Status::QueryFailed) {
       context.err << "tolvarine-cli ports: the system's list of serial ports cannot be read" << std::endl;

@@ -112,7 +112,7 @@ class SettingsCommand final : public Command {
       script(dialog);
       context.out.flush();
     });
-    MessageLog& log = session.log;
+    MessageLog& log = session.Log();
     const int mark = log.LineCount();
     OnSetting(session, context.host);
 

@@ -110,7 +110,7 @@ class TraceCommand final : public Command {
       }
       followed.Begin(dialog.Describe());
       if (capturing) {
-        WaitForStop(context.session.clock);
+        WaitForStop(context.session.Clock());
       }
       static_cast<void>(dialog.PressOk());
       // The capture has stopped: the log's lines that follow start on a line of their own.
@@ -119,7 +119,7 @@ class TraceCommand final : public Command {
     OnDebugTrace(context.session, context.host, destination);
     context.report["trace"] = {{"file", file_},
                                {"capturing", capturing},
-                               {"bytes", LoggedByteCount(context.session.log).value_or(0)}};
+                               {"bytes", LoggedByteCount(context.session.Log()).value_or(0)}};
     // The log has said the rest: a port that did not open, a file that could not be made.
     return capturing ? kExitSuccess : kExitFailed;
   }

@@ -94,13 +94,13 @@ class UpdateCommand final : public Command {
       static_cast<void>(dialog.PressOk());
     });
 
-    UpdateProgress progress(context.err, context.session.clock);
+    UpdateProgress progress(context.err, context.session.Clock());
     if (IsTerminal(StandardStream::Error)) {
       context.session.Progress().ListenToBlocksWritten(
           [&progress](int done, int total) { progress.Report(done, total); });
     }
     SignalledStop stop(signals, context.err);
-    const int mark = context.session.log.LineCount();
+    const int mark = context.session.Log().LineCount();
     OnUpdateFirmware(context.session, context.host, context.image,
                      {.kept_address = &context.kept_address, .stop = &stop});
     context.session.Progress().ListenToBlocksWritten(nullptr);
@@ -110,7 +110,7 @@ class UpdateCommand final : public Command {
     const bool done = code == kExitSuccess;
     context.report["update"] = {
         {"outcome", Outcome(code)},
-        {"passes", PassesSince(context.session.log, mark)},
+        {"passes", PassesSince(context.session.Log(), mark)},
         {"bt_address", done ? nlohmann::ordered_json(AddressText(context.session.BtAddress().Bytes()))
                             : nlohmann::ordered_json()},
         {"bt_address_from",

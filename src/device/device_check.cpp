@@ -35,11 +35,11 @@ void Advise(MessageLog& log, std::int32_t device_version, std::int32_t image_ver
 }  // namespace
 
 bool QueryFirmwareVersion(DeviceSession& session, const FirmwareImage& image) {
-  if (!session.link.IsOpen()) {
-    session.link.OpenDevicePort();
+  if (!session.Link().IsOpen()) {
+    session.Link().OpenDevicePort();
   }
   session.Firmware().RecordSilence();
-  CommandChannel& channel = session.channel;
+  CommandChannel& channel = session.Channel();
   if (channel.ExchangeFrame(DeviceCommand::GetVersion) != CommandChannel::Exchange::Accepted) {
     return false;
   }
@@ -50,13 +50,13 @@ bool QueryFirmwareVersion(DeviceSession& session, const FirmwareImage& image) {
     return false;
   }
   session.Firmware().RecordAnswer(*version);
-  session.log.Print(" Device Firmware Version = %03X", static_cast<unsigned>(*version));
-  session.log.Print(" Available Firmware for update = %03X", static_cast<unsigned>(image.image_version));
+  session.Log().Print(" Device Firmware Version = %03X", static_cast<unsigned>(*version));
+  session.Log().Print(" Available Firmware for update = %03X", static_cast<unsigned>(image.image_version));
   return true;
 }
 
 CheckDeviceResult OnCheckDevice(DeviceSession& session, CommandButtons& buttons, const FirmwareImage& image) {
-  MessageLog& log = session.log;
+  MessageLog& log = session.Log();
   if (!FindDevice(session)) {
     buttons.ShowCommandButtons(false);
     log.Print(" ");
@@ -67,7 +67,7 @@ CheckDeviceResult OnCheckDevice(DeviceSession& session, CommandButtons& buttons,
   buttons.ShowCommandButtons(true);
 
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    if (session.link.OpenDevicePort()) {
+    if (session.Link().OpenDevicePort()) {
       break;
     }
   }
@@ -77,7 +77,7 @@ CheckDeviceResult OnCheckDevice(DeviceSession& session, CommandButtons& buttons,
     version_read = QueryFirmwareVersion(session, image);
     if (!version_read) {
       RebootDevice(session);
-      session.clock.Sleep(kPauseAfterRestart);
+      session.Clock().Sleep(kPauseAfterRestart);
     }
   }
   if (!version_read) {
@@ -86,7 +86,7 @@ CheckDeviceResult OnCheckDevice(DeviceSession& session, CommandButtons& buttons,
   }
 
   Advise(log, session.Firmware().Version(), image.image_version);
-  session.link.ClosePort();
+  session.Link().ClosePort();
   return {.found = true, .version_read = version_read};
 }
 

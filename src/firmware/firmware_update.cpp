@@ -36,17 +36,17 @@ void DiscardRestOfReply(DeviceSession& session) {
   constexpr int kMaxDrainReads = 64;
   std::array<std::uint8_t, 256> sink{};
   for (int i = 0; i < kMaxDrainReads; ++i) {
-    if (session.link.ReadPort(sink).count == 0) {
+    if (session.Link().ReadPort(sink).count == 0) {
       break;
     }
   }
-  session.link.DiscardInput();
+  session.Link().DiscardInput();
 }
 
 enum class BlockRead { Complete, Incomplete, WriteFailure, NoReply };
 
 BlockRead ReadRecordBlock(DeviceSession& session, std::uint32_t address) {
-  switch (session.channel.ExchangeFrame(DeviceCommand::FlashReadBlock, {.address = address})) {
+  switch (session.Channel().ExchangeFrame(DeviceCommand::FlashReadBlock, {.address = address})) {
     case Exchange::WriteFailure:
       return BlockRead::WriteFailure;
     case Exchange::NoReply:
@@ -55,7 +55,7 @@ BlockRead ReadRecordBlock(DeviceSession& session, std::uint32_t address) {
       break;
   }
   DiscardRestOfReply(session);
-  return session.channel.LastReplyLength() >= kBlockReadReply ? BlockRead::Complete : BlockRead::Incomplete;
+  return session.Channel().LastReplyLength() >= kBlockReadReply ? BlockRead::Complete : BlockRead::Incomplete;
 }
 
 std::optional<std::size_t> FindBlockReadHeader(std::span<const std::uint8_t> reply) {
@@ -69,25 +69,25 @@ std::optional<std::size_t> FindBlockReadHeader(std::span<const std::uint8_t> rep
 }
 
 void AssignBtAddress(DeviceSession& session, const BoxIdentity& box) {
-  session.log.Print(" Fail to get BT address. ");
+  session.Log().Print(" Fail to get BT address. ");
   const std::optional<BtAddressBytes> read_earlier =
       session.AddressReadThisRun().For(box, /*shows_cut_update=*/!session.Firmware().Answered());
   if (read_earlier) {
     session.BtAddress().TakeKept(*read_earlier);
     return;
   }
-  session.BtAddress().Assign(session.clock.TickCount());
+  session.BtAddress().Assign(session.Clock().TickCount());
 }
 
 enum class StoredRecord { Usable, Missing, Unusable, Unread };
 
 // Reads and judges the record at one address; the log lines are those of ReadStoredBtAddress.
 StoredRecord ReadRecordAt(DeviceSession& session, std::uint32_t address) {
-  MessageLog& log = session.log;
+  MessageLog& log = session.Log();
   if (ReadRecordBlock(session, address) != BlockRead::Complete) {
     return StoredRecord::Unread;
   }
-  const std::span<const std::uint8_t> reply = session.channel.LastReply();
+  const std::span<const std::uint8_t> reply = session.Channel().LastReply();
   const std::optional<std::size_t> header = FindBlockReadHeader(reply);
   if (!header) {
     log.Print(" Device has NO stored BT address. ");
@@ -111,12 +111,12 @@ StoredRecord ReadRecordAt(DeviceSession& session, std::uint32_t address) {
 }
 
 StoredRecord ReadStoredRecord(DeviceSession& session, const BoxIdentity& box) {
-  session.log.Print(" Check Device ...");
+  session.Log().Print(" Check Device ...");
   session.BtAddress().MarkUnproven();
-  session.link.FlushOutput();
-  session.clock.Sleep(kPause);
-  if (!session.link.IsOpen()) {
-    session.link.OpenDevicePort();
+  session.Link().FlushOutput();
+  session.Clock().Sleep(kPause);
+  if (!session.Link().IsOpen()) {
+    session.Link().OpenDevicePort();
   }
 
   // A box whose version could not be read may be one an update left without firmware: its record sits
@@ -133,7 +133,7 @@ StoredRecord ReadStoredRecord(DeviceSession& session, const BoxIdentity& box) {
     return found;
   }
   const std::string digits = BtAddressDigits(session.BtAddress().Bytes());
-  session.log.Print("\t Device BT address : %c%c%c", digits[0], digits[1], digits[2]);
+  session.Log().Print("\t Device BT address : %c%c%c", digits[0], digits[1], digits[2]);
   session.AddressReadThisRun().Remember(session.BtAddress().Bytes(), box);
   return StoredRecord::Usable;
 }
@@ -150,8 +150,8 @@ bool TakeKeptAddress(DeviceSession& session, const UpdateServices& services, con
   }
   session.BtAddress().TakeKept(*kept);
   const std::string digits = BtAddressDigits(*kept);
-  session.log.Print(" Use BT address kept from an unfinished update : %c%c%c", digits[0], digits[1],
-                    digits[2]);
+  session.Log().Print(" Use BT address kept from an unfinished update : %c%c%c", digits[0], digits[1],
+                      digits[2]);
   session.AddressReadThisRun().Remember(*kept, box);
   return true;
 }
@@ -184,7 +184,7 @@ UpdateFailure RunPass(DeviceSession& session, const FirmwareImage& image, const 
   session.Firmware().RecordSilence();
   const UpdateFailure failure = ProgramFlash(session, image, &stop);
   if (failure != UpdateFailure::None && failure != UpdateFailure::Stopped) {
-    session.log.Print(" Fail to program device ");
+    session.Log().Print(" Fail to program device ");
   }
   return failure;
 }
@@ -193,30 +193,30 @@ UpdateFailure RunPass(DeviceSession& session, const FirmwareImage& image, const 
 // closed either way.
 int EndStopped(DeviceSession& session, const StopCheck& stop) {
   if (stop.Stage() == UpdateStage::BoxIntact) {
-    if (session.link.IsOpen()) {
+    if (session.Link().IsOpen()) {
       RebootDevice(session);
     }
-    session.link.ClosePort();
-    session.log.Print(" Firmware update cancelled");
+    session.Link().ClosePort();
+    session.Log().Print(" Firmware update cancelled");
     return kUpdateCancelled;
   }
-  session.link.ClosePort();
-  session.log.Print(" Firmware update stopped");
+  session.Link().ClosePort();
+  session.Log().Print(" Firmware update stopped");
   return kUpdateStopped;
 }
 
 }  // namespace
 
 bool ReadStoredBtAddress(DeviceSession& session) {
-  return ReadStoredRecord(session, IdentifyBox(session.registry, session.link.PortName())) ==
+  return ReadStoredRecord(session, IdentifyBox(session.Registry(), session.Link().PortName())) ==
          StoredRecord::Usable;
 }
 
 int RunFirmwareUpdate(DeviceSession& session, const FirmwareImage& image, const UpdateServices& services) {
-  MessageLog& log = session.log;
+  MessageLog& log = session.Log();
   log.Print(" Start the programming: ");
   StopCheck stop(services.stop);
-  const BoxIdentity box = IdentifyBox(session.registry, session.link.PortName());
+  const BoxIdentity box = IdentifyBox(session.Registry(), session.Link().PortName());
   for (int failed_passes = 0;;) {
     if (stop.ShouldStop()) {
       return EndStopped(session, stop);
@@ -228,9 +228,9 @@ int RunFirmwareUpdate(DeviceSession& session, const FirmwareImage& image, const 
     if (failure == UpdateFailure::Stopped) {
       return EndStopped(session, stop);
     }
-    session.link.ClosePort();
+    session.Link().ClosePort();
     ++failed_passes;
-    session.link.OpenDevicePort();
+    session.Link().OpenDevicePort();
     // A box that took an image other than this one would take it again: only this pass's mismatch counts,
     // whatever an earlier update left as the link's status.
     if (failed_passes >= kMaxPasses || failure == UpdateFailure::ChecksumMismatch) {
@@ -240,7 +240,7 @@ int RunFirmwareUpdate(DeviceSession& session, const FirmwareImage& image, const 
     }
     // The "\n" inside the line is deliberate: the line is kept as the box's owners know it.
     log.Print(" Keep trying. Retry count = %d\n", failed_passes);
-    session.clock.Sleep(kPause);
+    session.Clock().Sleep(kPause);
   }
 
   const BoxBtAddress& written = session.BtAddress();
@@ -254,7 +254,7 @@ int RunFirmwareUpdate(DeviceSession& session, const FirmwareImage& image, const 
   }
   log.Print(" Reboot MCU ");
   RebootDevice(session);
-  session.link.ClosePort();
+  session.Link().ClosePort();
   log.Print(" ");
   log.Print(" Success ");
   log.Print(" ");

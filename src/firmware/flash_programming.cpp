@@ -36,7 +36,7 @@ Handshake SendHandshake(DeviceSession& session) {
   constexpr auto kFullOrOneByte = [](std::size_t received) {
     return received >= kHandshakeReply || received == 1;
   };
-  switch (session.channel.ExchangeFrame(DeviceCommand::BootHandshake, {}, kFullOrOneByte)) {
+  switch (session.Channel().ExchangeFrame(DeviceCommand::BootHandshake, {}, kFullOrOneByte)) {
     case Exchange::WriteFailure:
       return Handshake::WriteFailure;
     case Exchange::NoReply:
@@ -44,34 +44,34 @@ Handshake SendHandshake(DeviceSession& session) {
     case Exchange::Accepted:
       break;
   }
-  return session.channel.LastReplyLength() == 1 ? Handshake::OneByte : Handshake::Answered;
+  return session.Channel().LastReplyLength() == 1 ? Handshake::OneByte : Handshake::Answered;
 }
 
 // Records the failure as the link's latest and answers it.
 UpdateFailure Fail(DeviceSession& session, UpdateFailure failure) {
-  session.link.RecordFailure(RecordedAs(failure));
+  session.Link().RecordFailure(RecordedAs(failure));
   return failure;
 }
 
 UpdateFailure ReachBootLoader(DeviceSession& session) {
-  if (session.channel.ExchangeFrame(DeviceCommand::LinkCheck) == Exchange::Accepted) {
+  if (session.Channel().ExchangeFrame(DeviceCommand::LinkCheck) == Exchange::Accepted) {
     return UpdateFailure::None;
   }
   RebootDevice(session);
-  session.link.ConfigurePort(SerialLink::kApplicationBaudRate);
+  session.Link().ConfigurePort(SerialLink::kApplicationBaudRate);
   session.EnsurePortOpen();
-  if (session.channel.ExchangeFrame(DeviceCommand::LinkCheck) == Exchange::Accepted) {
+  if (session.Channel().ExchangeFrame(DeviceCommand::LinkCheck) == Exchange::Accepted) {
     return UpdateFailure::None;
   }
-  session.log.Print(" Fail to enter boot mode");
+  session.Log().Print(" Fail to enter boot mode");
   return Fail(session, UpdateFailure::NoBootLoader);
 }
 
 UpdateFailure Synchronise(DeviceSession& session) {
   ExchangeOrSyncBurst(session, DeviceCommand::SyncBurst);
   session.EnsurePortOpen();
-  if (!session.channel.SendCommand(DeviceCommand::BootKick).written) {
-    session.log.Line(link_lines::kWriteError);
+  if (!session.Channel().SendCommand(DeviceCommand::BootKick).written) {
+    session.Log().Line(link_lines::kWriteError);
   }
   ExchangeOrSyncBurst(session, DeviceCommand::SyncTail);
   session.EnsurePortOpen();
@@ -82,23 +82,23 @@ UpdateFailure Synchronise(DeviceSession& session) {
 }
 
 UpdateFailure SwitchToBootLoaderRate(DeviceSession& session) {
-  session.clock.Sleep(kBootPause);
+  session.Clock().Sleep(kBootPause);
   session.EnsurePortOpen();
-  if (session.channel.ExchangeFrame(DeviceCommand::SetBaud1M) != Exchange::Accepted) {
+  if (session.Channel().ExchangeFrame(DeviceCommand::SetBaud1M) != Exchange::Accepted) {
     session.EnsurePortOpen();
-    if (session.channel.ExchangeFrame(DeviceCommand::SetBaud1M) != Exchange::Accepted) {
+    if (session.Channel().ExchangeFrame(DeviceCommand::SetBaud1M) != Exchange::Accepted) {
       return Fail(session, UpdateFailure::NoBaudSwitch);
     }
   }
-  if (!session.link.ConfigurePort(SerialLink::kBootLoaderBaudRate)) {
+  if (!session.Link().ConfigurePort(SerialLink::kBootLoaderBaudRate)) {
     return Fail(session, UpdateFailure::RateNotSet);
   }
-  session.clock.Sleep(kBootPause);
+  session.Clock().Sleep(kBootPause);
   return UpdateFailure::None;
 }
 
 UpdateFailure Erase(DeviceSession& session, StopCheck& stop) {
-  session.log.Print(" Erase flash ..........");
+  session.Log().Print(" Erase flash ..........");
   ReportProgrammingStep(session, 0);
   for (int i = 0; i < kBlockErases + kSectorErases; ++i) {
     // The 64 KiB blocks cover the whole first megabyte; the sectors from 0xF0000 up to the Bluetooth record
@@ -116,18 +116,18 @@ UpdateFailure Erase(DeviceSession& session, StopCheck& stop) {
       stop.FirmwareErased();
     }
     if (!ExchangeOrSyncBurst(session, DeviceCommand::FlashErase, erase)) {
-      session.log.Print(" Fail to erase flash block: %d", i);
+      session.Log().Print(" Fail to erase flash block: %d", i);
       return Fail(session, UpdateFailure::EraseFailed);
     }
     ReportProgrammingStep(session, i + 1);
   }
-  session.log.Print(" Done");
+  session.Log().Print(" Done");
   return UpdateFailure::None;
 }
 
 Exchange WriteBlock(DeviceSession& session, const FirmwareImage& image, int block) {
   session.EnsurePortOpen();
-  return session.channel.ExchangeFrame(
+  return session.Channel().ExchangeFrame(
       DeviceCommand::FlashWriteBlock,
       {.address = static_cast<std::uint32_t>(block) * kImageBlockSize, .payload = image.Block(block)});
 }
@@ -138,14 +138,14 @@ void ReportBlocksWritten(const DeviceSession& session, int blocks) {
 }
 
 UpdateFailure WriteFlash(DeviceSession& session, const FirmwareImage& image, StopCheck& stop) {
-  session.log.Print(" Write flash ..........");
+  session.Log().Print(" Write flash ..........");
   ReportBlocksWritten(session, 0);
   for (int block = 1; block < kProgramBlockCount; ++block) {
     if (stop.ShouldStop()) {
       return UpdateFailure::Stopped;
     }
     if (WriteBlock(session, image, block) != Exchange::Accepted) {
-      session.log.Print(" Fail to write flash add:%x", block);
+      session.Log().Print(" Fail to write flash add:%x", block);
       return Fail(session, UpdateFailure::BlockWriteFailed);
     }
     ReportBlocksWritten(session, block);
@@ -157,8 +157,9 @@ UpdateFailure WriteFlash(DeviceSession& session, const FirmwareImage& image, Sto
   session.EnsurePortOpen();
   // Built from the session's address now, as it stands when the frame goes out.
   const BtInfoRecordBytes record = BuildBtInfoRecord(session.BtAddress().Bytes());
-  if (session.channel.ExchangeFrame(DeviceCommand::WriteBtInfo, {.payload = record}) != Exchange::Accepted) {
-    session.log.Print(" Fail to write BlueTooth info");
+  if (session.Channel().ExchangeFrame(DeviceCommand::WriteBtInfo, {.payload = record}) !=
+      Exchange::Accepted) {
+    session.Log().Print(" Fail to write BlueTooth info");
     return Fail(session, UpdateFailure::BtInfoWriteFailed);
   }
 
@@ -166,11 +167,11 @@ UpdateFailure WriteFlash(DeviceSession& session, const FirmwareImage& image, Sto
   // and stays in its boot loader, where the next update can reach it.
   if (WriteBlock(session, image, 0) != Exchange::Accepted) {
     // Deliberate: the "\n" inside the line and the missing colon of the other blocks' line are kept.
-    session.log.Print(" Fail to write flash add %x\n", 0);
+    session.Log().Print(" Fail to write flash add %x\n", 0);
     return Fail(session, UpdateFailure::FirstBlockWriteFailed);
   }
   ReportBlocksWritten(session, kProgramBlockCount);
-  session.log.Print(" Done");
+  session.Log().Print(" Done");
   return UpdateFailure::None;
 }
 
@@ -184,12 +185,12 @@ struct ChecksumReading {
 ChecksumReading ReadChecksum(DeviceSession& session, const FirmwareImage& image) {
   constexpr std::size_t kChecksumOffset = 7;
   constexpr std::size_t kChecksumReply = 11;
-  if (session.channel.ExchangeFrame(DeviceCommand::FlashCrc) != Exchange::Accepted) {
-    session.log.Print(" Fail to verify flash");
+  if (session.Channel().ExchangeFrame(DeviceCommand::FlashCrc) != Exchange::Accepted) {
+    session.Log().Print(" Fail to verify flash");
     Fail(session, UpdateFailure::VerifyFailed);
     return {};
   }
-  const std::span<const std::uint8_t> reply = session.channel.LastReply();
+  const std::span<const std::uint8_t> reply = session.Channel().LastReply();
   bool matches = reply.size() >= kChecksumReply;
   for (std::size_t i = 0; i < 4; ++i) {
     matches = matches && reply[kChecksumOffset + i] == static_cast<std::uint8_t>(image.image_crc >> (8 * i));
@@ -199,14 +200,14 @@ ChecksumReading ReadChecksum(DeviceSession& session, const FirmwareImage& image)
 
 void LogChecksums(DeviceSession& session, const FirmwareImage& image) {
   // A reply cut short shows what earlier replies left in these places, as the log always has.
-  const auto& reply = session.channel.ReplyBufferWithLeftovers();
+  const auto& reply = session.Channel().ReplyBufferWithLeftovers();
   const auto crc_byte = [&](int i) { return static_cast<unsigned>((image.image_crc >> (8 * i)) & 0xFFU); };
-  session.log.Print(" Exp: %02x %02x %02x %02x", crc_byte(0), crc_byte(1), crc_byte(2), crc_byte(3));
-  session.log.Print(" Got: %02x %02x %02x %02x", reply[7], reply[8], reply[9], reply[10]);
+  session.Log().Print(" Exp: %02x %02x %02x %02x", crc_byte(0), crc_byte(1), crc_byte(2), crc_byte(3));
+  session.Log().Print(" Got: %02x %02x %02x %02x", reply[7], reply[8], reply[9], reply[10]);
 }
 
 UpdateFailure Verify(DeviceSession& session, const FirmwareImage& image) {
-  session.log.Print(" Verify flash ..........");
+  session.Log().Print(" Verify flash ..........");
   session.EnsurePortOpen();
   const ChecksumReading first = ReadChecksum(session, image);
   ReportProgrammingStep(session, kProgrammingSteps);
@@ -214,11 +215,11 @@ UpdateFailure Verify(DeviceSession& session, const FirmwareImage& image) {
     return UpdateFailure::VerifyFailed;
   }
   if (first.matches) {
-    session.log.Print(" Done");
+    session.Log().Print(" Done");
     return UpdateFailure::None;
   }
   Fail(session, UpdateFailure::ChecksumMismatch);
-  session.log.Print(" !!!!! CRC error !!!!! ");
+  session.Log().Print(" !!!!! CRC error !!!!! ");
   LogChecksums(session, image);
 
   // A second reading only adds to the log: the first mismatch has decided.
@@ -226,7 +227,7 @@ UpdateFailure Verify(DeviceSession& session, const FirmwareImage& image) {
   const ChecksumReading second = ReadChecksum(session, image);
   if (second.answered && !second.matches) {
     Fail(session, UpdateFailure::ChecksumMismatch);
-    session.log.Print(" !!!!! CRC second check error !!!!! ");
+    session.Log().Print(" !!!!! CRC second check error !!!!! ");
     LogChecksums(session, image);
   }
   return UpdateFailure::ChecksumMismatch;
@@ -244,7 +245,7 @@ UpdateFailure EnterBootMode(DeviceSession& session) {
     case Handshake::Answered:
       break;
     case Handshake::Unanswered:
-      session.link.RecordFailure(LinkStatus::NoReply);
+      session.Link().RecordFailure(LinkStatus::NoReply);
       [[fallthrough]];
     case Handshake::OneByte:
     case Handshake::WriteFailure:
@@ -259,10 +260,10 @@ UpdateFailure EnterBootMode(DeviceSession& session) {
 UpdateFailure ProgramFlash(DeviceSession& session, const FirmwareImage& image, StopCheck* stop) {
   StopCheck never_stopped(nullptr);
   StopCheck& check = stop != nullptr ? *stop : never_stopped;
-  session.link.FlushOutput();
+  session.Link().FlushOutput();
   session.EnsurePortOpen();
 
-  switch (session.channel.ExchangeFrame(DeviceCommand::FlashStatusRead)) {
+  switch (session.Channel().ExchangeFrame(DeviceCommand::FlashStatusRead)) {
     case Exchange::Accepted:
       break;
     case Exchange::WriteFailure:

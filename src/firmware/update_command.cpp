@@ -13,11 +13,11 @@ void OnUpdateFirmware(DeviceSession& session, ui::DialogHost& host, const Firmwa
   {
     UpdateWarningDialog warning(host);
     if (warning.DoModal() != ui::kIdOk) {
-      session.log.Print(" Firmware update cancelled");
+      session.Log().Print(" Firmware update cancelled");
       return;
     }
   }
-  session.log.Print(" ");
+  session.Log().Print(" ");
   const int result = RunFirmwareUpdate(session, image, services);
   if (result == kUpdateCancelled || result == kUpdateStopped) {
     // The user stopped it and knows the outcome; no result dialog waits on top of that.

@@ -13,8 +13,8 @@ constexpr int kSyncTailFrames = 11;
 
 void SendBurst(DeviceSession& session, DeviceCommand code, int frames) {
   for (int i = 0; i < frames; ++i) {
-    session.channel.SendCommand(code);
-    session.clock.Sleep(kSyncFramePause);
+    session.Channel().SendCommand(code);
+    session.Clock().Sleep(kSyncFramePause);
   }
 }
 
@@ -30,17 +30,17 @@ bool ExchangeOrSyncBurst(DeviceSession& session, DeviceCommand code, const Frame
       SendBurst(session, code, kSyncTailFrames);
       return true;
     default:
-      return session.channel.ExchangeFrame(code, args) == CommandChannel::Exchange::Accepted;
+      return session.Channel().ExchangeFrame(code, args) == CommandChannel::Exchange::Accepted;
   }
 }
 
 void RebootDevice(DeviceSession& session) {
   for (std::uint32_t rate : {SerialLink::kBootLoaderBaudRate, SerialLink::kApplicationBaudRate}) {
-    session.link.ConfigurePort(rate);
+    session.Link().ConfigurePort(rate);
     session.EnsurePortOpen();
-    session.channel.ExchangeFrame(DeviceCommand::RebootWrite5A);
+    session.Channel().ExchangeFrame(DeviceCommand::RebootWrite5A);
     session.EnsurePortOpen();
-    session.channel.ExchangeFrame(DeviceCommand::RebootWriteA5);
+    session.Channel().ExchangeFrame(DeviceCommand::RebootWriteA5);
   }
 }
 

@@ -9,24 +9,24 @@ namespace tolvarine {
 namespace {
 
 bool Probe(DeviceSession& session) {
-  return session.channel.ExchangeFrame(DeviceCommand::LinkCheck) == CommandChannel::Exchange::Accepted;
+  return session.Channel().ExchangeFrame(DeviceCommand::LinkCheck) == CommandChannel::Exchange::Accepted;
 }
 
 bool Found(DeviceSession& session, const std::string& name) {
-  if (name != session.link.PortName()) {
+  if (name != session.Link().PortName()) {
     // Another port is taken to be another box, which must not be given the address read from the last one.
     session.AddressReadThisRun().Forget();
   }
-  session.link.SetPortName(name);
-  session.log.Print(" Found device on %s", session.link.PortName().c_str());
+  session.Link().SetPortName(name);
+  session.Log().Print(" Found device on %s", session.Link().PortName().c_str());
   return true;
 }
 
 }  // namespace
 
 bool CheckPort(DeviceSession& session, std::string_view name, bool verbose) {
-  MessageLog& log = session.log;
-  SerialLink& link = session.link;
+  MessageLog& log = session.Log();
+  SerialLink& link = session.Link();
   const std::string port_name(name);
   if (verbose) {
     log.Print("      Check %s", port_name.c_str());
@@ -65,11 +65,11 @@ bool CheckPort(DeviceSession& session, std::string_view name, bool verbose) {
 }
 
 bool FindDevice(DeviceSession& session) {
-  MessageLog& log = session.log;
+  MessageLog& log = session.Log();
   log.Print(" Search Device ...");
-  session.link.ClosePort();
+  session.Link().ClosePort();
 
-  const platform::PortListing listing = session.registry.ListPorts();
+  const platform::PortListing listing = session.Registry().ListPorts();
   const char* note = nullptr;
   switch (listing.status) {
     case platform::PortListing::Status::KeyMissing:
@@ -95,7 +95,7 @@ bool FindDevice(DeviceSession& session) {
 
   log.Print("%s", note);
   log.Print(" Scan all possible COM ports.....");
-  for (const std::string& name : session.registry.FallbackScanNames()) {
+  for (const std::string& name : session.Registry().FallbackScanNames()) {
     if (CheckPort(session, name, /*verbose=*/false)) {
       return Found(session, name);
     }

@@ -19,19 +19,19 @@ class DeviceSession {
  public:
   DeviceSession(platform::SerialDriver& serial_driver, platform::PortRegistry& port_registry,
                 platform::Clock& system_clock, MessageLog& message_log)
-      : log(message_log),
-        clock(system_clock),
-        registry(port_registry),
-        link(serial_driver, message_log),
-        channel(link, message_log) {}
+      : log_(message_log),
+        clock_(system_clock),
+        registry_(port_registry),
+        link_(serial_driver, message_log),
+        channel_(link_, message_log) {}
 
   DeviceSession(const DeviceSession&) = delete;
   DeviceSession& operator=(const DeviceSession&) = delete;
 
   // Opens the box's port when none is open; what comes of it shows in the exchange that follows.
   void EnsurePortOpen() {
-    if (!link.IsOpen()) {
-      link.OpenDevicePort();
+    if (!link_.IsOpen()) {
+      link_.OpenDevicePort();
     }
   }
 
@@ -43,13 +43,23 @@ class DeviceSession {
   [[nodiscard]] ProgressListeners& Progress() { return progress_; }
   [[nodiscard]] const ProgressListeners& Progress() const { return progress_; }
 
-  MessageLog& log;
-  platform::Clock& clock;
-  platform::PortRegistry& registry;
-  SerialLink link;
-  CommandChannel channel;
+  // What every command reports into.
+  [[nodiscard]] MessageLog& Log() const { return log_; }
+  [[nodiscard]] platform::Clock& Clock() const { return clock_; }
+  // The ports the search goes through.
+  [[nodiscard]] platform::PortRegistry& Registry() const { return registry_; }
+  [[nodiscard]] SerialLink& Link() { return link_; }
+  [[nodiscard]] const SerialLink& Link() const { return link_; }
+  // The frames exchanged with the box's firmware over the link.
+  [[nodiscard]] CommandChannel& Channel() { return channel_; }
+  [[nodiscard]] const CommandChannel& Channel() const { return channel_; }
 
  private:
+  MessageLog& log_;
+  platform::Clock& clock_;
+  platform::PortRegistry& registry_;
+  SerialLink link_;
+  CommandChannel channel_;
   BoxFirmware firmware_;
   BoxBtAddress bt_address_;
   BtAddressReadThisRun address_read_this_run_;

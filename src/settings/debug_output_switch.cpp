@@ -21,11 +21,11 @@ using ReadBuffer = std::array<std::uint8_t, kDrainReadSize>;
 }  // namespace
 
 void DebugOutputSwitch::SwitchOn() {
-  if (!session_.channel.SendCommand(DeviceCommand::DebugOn).written) {
-    session_.log.Line(link_lines::kWriteError);
+  if (!session_.Channel().SendCommand(DeviceCommand::DebugOn).written) {
+    session_.Log().Line(link_lines::kWriteError);
   }
   ReadBuffer discarded{};
-  if (session_.link.ReadPort(discarded).count > kChatterLimit) {
+  if (session_.Link().ReadPort(discarded).count > kChatterLimit) {
     SwitchOffAndDrain();
   }
 }
@@ -39,9 +39,9 @@ bool DebugOutputSwitch::SwitchOffIfTalking() {
   // What is left of earlier replies is no sign of output: only bytes that arrive now count. One read as long
   // as the first one after "/d" (about a quarter of a second on a quiet line): running output comes at far
   // shorter gaps.
-  session_.link.DiscardInput();
+  session_.Link().DiscardInput();
   ReadBuffer discarded{};
-  if (session_.link.ReadPort(discarded).count == 0) {
+  if (session_.Link().ReadPort(discarded).count == 0) {
     return false;
   }
   SwitchOffAndDrain();
@@ -51,12 +51,12 @@ bool DebugOutputSwitch::SwitchOffIfTalking() {
 // Everything read here is thrown away.
 void DebugOutputSwitch::SwitchOffAndDrain() {
   switched_off_ = true;
-  if (!session_.channel.SendCommand(DeviceCommand::DebugOff).written) {
-    session_.log.Line(link_lines::kWriteError);
+  if (!session_.Channel().SendCommand(DeviceCommand::DebugOff).written) {
+    session_.Log().Line(link_lines::kWriteError);
   }
   ReadBuffer discarded{};
   for (int read = 0; read < kDrainReads; ++read) {
-    if (session_.link.ReadPort(discarded).count == 0) {
+    if (session_.Link().ReadPort(discarded).count == 0) {
       break;
     }
   }

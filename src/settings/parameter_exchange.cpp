@@ -47,7 +47,7 @@ std::optional<std::int32_t> DecodeParameterReply(std::span<const std::uint8_t> r
 // One pass of ReadParameter: the two-attempt exchange and the judgement of what came back.
 std::optional<std::int32_t> ReadPass(DeviceSession& session, ParameterId id) {
   session.EnsurePortOpen();
-  CommandChannel& channel = session.channel;
+  CommandChannel& channel = session.Channel();
   if (channel.ExchangeFrame(DeviceCommand::GetParameter, ParameterFrame(channel, id)) !=
       CommandChannel::Exchange::Accepted) {
     return std::nullopt;
@@ -55,7 +55,7 @@ std::optional<std::int32_t> ReadPass(DeviceSession& session, ParameterId id) {
   channel.NextSequence();
   const std::size_t received = channel.LastReplyLength();
   if (received < kReplyLength) {
-    session.link.ClosePort();
+    session.Link().ClosePort();
     return std::nullopt;
   }
   // Only this reply's bytes: the reply buffer is never cleared, and what lies beyond them is an older
@@ -79,7 +79,7 @@ std::optional<std::int32_t> ReadParameter(DeviceSession& session, ParameterId id
 
 bool WriteParameter(DeviceSession& session, ParameterId id, std::uint8_t value) {
   session.EnsurePortOpen();
-  CommandChannel& channel = session.channel;
+  CommandChannel& channel = session.Channel();
   if (channel.ExchangeFrame(DeviceCommand::SetParameter, ParameterFrame(channel, id, value)) !=
       CommandChannel::Exchange::Accepted) {
     return false;

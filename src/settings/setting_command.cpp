@@ -125,7 +125,7 @@ std::optional<ParameterBlock> ReadSettings(DeviceSession& session, DebugOutputSw
     }
     first = false;
     if (ReadFailed(step.id, value)) {
-      session.log.Print("%s", step.failure_line);
+      session.Log().Print("%s", step.failure_line);
       return std::nullopt;
     }
     block.*field.member = FieldFromDevice(step.id, *value);
@@ -135,7 +135,7 @@ std::optional<ParameterBlock> ReadSettings(DeviceSession& session, DebugOutputSw
 
 // Writes what the user changed; false after the first write the box did not answer.
 bool WriteChanges(DeviceSession& session, const ParameterBlock& as_read, const ParameterBlock& edited) {
-  MessageLog& log = session.log;
+  MessageLog& log = session.Log();
   for (const WriteStep& step : kWriteSteps) {
     const ParameterField& field = *FindField(step.id);
     const std::int32_t value = edited.*field.member;
@@ -161,7 +161,7 @@ bool WriteChanges(DeviceSession& session, const ParameterBlock& as_read, const P
       log.Print(" ");
       return false;
     }
-    session.clock.Sleep(kPauseAfterWrite);
+    session.Clock().Sleep(kPauseAfterWrite);
   }
   // Media Audio last: the box takes it only after a reset, and its answer is not waited on.
   if (edited.a2dp != as_read.a2dp) {
@@ -178,7 +178,7 @@ bool WriteChanges(DeviceSession& session, const ParameterBlock& as_read, const P
 }  // namespace
 
 void OnSetting(DeviceSession& session, ui::DialogHost& host) {
-  MessageLog& log = session.log;
+  MessageLog& log = session.Log();
   if (session.Firmware().Version() < kFirstVersionWithSettings) {
     log.Print(" ");
     log.Print(" Device version = %03X", static_cast<unsigned>(session.Firmware().Version()));
@@ -187,7 +187,7 @@ void OnSetting(DeviceSession& session, ui::DialogHost& host) {
     log.Print(" ");
     return;
   }
-  if (!session.link.OpenDevicePort()) {
+  if (!session.Link().OpenDevicePort()) {
     ReportPortNotReady(log);
     return;
   }
@@ -198,7 +198,7 @@ void OnSetting(DeviceSession& session, ui::DialogHost& host) {
   if (as_read) {
     debug_output.SwitchOffIfTalking();
   }
-  session.link.ClosePort();
+  session.Link().ClosePort();
   if (!as_read) {
     log.Print(" Read parameters error!!!");
     log.Print(" Please try again.");
@@ -212,7 +212,7 @@ void OnSetting(DeviceSession& session, ui::DialogHost& host) {
   } else if (WriteChanges(session, *as_read, dialog.Values())) {
     LogBlankFramed(log, " Set parameters successfully");
   }
-  session.link.ClosePort();
+  session.Link().ClosePort();
 }
 
 }  // namespace tolvarine

@@ -18,23 +18,23 @@ constexpr std::size_t kDebugReplyEnough = 40;
 
 // One write of the frame, no reply read; a failure is logged and recorded, and the command goes on.
 void SendDebugFrame(DeviceSession& session, DeviceCommand code) {
-  if (!session.channel.SendCommand(code).written) {
-    session.log.Line(link_lines::kWriteError);
+  if (!session.Channel().SendCommand(code).written) {
+    session.Log().Line(link_lines::kWriteError);
   }
 }
 
 }  // namespace
 
 void OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const TraceDestination& destination) {
-  MessageLog& log = session.log;
+  MessageLog& log = session.Log();
   log.Print(" Click on \"Debug Trace\"");
-  if (!session.link.OpenDevicePort()) {
+  if (!session.Link().OpenDevicePort()) {
     ReportPortNotReady(log);
     return;
   }
 
   SendDebugFrame(session, DeviceCommand::DebugOn);
-  if (session.channel.ReadReply(kDebugReplyAsked) >= kDebugReplyEnough) {
+  if (session.Channel().ReadReply(kDebugReplyAsked) >= kDebugReplyEnough) {
     log.Print(" Debug port opened.");
   } else {
     ExchangeOrSyncBurst(session, DeviceCommand::DebugOff);
@@ -42,7 +42,7 @@ void OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const TraceDesti
   }
 
   TraceCaptureDialog dialog(host);
-  dialog.StorePort(session.link.OpenPortOrNull());
+  dialog.StorePort(session.Link().OpenPortOrNull());
   dialog.StoreDestination(destination.file, destination.tap, destination.fallback_folder);
   dialog.DoModal();
   // Normally done by the dialog's own stop; a modal run that came back any other way must not leave the
@@ -50,7 +50,7 @@ void OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const TraceDesti
   dialog.StopCapture();
 
   SendDebugFrame(session, DeviceCommand::DebugOff);
-  session.link.ClosePort();
+  session.Link().ClosePort();
   if (dialog.FileMoved()) {
     log.Print(" Trace file: %s", dialog.FilePath().c_str());
   }

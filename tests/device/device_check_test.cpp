@@ -122,12 +122,12 @@ TEST(CheckDevice, AShortReplyIsNotJudgedOnAnEarlierReplysBytes) {
 
 TEST(QueryFirmwareVersion, WriteFailureEndsTheQueryAtOnce) {
   CheckFixture f;
-  f.session.link.SetPortName("COM5");
+  f.session.Link().SetPortName("COM5");
   f.sim.driver.Faults("COM5").write = sim::FaultOnEveryWrite({sim::WriteFault::NoWaitEvent});
   EXPECT_FALSE(QueryFirmwareVersion(f.session, CarriedFirmwareImage()));
   EXPECT_THAT(f.Lines(), ElementsAre(" Writefile fail to creat event !!!!", " Write COMM port error !!!!"));
-  EXPECT_EQ(f.session.link.Status(), LinkStatus::WriteError);
-  EXPECT_TRUE(f.session.link.IsOpen());  // the query leaves the port to its caller
+  EXPECT_EQ(f.session.Link().Status(), LinkStatus::WriteError);
+  EXPECT_TRUE(f.session.Link().IsOpen());  // the query leaves the port to its caller
 }
 
 }  // namespace

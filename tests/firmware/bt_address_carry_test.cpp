@@ -46,7 +46,7 @@ TEST(TwoBoxes, AfterASuccessfulUpdateTheNextBoxDoesNotInheritTheAddress) {
   UpdateFixture f;
   ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 0);
   PlugInBoxWithoutRecord(f);
-  f.session.link.SetPortName(kPortOfB);
+  f.session.Link().SetPortName(kPortOfB);
 
   ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 0);
   EXPECT_NE(f.session.BtAddress().Bytes(), f.box_address);
@@ -58,11 +58,11 @@ TEST(TwoBoxes, TheSearchFindingAnotherPortForgetsTheAddressOfTheLastBox) {
   // Box A's update reads its address, then fails every pass before the erase.
   f.Fault(FrameKind::FlashStatusRead, {.ignore = true});
   ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 1);
-  f.session.link.ClosePort();
+  f.session.Link().ClosePort();
   f.sim.driver.Unplug(f.sim.port_name);
   PlugInBoxWithoutRecord(f);
   ASSERT_TRUE(FindDevice(f.session));
-  ASSERT_EQ(f.session.link.PortName(), kPortOfB);
+  ASSERT_EQ(f.session.Link().PortName(), kPortOfB);
 
   ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 0);
   EXPECT_NE(f.session.BtAddress().Bytes(), f.box_address);
@@ -138,9 +138,9 @@ TEST_F(KeptAddress, NeverOverridesTheRecordOnTheBox) {
 struct ProgramRun {
   ProgramRun(UpdateFixture& f, const std::string& port)
       : session(f.sim.driver, f.sim.registry, f.sim.clock, log) {
-    session.link.SetPortName(port);
+    session.Link().SetPortName(port);
     QueryFirmwareVersion(session, CarriedFirmwareImage());
-    session.link.ClosePort();
+    session.Link().ClosePort();
   }
   MessageLog log;
   DeviceSession session;
@@ -179,7 +179,7 @@ TEST_F(KeptAddress, StaysWithTheBoxItWasReadFrom) {
     f.Fault(FrameKind::FlashWriteBlock, {.ignore = true});
     ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage(), {.kept_address = &kept}), 1);
     f.sim.box.Faults().rules.clear();
-    f.session.link.ClosePort();
+    f.session.Link().ClosePort();
     f.sim.driver.Unplug(f.sim.port_name);
     f.sim.driver.Replug(f.sim.port_name);
     f.sim.clock.Sleep(std::chrono::seconds(1));

@@ -215,13 +215,13 @@ TEST(ReadStoredBtAddress, JudgesRepliesAndRecordsOfEveryKind) {
     SCOPED_TRACE(c.what);
     UpdateFixture f(c.box);
     const int mark = EnterBootLoader(f);
-    f.session.link.RecordFailure(LinkStatus::None);
+    f.session.Link().RecordFailure(LinkStatus::None);
     f.Fault(FrameKind::FlashReadBlock, c.fault);
     EXPECT_EQ(ReadStoredBtAddress(f.session), c.result);
     EXPECT_EQ(f.LinesSince(mark), c.lines);
     EXPECT_EQ(f.session.BtAddress().Bytes(), c.address);
     EXPECT_EQ(f.session.BtAddress().Origin(), c.result ? BtAddressOrigin::Box : BtAddressOrigin::Assigned);
-    EXPECT_EQ(f.session.link.Status(), c.status);
+    EXPECT_EQ(f.session.Link().Status(), c.status);
     const auto reads = f.Frames(FrameKind::FlashReadBlock);
     ASSERT_EQ(reads.size(), c.reads);
     EXPECT_EQ(reads[0].FlashAddress(), c.read_at);
@@ -334,7 +334,7 @@ TEST(FirmwareUpdate, GivesUpAfterTenFailedPassesLeavingThePortOpen) {
   EXPECT_EQ(std::vector<std::string>(f.Lines().end() - 3, f.Lines().end()),
             (std::vector<std::string>{" Fail to program device ", kGaveUp[0], kGaveUp[1]}));
   EXPECT_EQ(f.Frames(FrameKind::FlashStatusRead).size(), 20u);
-  EXPECT_EQ(f.session.link.Status(), LinkStatus::StatusReadFailed);
+  EXPECT_EQ(f.session.Link().Status(), LinkStatus::StatusReadFailed);
   EXPECT_TRUE(f.sim.driver.IsOpen("COM5"));
   EXPECT_EQ(f.sim.driver.Port("COM5").line.baud_rate, k115k);
   EXPECT_EQ(f.Frames(FrameKind::FlashErase).size(), 0u) << "the box's flash was never touched";
@@ -372,7 +372,7 @@ TEST(FirmwareUpdate, AFirstChecksumMismatchEndsTheUpdateWhateverTheSecondReading
     expected.insert(expected.end(), {" Fail to program device ", kGaveUp[0], kGaveUp[1]});
     const auto verify = std::find(f.Lines().begin(), f.Lines().end(), " Verify flash ..........");
     EXPECT_EQ(std::vector<std::string>(verify, f.Lines().end()), expected);
-    EXPECT_EQ(f.session.link.Status(), c.status);
+    EXPECT_EQ(f.session.Link().Status(), c.status);
     EXPECT_EQ(f.Frames(FrameKind::FlashCrc).size(), c.checksum_frames);
     EXPECT_EQ(f.Frames(FrameKind::LinkCheck).size(), 1u) << "one pass only";
   }
@@ -415,7 +415,7 @@ TEST(FirmwareUpdate, AChecksumThatDiffersTwiceIsLoggedTwice) {
                 ElementsAre(" Verify flash ..........", " !!!!! CRC error !!!!! ", exp, got,
                             " !!!!! CRC second check error !!!!! ", exp, got, " Fail to program device ",
                             kGaveUp[0], kGaveUp[1]));
-    EXPECT_EQ(f.session.link.Status(), LinkStatus::ChecksumMismatch);
+    EXPECT_EQ(f.session.Link().Status(), LinkStatus::ChecksumMismatch);
   }
 }
 
@@ -425,9 +425,9 @@ TEST(FirmwareUpdate, AnEarlierChecksumMismatchDoesNotDecideALaterUpdate) {
   UpdateFixture f;
   f.Fault(FrameKind::FlashCrc, {.garble = true}, 1, 2);
   ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), kUpdateFailed);
-  ASSERT_EQ(f.session.link.Status(), LinkStatus::ChecksumMismatch);
+  ASSERT_EQ(f.session.Link().Status(), LinkStatus::ChecksumMismatch);
   // The user unplugs the box and plugs it in again, as the log asks: it starts the image it holds.
-  f.session.link.ClosePort();
+  f.session.Link().ClosePort();
   f.sim.driver.Unplug(f.sim.port_name);
   f.sim.driver.Replug(f.sim.port_name);
   f.sim.clock.Sleep(std::chrono::seconds(1));
@@ -457,7 +457,7 @@ TEST(ProgramFlash, ACutChecksumReplyIsAMismatchEvenWhenLeftoversWouldMatch) {
   f.session.BtAddress().ReadFromBox(f.box_address);
 
   EXPECT_EQ(ProgramFlash(f.session, CarriedFirmwareImage()), UpdateFailure::ChecksumMismatch);
-  EXPECT_EQ(f.session.link.Status(), LinkStatus::ChecksumMismatch);
+  EXPECT_EQ(f.session.Link().Status(), LinkStatus::ChecksumMismatch);
   EXPECT_THAT(f.LinesSince(mark), ::testing::Contains(" !!!!! CRC second check error !!!!! "));
 }
 
@@ -521,7 +521,7 @@ TEST(EnterBootMode, TakesTheHandshakeReplyByItsLength) {
     }
     EXPECT_EQ(EnterBootMode(f.session), c.failure);
     EXPECT_EQ(FrameRuns(f.Sent()), c.writes);
-    EXPECT_EQ(f.session.link.Status(), c.status);
+    EXPECT_EQ(f.session.Link().Status(), c.status);
     EXPECT_EQ(f.sim.driver.Port("COM5").line.baud_rate, c.failure == UpdateFailure::None ? k1M : k115k);
     EXPECT_TRUE(f.Lines().empty());
   }
@@ -532,7 +532,7 @@ TEST(EnterBootMode, RestartsABoxThatDoesNotAnswerTheLinkCheckOnceThenGivesUp) {
   f.Fault(FrameKind::LinkCheck, {.ignore = true});
   EXPECT_EQ(EnterBootMode(f.session), UpdateFailure::NoBootLoader);
   EXPECT_EQ(f.Lines(), std::vector<std::string>{" Fail to enter boot mode"});
-  EXPECT_EQ(f.session.link.Status(), LinkStatus::NoBootLoader);
+  EXPECT_EQ(f.session.Link().Status(), LinkStatus::NoBootLoader);
   EXPECT_EQ(f.sim.BoxNow().RestartCount(), 1u);
   EXPECT_EQ(WithoutRepeats(f.Sent()), (std::vector<SentFrame>{{kLinkCheck, k115k},
                                                               {kReboot5A, k1M},

@@ -71,9 +71,9 @@ struct CutBench : test_support::FoundBox {
 // it could.
 struct NewRun {
   explicit NewRun(CutBench& bench) : session(bench.cutting, bench.sim.registry, bench.sim.clock, log) {
-    session.link.SetPortName(bench.sim.port_name);
+    session.Link().SetPortName(bench.sim.port_name);
     QueryFirmwareVersion(session, CarriedFirmwareImage());
-    session.link.ClosePort();
+    session.Link().ClosePort();
   }
   MessageLog log;
   DeviceSession session;

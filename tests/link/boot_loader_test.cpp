@@ -31,8 +31,8 @@ std::vector<SentFrame> Sent(const SessionFixture& f) {
 
 TEST(RebootDevice, SendsThePairAtBothRatesAndRestartsTheBox) {
   SessionFixture f;
-  f.session.link.SetPortName("COM5");
-  ASSERT_TRUE(f.session.link.OpenDevicePort());
+  f.session.Link().SetPortName("COM5");
+  ASSERT_TRUE(f.session.Link().OpenDevicePort());
 
   RebootDevice(f.session);
   EXPECT_EQ(Sent(f),
@@ -44,14 +44,14 @@ TEST(RebootDevice, SendsThePairAtBothRatesAndRestartsTheBox) {
                                     {kRebootA5, 115'200}}));
   EXPECT_EQ(f.sim.BoxNow().RestartCount(), 1u);
   EXPECT_EQ(f.sim.driver.Port("COM5").line.baud_rate, 115'200u);
-  EXPECT_EQ(f.session.link.Status(), LinkStatus::NoReply);  // from the unanswered pair at 1,000,000
+  EXPECT_EQ(f.session.Link().Status(), LinkStatus::NoReply);  // from the unanswered pair at 1,000,000
 }
 
 TEST(RebootDevice, GoesThroughAllFourExchangesWhenNothingAnswers) {
   SessionFixture f;
   f.sim.driver.AddSilentPort("COM9");
-  f.session.link.SetPortName("COM9");
-  ASSERT_TRUE(f.session.link.OpenDevicePort());
+  f.session.Link().SetPortName("COM9");
+  ASSERT_TRUE(f.session.Link().OpenDevicePort());
 
   RebootDevice(f.session);
   std::vector<Bytes> frames;
@@ -60,7 +60,7 @@ TEST(RebootDevice, GoesThroughAllFourExchangesWhenNothingAnswers) {
   }
   EXPECT_EQ(frames, (std::vector<Bytes>{kReboot5A, kReboot5A, kRebootA5, kRebootA5, kReboot5A, kReboot5A,
                                         kRebootA5, kRebootA5}));
-  EXPECT_EQ(f.session.link.Status(), LinkStatus::NoReply);
+  EXPECT_EQ(f.session.Link().Status(), LinkStatus::NoReply);
   EXPECT_TRUE(f.Lines().empty());
 }
 
@@ -71,8 +71,8 @@ TEST(ExchangeOrSyncBurst, SyncFramesGoOutAsBurstsThatNeverFail) {
   } cases[] = {{DeviceCommand::SyncBurst, 101}, {DeviceCommand::SyncTail, 11}};
   for (const Case& c : cases) {
     SessionFixture f;
-    f.session.link.SetPortName("COM5");
-    ASSERT_TRUE(f.session.link.OpenDevicePort());
+    f.session.Link().SetPortName("COM5");
+    ASSERT_TRUE(f.session.Link().OpenDevicePort());
     f.sim.driver.Faults("COM5").write = sim::FaultOnEveryWrite({sim::WriteFault::Fails});
 
     const sim::SimTime start = f.sim.clock.Now();
@@ -84,7 +84,7 @@ TEST(ExchangeOrSyncBurst, SyncFramesGoOutAsBurstsThatNeverFail) {
 
 TEST(ExchangeOrSyncBurst, DebugOffIsWrittenOnceAndNeedsNoReply) {
   SessionFixture f;
-  f.session.link.SetPortName("COM5");
+  f.session.Link().SetPortName("COM5");
   // The port is not open yet: ExchangeOrSyncBurst opens it.
   EXPECT_TRUE(ExchangeOrSyncBurst(f.session, DeviceCommand::DebugOff));
   EXPECT_EQ(f.Writes(), (std::vector<Bytes>{{0x2F, 0x71}}));
@@ -92,16 +92,16 @@ TEST(ExchangeOrSyncBurst, DebugOffIsWrittenOnceAndNeedsNoReply) {
   f.sim.driver.Faults("COM5").write = sim::FaultOnEveryWrite({sim::WriteFault::Fails});
   EXPECT_FALSE(ExchangeOrSyncBurst(f.session, DeviceCommand::DebugOff));
   EXPECT_EQ(f.Lines(), std::vector<std::string>{" Write COMM port error !!!!"});
-  EXPECT_EQ(f.session.link.Status(), LinkStatus::WriteError);
+  EXPECT_EQ(f.session.Link().Status(), LinkStatus::WriteError);
 }
 
 TEST(ExchangeOrSyncBurst, AnUnansweredFrameFailsWithStatusSix) {
   SessionFixture f;
   f.sim.driver.AddSilentPort("COM9");
-  f.session.link.SetPortName("COM9");
+  f.session.Link().SetPortName("COM9");
   EXPECT_FALSE(ExchangeOrSyncBurst(f.session, DeviceCommand::FlashStatusClear));
   EXPECT_EQ(f.sim.driver.WriteLog("COM9").size(), 2u);
-  EXPECT_EQ(f.session.link.Status(), LinkStatus::NoReply);
+  EXPECT_EQ(f.session.Link().Status(), LinkStatus::NoReply);
 }
 
 }  // namespace

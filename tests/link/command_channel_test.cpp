@@ -19,7 +19,7 @@ using Bytes = std::vector<std::uint8_t>;
 // A session whose link is open to the box, as after a successful device search.
 struct OpenSession : FoundBox {
   explicit OpenSession(const sim::BoxConfig& config = {}) : FoundBox(config) {
-    EXPECT_TRUE(session.link.OpenDevicePort());
+    EXPECT_TRUE(session.Link().OpenDevicePort());
   }
   void FaultOn(FrameKind kind, sim::FrameFault fault) {
     sim.BoxNow().Faults().rules.push_back({.match = {.kind = kind}, .fault = fault});
@@ -30,10 +30,10 @@ struct OpenSession : FoundBox {
 TEST(SendCommand, CodesThatNameNoFrameWriteNothingButAreRemembered) {
   OpenSession f;
   for (int code : {20, 26}) {
-    const CommandChannel::Sent sent = f.session.channel.SendCommand(static_cast<DeviceCommand>(code));
+    const CommandChannel::Sent sent = f.session.Channel().SendCommand(static_cast<DeviceCommand>(code));
     EXPECT_TRUE(sent.written);
     EXPECT_EQ(sent.expected_reply, 0u);
-    EXPECT_EQ(f.session.channel.LastCommand(), static_cast<DeviceCommand>(code));
+    EXPECT_EQ(f.session.Channel().LastCommand(), static_cast<DeviceCommand>(code));
   }
   EXPECT_TRUE(f.Writes().empty());
 }
@@ -41,13 +41,14 @@ TEST(SendCommand, CodesThatNameNoFrameWriteNothingButAreRemembered) {
 TEST(ReadReply, FourBytesAndThenSilenceEndBothChunksWithTheFourBytesKept) {
   OpenSession f;
   f.FaultOn(FrameKind::GetParameter, {.cut_reply_to = 4});
-  ASSERT_EQ(f.session.channel.SendCommand(DeviceCommand::GetParameter, {.sequence = 1, .parameter_id = 1})
+  ASSERT_EQ(f.session.Channel()
+                .SendCommand(DeviceCommand::GetParameter, {.sequence = 1, .parameter_id = 1})
                 .expected_reply,
             10u);
 
   const sim::SimTime start = f.Now();
-  EXPECT_EQ(f.session.channel.ReadReply(10), 4u);
-  const auto kept = f.session.channel.LastReply();
+  EXPECT_EQ(f.session.Channel().ReadReply(10), 4u);
+  const auto kept = f.session.Channel().LastReply();
   EXPECT_THAT(Bytes(kept.begin(), kept.end()), testing::ElementsAre('X', 'S', 0x07, 0x01));
   // Ten reads of 11 ms for the first chunk, ten of 7 ms for the remaining six bytes: about 180 ms of waiting.
   const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(f.Now() - start);
@@ -59,25 +60,25 @@ TEST(ReadReply, ALongReplyComesInChunksOf256AndOnlyItsFirst128BytesAreKept) {
   Bytes reply(300);
   std::iota(reply.begin(), reply.end(), std::uint8_t{1});
   OpenSession f({.version_reply = reply});
-  f.session.channel.SendCommand(DeviceCommand::GetVersion);
+  f.session.Channel().SendCommand(DeviceCommand::GetVersion);
 
-  EXPECT_EQ(f.session.channel.ReadReply(300), 300u);
-  const auto kept = f.session.channel.LastReply();
+  EXPECT_EQ(f.session.Channel().ReadReply(300), 300u);
+  const auto kept = f.session.Channel().LastReply();
   EXPECT_EQ(Bytes(kept.begin(), kept.end()), Bytes(reply.begin(), reply.begin() + 128));
-  EXPECT_EQ(f.session.channel.LastReplyLength(), 300u);
+  EXPECT_EQ(f.session.Channel().LastReplyLength(), 300u);
 }
 
 TEST(ReadReply, AFloodNeverOverrunsTheBuffers) {
   OpenSession f;
   f.FaultOn(FrameKind::GetParameter, {.extra_bytes = 5000, .stray_leading_bytes = 3000});
-  f.session.channel.SendCommand(DeviceCommand::GetParameter, {.parameter_id = 1});
-  const std::size_t received = f.session.channel.ReadReply(10);
+  f.session.Channel().SendCommand(DeviceCommand::GetParameter, {.parameter_id = 1});
+  const std::size_t received = f.session.Channel().ReadReply(10);
   // Each read asks for the whole chunk again, so one chunk can hold up to 2 * 10 - 1 bytes.
   EXPECT_GE(received, 10u);
   EXPECT_LE(received, 19u);
 
-  f.session.channel.SendCommand(DeviceCommand::GetParameter, {.parameter_id = 1});
-  EXPECT_LT(f.session.channel.ReadReply(600), 600u + 256);
+  f.session.Channel().SendCommand(DeviceCommand::GetParameter, {.parameter_id = 1});
+  EXPECT_LT(f.session.Channel().ReadReply(600), 600u + 256);
 }
 
 // A line that takes nothing: the port's write time-outs end a short frame as a short write (status 5), and
@@ -114,8 +115,8 @@ TEST(ExchangeRule, StalledLineEndsAShortFrameAsShortAndALongOneAsFailed) {
     SCOPED_TRACE(c.story);
     OpenSession f;
     f.sim.driver.Faults("COM5").write = sim::FaultOnWriteNumber(1, {sim::WriteFault::Stalls});
-    EXPECT_EQ(f.session.channel.ExchangeFrame(c.code, c.args), c.result);
-    EXPECT_EQ(f.session.link.Status(), c.status);
+    EXPECT_EQ(f.session.Channel().ExchangeFrame(c.code, c.args), c.result);
+    EXPECT_EQ(f.session.Link().Status(), c.status);
     EXPECT_EQ(f.Lines(), c.lines);
     EXPECT_EQ(f.Writes().size(), c.writes);
   }
@@ -170,18 +171,18 @@ TEST(ExchangeRule, StatusesAndMessagesOfEachOutcome) {
       f.sim.BoxNow().Faults().stop_answering_after_frame = 0;
     }
     f.sim.driver.Faults("COM5").write = c.write_fault;
-    EXPECT_EQ(f.session.channel.ExchangeFrame(DeviceCommand::LinkCheck), c.result);
-    EXPECT_EQ(f.session.link.Status(), c.status);
+    EXPECT_EQ(f.session.Channel().ExchangeFrame(DeviceCommand::LinkCheck), c.result);
+    EXPECT_EQ(f.session.Link().Status(), c.status);
     EXPECT_EQ(f.Lines(), c.lines);
     EXPECT_EQ(f.Writes().size(), c.frames_sent);
-    EXPECT_EQ(f.session.channel.LastCommand(), DeviceCommand::LinkCheck);
+    EXPECT_EQ(f.session.Channel().LastCommand(), DeviceCommand::LinkCheck);
   }
 }
 
 TEST(ExchangeRule, FramesThatExpectNoReplyAreAcceptedWithoutReading) {
   OpenSession f;
   const sim::SimTime start = f.Now();
-  EXPECT_EQ(f.session.channel.ExchangeFrame(DeviceCommand::DebugOff), CommandChannel::Exchange::Accepted);
+  EXPECT_EQ(f.session.Channel().ExchangeFrame(DeviceCommand::DebugOff), CommandChannel::Exchange::Accepted);
   EXPECT_EQ(f.Writes(), (std::vector<Bytes>{{0x2F, 0x71}}));
   EXPECT_LT(f.Now() - start, std::chrono::milliseconds(1));
 }

@@ -26,7 +26,7 @@ struct SearchFixture : SessionFixture {
       sim.registry.AddPort(port);
     }
   }
-  bool OpenAnywhere() { return !sim.driver.AllClosed() || session.link.IsOpen(); }
+  bool OpenAnywhere() { return !sim.driver.AllClosed() || session.Link().IsOpen(); }
 };
 
 TEST(FindDevice, ChecksListedPortsInOrderAndStopsAtTheBox) {
@@ -37,7 +37,7 @@ TEST(FindDevice, ChecksListedPortsInOrderAndStopsAtTheBox) {
   EXPECT_THAT(f.Lines(),
               ElementsAre(" Search Device ...", "      Check COM1", "      Port check done, return 0",
                           "      Check COM5", "      Port check done, return 1", " Found device on COM5"));
-  EXPECT_EQ(f.session.link.PortName(), "COM5");
+  EXPECT_EQ(f.session.Link().PortName(), "COM5");
   EXPECT_FALSE(f.OpenAnywhere());
   // The silent port cost two probes, the restart pair at both rates, and two probes more.
   EXPECT_EQ(f.sim.driver.WriteLog("COM1").size(), 4u + 8u);
@@ -48,7 +48,7 @@ TEST(FindDevice, ScansSilentlyWhenTheRegistryListsNothing) {
   EXPECT_TRUE(FindDevice(f.session));
   EXPECT_THAT(f.Lines(), ElementsAre(" Search Device ...", " No COM port available.",
                                      " Scan all possible COM ports.....", " Found device on COM12"));
-  EXPECT_EQ(f.session.link.PortName(), "COM12");
+  EXPECT_EQ(f.session.Link().PortName(), "COM12");
   EXPECT_EQ(f.sim.driver.OpenAttempts().size(), 12u);  // COM1 to COM11 are absent and fail at once
 }
 
@@ -76,7 +76,7 @@ TEST(FindDevice, TriesPortNamesOfEveryLength) {
   EXPECT_EQ(std::count(opened.begin(), opened.end(), R"(\\.\COM3)"), 1);
   EXPECT_EQ(std::count(opened.begin(), opened.end(), R"(\\.\COM10)"), 1);
   EXPECT_EQ(opened.back(), R"(\\.\COM100)");
-  EXPECT_EQ(f.session.link.PortName(), "COM100");
+  EXPECT_EQ(f.session.Link().PortName(), "COM100");
 }
 
 TEST(FindDevice, FindsABoxThatAnswersOnlyAfterARestart) {
@@ -103,7 +103,7 @@ TEST(FindDevice, NothingFoundLeavesThePortNameAsItWas) {
   SearchFixture f("NOWHERE", {"COM1"});
   f.sim.driver.AddSilentPort("COM1");
   f.sim.driver.AddBusyPort("COM2");
-  f.session.link.SetPortName("COM77");
+  f.session.Link().SetPortName("COM77");
 
   EXPECT_FALSE(FindDevice(f.session));
   const LogLines& lines = f.Lines();
@@ -111,7 +111,7 @@ TEST(FindDevice, NothingFoundLeavesThePortNameAsItWas) {
   EXPECT_THAT(LogLines(lines.end() - 4, lines.end()),
               ElementsAre(" Can't find device.", " COM port may be used by others.",
                           " Scan all possible COM ports.....", " Can't find device."));
-  EXPECT_EQ(f.session.link.PortName(), "COM77");
+  EXPECT_EQ(f.session.Link().PortName(), "COM77");
   EXPECT_FALSE(f.OpenAnywhere());
 }
 
@@ -128,7 +128,7 @@ TEST(FindDevice, RegistryDataOfAnyShapeIsRefusedOrTrimmedNeverOverflowing) {
                   {" Search Device ...", "      Check ", "      Can't open port !!!!",
                    "      Check " + std::string(243, 'C'), "      Can't open port !!!!", "      Check COM5",
                    "      Port check done, return 1", " Found device on COM5"}));
-  EXPECT_EQ(f.session.link.PortName(), "COM5");
+  EXPECT_EQ(f.session.Link().PortName(), "COM5");
 }
 
 }  // namespace

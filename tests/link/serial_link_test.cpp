@@ -38,7 +38,7 @@ TEST(WindowsDevicePath, PrefixesNamesLongerThanThreeCharactersAndRefusesWhatDoes
 
 TEST(SerialLink, OpensThePortByItsDevicePathAndKeepsAnOpenPortWhateverTheName) {
   SessionFixture f({}, "COM5", sim::WindowsPortNaming());
-  SerialLink& link = f.session.link;
+  SerialLink& link = f.session.Link();
   ASSERT_TRUE(link.OpenPort("COM5"));
   EXPECT_EQ(f.sim.driver.OpenAttempts(), std::vector<std::string>{R"(\\.\COM5)"});
 
@@ -52,7 +52,7 @@ TEST(SerialLink, OpensThePortByItsDevicePathAndKeepsAnOpenPortWhateverTheName) {
 TEST(SerialLink, AFailedOpenLeavesNoPortAndStatusOneWithoutALogLine) {
   SessionFixture f({}, "COM5", sim::WindowsPortNaming());
   f.sim.driver.AddBusyPort("COM7");
-  SerialLink& link = f.session.link;
+  SerialLink& link = f.session.Link();
 
   struct Case {
     std::string name;
@@ -77,7 +77,7 @@ TEST(SerialLink, AFailedOpenLeavesNoPortAndStatusOneWithoutALogLine) {
 TEST(SerialLink, ConfiguresRateAndFrameAndTimeoutsEvenWhenTheSettingsCannotBeRead) {
   SessionFixture f;
   f.sim.driver.Faults("COM5").get_settings_fails = true;
-  SerialLink& link = f.session.link;
+  SerialLink& link = f.session.Link();
   ASSERT_TRUE(link.OpenPort("COM5"));
 
   EXPECT_TRUE(link.ConfigurePort(1'000'000));
@@ -96,7 +96,7 @@ TEST(SerialLink, ConfiguresRateAndFrameAndTimeoutsEvenWhenTheSettingsCannotBeRea
 
 TEST(SerialLink, ReportsEachConfigurationFailureWithItsStatus) {
   SessionFixture f;
-  SerialLink& link = f.session.link;
+  SerialLink& link = f.session.Link();
   EXPECT_FALSE(link.ConfigurePort(115'200));  // no port open: nothing said, nothing recorded
   EXPECT_TRUE(f.Lines().empty());
   EXPECT_EQ(link.Status(), LinkStatus::None);
@@ -118,22 +118,22 @@ TEST(SerialLink, ReportsEachConfigurationFailureWithItsStatus) {
 
 TEST(SerialLink, OpenDevicePortNeedsAFoundPort) {
   SessionFixture f;
-  EXPECT_FALSE(f.session.link.OpenDevicePort());
-  EXPECT_EQ(f.session.link.Status(), LinkStatus::OpenFailed);
-  EXPECT_FALSE(f.session.link.IsOpen());
+  EXPECT_FALSE(f.session.Link().OpenDevicePort());
+  EXPECT_EQ(f.session.Link().Status(), LinkStatus::OpenFailed);
+  EXPECT_FALSE(f.session.Link().IsOpen());
 
-  f.session.link.SetPortName("COM5");
-  EXPECT_TRUE(f.session.link.OpenDevicePort());
+  f.session.Link().SetPortName("COM5");
+  EXPECT_TRUE(f.session.Link().OpenDevicePort());
   EXPECT_EQ(f.sim.driver.Port("COM5").line.baud_rate, 115'200u);
   EXPECT_EQ(f.sim.driver.Port("COM5").event_mask, platform::kEventCharReceived);
 }
 
 TEST(SerialLink, ClosingTwiceIsHarmless) {
   SessionFixture f;
-  ASSERT_TRUE(f.session.link.OpenPort("COM5"));
-  f.session.link.ClosePort();
-  f.session.link.ClosePort();
-  EXPECT_FALSE(f.session.link.IsOpen());
+  ASSERT_TRUE(f.session.Link().OpenPort("COM5"));
+  f.session.Link().ClosePort();
+  f.session.Link().ClosePort();
+  EXPECT_FALSE(f.session.Link().IsOpen());
   EXPECT_FALSE(f.sim.driver.IsOpen("COM5"));
   EXPECT_TRUE(f.Lines().empty());
 }

@@ -50,7 +50,7 @@ class ClosingFrames : public ::testing::Test {
   void Start(SlowReadingBox::Answer answer = {}) {
     box_.emplace(kReadPeriod, std::move(answer));
     ASSERT_TRUE(box_->Ok());
-    session_.link.SetPortName(box_->PortPath());
+    session_.Link().SetPortName(box_->PortPath());
   }
   SlowReadingBox& Box() { return *box_; }
 
@@ -72,7 +72,7 @@ TEST_F(ClosingFrames, TheCaptureEndsWithDebugOffOnTheBox) {
   host_.Expect(kTraceCaptureTemplate,
                [](ui::HeadlessDialog& dialog) { EXPECT_TRUE(dialog.Click(ui::kIdOk)); });
   OnDebugTrace(session_, host_);
-  EXPECT_FALSE(session_.link.IsOpen());
+  EXPECT_FALSE(session_.Link().IsOpen());
 
   // A silent box: "/d" and "/q" before the capture, "/d" from the dialog, and the closing "/q".
   const Bytes expected = {'/', 'd', '/', 'q', '/', 'd', '/', 'q'};
@@ -89,7 +89,7 @@ TEST_F(ClosingFrames, SettingsSwitchesAChatteringBoxOff) {
   });
   session_.Firmware().AssumeVersion(0x704);
   OnSetting(session_, host_);
-  EXPECT_FALSE(session_.link.IsOpen());
+  EXPECT_FALSE(session_.Link().IsOpen());
 
   const Bytes received = Box().Received();
   ASSERT_GE(received.size(), 4u);
@@ -98,9 +98,9 @@ TEST_F(ClosingFrames, SettingsSwitchesAChatteringBoxOff) {
 
 TEST_F(ClosingFrames, TheRestartFramesReachTheBox) {
   Start();
-  ASSERT_TRUE(session_.link.OpenDevicePort());
+  ASSERT_TRUE(session_.Link().OpenDevicePort());
   RebootDevice(session_);
-  session_.link.ClosePort();
+  session_.Link().ClosePort();
 
   // Unanswered, each frame goes out twice: at 1,000,000 baud, then at 115,200.
   const Bytes reboot_5a = Frame(DeviceCommand::RebootWrite5A);

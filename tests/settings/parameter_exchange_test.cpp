@@ -21,7 +21,7 @@ using ::testing::IsEmpty;
 TEST(ReadParameter, ReadsTheValueAndNumbersTheFrameWithTheSequence) {
   SettingsBench bench;
   bench.sim.box.Settings().SetValue(5, -150);
-  bench.session.channel.StartSequenceAt(0x1234);
+  bench.session.Channel().StartSequenceAt(0x1234);
 
   EXPECT_EQ(ReadParameter(bench.session, ParameterId::OffHookPower), -150);
 
@@ -29,7 +29,7 @@ TEST(ReadParameter, ReadsTheValueAndNumbersTheFrameWithTheSequence) {
   ASSERT_EQ(frames.size(), 1U);
   EXPECT_THAT(frames[0].bytes, ElementsAre('X', 'S', 0x03, 0x34, 0x03, 5, 0x00));
   EXPECT_EQ(bench.Sequence(), 0x1235U);
-  EXPECT_TRUE(bench.session.link.IsOpen()) << "the port stays open for the next read";
+  EXPECT_TRUE(bench.session.Link().IsOpen()) << "the port stays open for the next read";
   EXPECT_THAT(bench.Lines(), IsEmpty());
 }
 
@@ -41,7 +41,7 @@ TEST(ReadParameter, ShortRepliesCloseAndReopenThePortInEachOfFivePasses) {
 
   EXPECT_EQ(bench.FrameCount(FrameKind::GetParameter), 5U);
   EXPECT_EQ(bench.Openings(), 5U);
-  EXPECT_FALSE(bench.session.link.IsOpen());
+  EXPECT_FALSE(bench.session.Link().IsOpen());
   EXPECT_EQ(bench.Sequence(), 6U);
   EXPECT_THAT(bench.Lines(), IsEmpty());
 }
@@ -127,7 +127,7 @@ TEST(ReadParameter, RepliesAreJudgedOnTheirOwnBytesNotOnLeftoversInTheReplyBuffe
   version_reply.resize(33, '-');
   SettingsBench bench(sim::BoxConfig{.version_reply = version_reply});
   bench.session.EnsurePortOpen();
-  ASSERT_EQ(bench.session.channel.ExchangeFrame(DeviceCommand::GetVersion),
+  ASSERT_EQ(bench.session.Channel().ExchangeFrame(DeviceCommand::GetVersion),
             CommandChannel::Exchange::Accepted);
   // ... and the box's ten bytes end in "XS": the rest of that pair is older bytes, not this reply's.
   std::vector<std::uint8_t> truncated(version_reply.begin(), version_reply.begin() + 10);
@@ -183,7 +183,7 @@ TEST(ReadParameter, AnyReplyGivesAFailureOrAValueFromTheReply) {
 
 TEST(ReadParameter, UnopenablePortCostsAWriteErrorPerPass) {
   SettingsBench bench;
-  bench.session.link.SetPortName("");
+  bench.session.Link().SetPortName("");
 
   EXPECT_FALSE(ReadParameter(bench.session, ParameterId::CallerId).has_value());
 

@@ -37,8 +37,8 @@ struct SettingsBench : test_support::FoundBox {
   }
   [[nodiscard]] std::size_t FrameCount(sim::FrameKind kind) const { return Frames(kind).size(); }
 
-  [[nodiscard]] std::uint32_t Sequence() const { return session.channel.ParameterSequence(); }
-  [[nodiscard]] std::int32_t LinkStatus() const { return Code(session.link.Status()); }
+  [[nodiscard]] std::uint32_t Sequence() const { return session.Channel().ParameterSequence(); }
+  [[nodiscard]] std::int32_t LinkStatus() const { return Code(session.Link().Status()); }
   [[nodiscard]] std::size_t Openings() const { return sim.driver.Port(sim.port_name).open_count; }
 };
 

@@ -10,7 +10,7 @@ namespace tolvarine::test_support {
 struct FoundBox : SessionFixture {
   explicit FoundBox(const sim::BoxConfig& config = {}, const DriverLayer& layer = {})
       : SessionFixture(config, "COM5", sim::HostPortNaming(), layer) {
-    session.link.SetPortName(sim.port_name);
+    session.Link().SetPortName(sim.port_name);
     session.Firmware().AssumeVersion(config.firmware_version);
   }
 };

@@ -134,14 +134,14 @@ TEST_F(DebugTrace, CapturesTheBoxOutputByteForByte) {
   // The reply to the first "/d" took the start of the output; the file has everything after it, in order.
   ASSERT_GE(count, 1000u);
   const Bytes captured = AfterBanner(file);
-  EXPECT_EQ(captured, DebugText(box.session.channel.LastReplyLength(), count));
+  EXPECT_EQ(captured, DebugText(box.session.Channel().LastReplyLength(), count));
   EXPECT_THAT(captured, Contains(0x00));
   EXPECT_THAT(captured, Contains(0x1A));
   EXPECT_NE(std::search(captured.begin(), captured.end(), kCrLf.begin(), kCrLf.end()), captured.end());
 
   EXPECT_THAT(box.Writes(), ElementsAre(kDebugOn, kDebugOn, kDebugOff));
   EXPECT_FALSE(box.sim.BoxNow().DebugRunning());
-  EXPECT_EQ(box.session.link.Status(), LinkStatus::None);
+  EXPECT_EQ(box.session.Link().Status(), LinkStatus::None);
 }
 
 // The first reply decides: 40 bytes or more and the output runs on into the capture; fewer and it is switched
@@ -288,12 +288,12 @@ TEST_F(DebugTrace, BoxUnpluggedDuringTheCapture) {
   const Bytes file = ReadTraceFile();
   const std::size_t count = CheckedCount(file);
   EXPECT_GT(count, 0u);
-  EXPECT_EQ(AfterBanner(file), DebugText(box.session.channel.LastReplyLength(), count));
+  EXPECT_EQ(AfterBanner(file), DebugText(box.session.Channel().LastReplyLength(), count));
   // The "/q" has nowhere to go.
   EXPECT_THAT(
       box.log.Lines(),
       ElementsAreArray(Join({kClicked, {" Debug port opened."}, kWriteError, {LogLine(count), " "}})));
-  EXPECT_EQ(box.session.link.Status(), LinkStatus::WriteError);
+  EXPECT_EQ(box.session.Link().Status(), LinkStatus::WriteError);
 }
 
 // The command's own frames report and record a failed write and go on; the dialog's "/d" fails silently.
@@ -327,7 +327,7 @@ TEST_F(DebugTrace, WriteFailuresAreReportedAndTheCommandGoesOn) {
     box.sim.driver.Faults(box.sim.port_name).write = c.rule;
     Run(LetRun(std::chrono::milliseconds(500)));
     EXPECT_THAT(box.log.Lines(), ElementsAreArray(c.lines));
-    EXPECT_EQ(box.session.link.Status(), c.status);
+    EXPECT_EQ(box.session.Link().Status(), c.status);
     EXPECT_EQ(ReadTraceFile(), Banner());
   }
 }
@@ -335,7 +335,7 @@ TEST_F(DebugTrace, WriteFailuresAreReportedAndTheCommandGoesOn) {
 TEST_F(DebugTrace, PortThatCannotBeOpenedEndsTheCommand) {
   auto& box = Box();
   box.sim.driver.AddBusyPort("COM7");
-  box.session.link.SetPortName("COM7");
+  box.session.Link().SetPortName("COM7");
   OnDebugTrace(box.session, host);
   EXPECT_THAT(box.log.Lines(),
               ElementsAreArray(Join({kClicked,
@@ -344,7 +344,7 @@ TEST_F(DebugTrace, PortThatCannotBeOpenedEndsTheCommand) {
   EXPECT_THAT(host.Opened(), IsEmpty());
   EXPECT_THAT(box.Writes(), IsEmpty());
   EXPECT_FALSE(std::filesystem::exists(TraceFile::kName));
-  EXPECT_EQ(box.session.link.Status(), LinkStatus::OpenFailed);
+  EXPECT_EQ(box.session.Link().Status(), LinkStatus::OpenFailed);
 }
 
 }  // namespace

@@ -23,10 +23,10 @@ using test_support::WaitUntil;
 TEST(CaptureDialog, UnpluggedBoxEndsTheReaderButNotTheDialog) {
   test_support::TemporaryWorkingDirectory scratch;
   test_support::FoundBox box;
-  ASSERT_TRUE(box.session.link.OpenDevicePort());
+  ASSERT_TRUE(box.session.Link().OpenDevicePort());
   ui::HeadlessHost host;
   TraceCaptureDialog dialog(host);
-  dialog.StorePort(box.session.link.OpenPortOrNull());
+  dialog.StorePort(box.session.Link().OpenPortOrNull());
   host.Expect(kTraceCaptureTemplate, [&](ui::HeadlessDialog& shown) {
     const sim::SimTime until = box.sim.clock.Now() + std::chrono::seconds(1);
     EXPECT_TRUE(WaitUntil([&] { return box.sim.clock.Now() >= until; }));
