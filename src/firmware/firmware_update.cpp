@@ -230,10 +230,11 @@ int RunFirmwareUpdate(DeviceSession& session, const FirmwareImage& image, const 
     }
     session.Link().ClosePort();
     ++failed_passes;
-    session.Link().OpenDevicePort();
+    const bool reopened = session.Link().OpenDevicePort();
     // A box that took an image other than this one would take it again: only this pass's mismatch counts,
-    // whatever an earlier update left as the link's status.
-    if (failed_passes >= kMaxPasses || failure == UpdateFailure::ChecksumMismatch) {
+    // whatever an earlier update left as the link's status. A port that will not reopen is a failure of its
+    // own, which the next passes meet first.
+    if (failed_passes >= kMaxPasses || (failure == UpdateFailure::ChecksumMismatch && reopened)) {
       log.Print("         WARNING !!! FAILED !!!                       ");
       log.Print(" Please re-install the device and try again.");
       return kUpdateFailed;

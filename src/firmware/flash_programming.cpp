@@ -222,10 +222,14 @@ UpdateFailure Verify(DeviceSession& session, const FirmwareImage& image) {
   session.Log().Print(" !!!!! CRC error !!!!! ");
   LogChecksums(session, image);
 
-  // A second reading only adds to the log: the first mismatch has decided.
+  // A second reading that answers only adds to the log: the first mismatch has decided. One that goes
+  // unanswered is a failed reading, which the update retries like any other.
   session.EnsurePortOpen();
   const ChecksumReading second = ReadChecksum(session, image);
-  if (second.answered && !second.matches) {
+  if (!second.answered) {
+    return UpdateFailure::VerifyFailed;
+  }
+  if (!second.matches) {
     Fail(session, UpdateFailure::ChecksumMismatch);
     session.Log().Print(" !!!!! CRC second check error !!!!! ");
     LogChecksums(session, image);

@@ -91,7 +91,7 @@ std::span<const std::string_view> SettingsHelpLines() {
 
 const ui::DialogTemplate& SettingsHelpTemplate() {
   using ui::ControlKind;
-  static const ui::DialogTemplate dialog_template{
+  static const ui::DialogTemplate kDialogTemplate{
       .id = kSettingsHelpTemplate,
       .caption = "Help",
       .width = 234,
@@ -105,7 +105,7 @@ const ui::DialogTemplate& SettingsHelpTemplate() {
            .rect = {7, 7, 220, 137},
            .style = {.no_selection = true}},
       }};
-  return dialog_template;
+  return kDialogTemplate;
 }
 
 }  // namespace tolvarine

@@ -7,28 +7,28 @@ namespace tolvarine::ui {
 bool Accepts(const ControlTemplate& control, ControlOperation operation) {
   const ControlKind kind = control.kind;
   switch (operation) {
-    case ControlOperation::kSetText:
+    case ControlOperation::SetText:
       // A list shows its lines and a drop-down list its selected line; only a drop-down's edit field takes a
       // text.
       return IsPushButton(kind) || kind == ControlKind::CheckBox || kind == ControlKind::DropDown ||
              kind == ControlKind::StaticText;
-    case ControlOperation::kReadText:
+    case ControlOperation::ReadText:
       return IsPushButton(kind) || kind == ControlKind::CheckBox || kind == ControlKind::DropDown ||
              kind == ControlKind::DropDownList || kind == ControlKind::StaticText;
-    case ControlOperation::kCheck:
+    case ControlOperation::Check:
       return kind == ControlKind::CheckBox;
-    case ControlOperation::kFocus:
+    case ControlOperation::Focus:
       return TakesFocus(kind);
-    case ControlOperation::kLines:
+    case ControlOperation::Lines:
       return IsList(kind);
-    case ControlOperation::kSelect:
+    case ControlOperation::Select:
       return IsList(kind) && !control.style.no_selection;
-    case ControlOperation::kMarkAllLines:
+    case ControlOperation::MarkAllLines:
       return kind == ControlKind::ListBox && control.style.no_selection;
-    case ControlOperation::kScroll:
+    case ControlOperation::Scroll:
       // A drop-down's opened list scrolls itself; the dialog scrolls list boxes only.
       return kind == ControlKind::ListBox;
-    case ControlOperation::kProgress:
+    case ControlOperation::Progress:
       return kind == ControlKind::ProgressBar;
   }
   return false;

@@ -6,15 +6,15 @@ namespace tolvarine::ui {
 
 // What a dialog's window may do to a control, grouped as a real screen's controls take them.
 enum class ControlOperation {
-  kSetText,       // SetText
-  kReadText,      // Text
-  kCheck,         // SetCheck, Check
-  kFocus,         // SetFocus
-  kLines,         // AddString, Count, ItemText
-  kSelect,        // SetCurSel, CurSel
-  kMarkAllLines,  // SelectAllLines
-  kScroll,        // SetTopIndex, TopIndex
-  kProgress,      // SetProgress
+  SetText,       // SetText
+  ReadText,      // Text
+  Check,         // SetCheck, Check
+  Focus,         // SetFocus
+  Lines,         // AddString, Count, ItemText
+  Select,        // SetCurSel, CurSel
+  MarkAllLines,  // SelectAllLines
+  Scroll,        // SetTopIndex, TopIndex
+  Progress,      // SetProgress
 };
 
 // Whether a control of this template takes the operation. Every host asks this one table, so that the

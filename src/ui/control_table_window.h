@@ -30,21 +30,21 @@ class ControlTableWindow : public DialogWindow {
   }
 
   void SetText(int id, const std::string& text) final {
-    if (Control* control = For(id, ControlOperation::kSetText)) {
+    if (Control* control = For(id, ControlOperation::SetText)) {
       WriteText(*control, text);
     }
   }
   [[nodiscard]] std::string Text(int id) const final {
-    const Control* control = For(id, ControlOperation::kReadText);
+    const Control* control = For(id, ControlOperation::ReadText);
     return control != nullptr ? ReadText(*control) : std::string();
   }
   void SetCheck(int id, int state) final {
-    if (Control* control = For(id, ControlOperation::kCheck)) {
+    if (Control* control = For(id, ControlOperation::Check)) {
       WriteCheck(*control, state != 0);
     }
   }
   [[nodiscard]] int Check(int id) const final {
-    const Control* control = For(id, ControlOperation::kCheck);
+    const Control* control = For(id, ControlOperation::Check);
     return control != nullptr && ReadCheck(*control) ? 1 : 0;
   }
   void Enable(int id, bool enable) final {
@@ -67,14 +67,14 @@ class ControlTableWindow : public DialogWindow {
   }
   // A hidden or disabled control cannot take the focus.
   void SetFocus(int id) final {
-    Control* control = For(id, ControlOperation::kFocus);
+    Control* control = For(id, ControlOperation::Focus);
     if (control != nullptr && ReadVisible(*control) && ReadEnabled(*control)) {
       GiveFocus(*control);
     }
   }
 
   int AddString(int id, const std::string& text) final {
-    Control* control = For(id, ControlOperation::kLines);
+    Control* control = For(id, ControlOperation::Lines);
     if (control == nullptr) {
       return -1;
     }
@@ -83,16 +83,16 @@ class ControlTableWindow : public DialogWindow {
     return InsertLine(*control, position, text) ? position : -1;
   }
   [[nodiscard]] int Count(int id) const final {
-    const Control* control = For(id, ControlOperation::kLines);
+    const Control* control = For(id, ControlOperation::Lines);
     return control != nullptr ? LineCount(*control) : -1;
   }
   [[nodiscard]] std::string ItemText(int id, int index) const final {
-    const Control* control = For(id, ControlOperation::kLines);
+    const Control* control = For(id, ControlOperation::Lines);
     return control != nullptr && IsLineOf(index, LineCount(*control)) ? LineText(*control, index)
                                                                       : std::string();
   }
   int SetCurSel(int id, int index) final {
-    Control* control = For(id, ControlOperation::kSelect);
+    Control* control = For(id, ControlOperation::Select);
     if (control == nullptr) {
       return -1;
     }
@@ -101,20 +101,20 @@ class ControlTableWindow : public DialogWindow {
     return selection;
   }
   [[nodiscard]] int CurSel(int id) const final {
-    const Control* control = For(id, ControlOperation::kSelect);
+    const Control* control = For(id, ControlOperation::Select);
     return control != nullptr ? ReadSelection(*control) : -1;
   }
   void SelectAllLines(int id) final {
-    if (Control* control = For(id, ControlOperation::kMarkAllLines)) {
+    if (Control* control = For(id, ControlOperation::MarkAllLines)) {
       MarkAllLines(*control);
     }
   }
   bool SetTopIndex(int id, int index) final {
-    Control* control = For(id, ControlOperation::kScroll);
+    Control* control = For(id, ControlOperation::Scroll);
     return control != nullptr && IsLineOf(index, LineCount(*control)) && ScrollTo(*control, index);
   }
   [[nodiscard]] int TopIndex(int id) const final {
-    const Control* control = For(id, ControlOperation::kScroll);
+    const Control* control = For(id, ControlOperation::Scroll);
     return control != nullptr ? ReadTopIndex(*control) : -1;
   }
   void RepaintNow(int id) final {
@@ -123,7 +123,7 @@ class ControlTableWindow : public DialogWindow {
     }
   }
   void SetProgress(int id, int done, int total) final {
-    if (Control* control = For(id, ControlOperation::kProgress)) {
+    if (Control* control = For(id, ControlOperation::Progress)) {
       ShowProgress(*control, ShownProgress(done, total));
     }
   }

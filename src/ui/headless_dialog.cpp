@@ -47,7 +47,7 @@ bool HeadlessDialog::Click(int id) {
 
 bool HeadlessDialog::Pick(int id, int index) {
   Control* control = Usable(id);
-  if (control == nullptr || !Accepts(*control->definition, ControlOperation::kSelect) ||
+  if (control == nullptr || !Accepts(*control->definition, ControlOperation::Select) ||
       !IsLineOf(index, LineCount(*control))) {
     return false;
   }
@@ -71,7 +71,7 @@ bool HeadlessDialog::Type(int id, const std::string& text) {
 
 bool HeadlessDialog::FocusOn(int id) {
   const Control* control = Usable(id);
-  if (control == nullptr || !Accepts(*control->definition, ControlOperation::kFocus)) {
+  if (control == nullptr || !Accepts(*control->definition, ControlOperation::Focus)) {
     return false;
   }
   focus_ = id;
@@ -138,7 +138,7 @@ bool HeadlessDialog::PressCancel() {
 // What the dialog shows.
 
 std::vector<std::string> HeadlessDialog::Items(int id) const {
-  const Control* control = For(id, ControlOperation::kLines);
+  const Control* control = For(id, ControlOperation::Lines);
   return control != nullptr ? control->view.items : std::vector<std::string>();
 }
 
@@ -148,7 +148,7 @@ int HeadlessDialog::RepaintCount(int id) const {
 }
 
 ProgressSteps HeadlessDialog::ProgressOf(int id) const {
-  const Control* control = For(id, ControlOperation::kProgress);
+  const Control* control = For(id, ControlOperation::Progress);
   return control != nullptr ? control->view.progress : ProgressSteps{};
 }
 

@@ -340,22 +340,30 @@ TEST(FirmwareUpdate, GivesUpAfterTenFailedPassesLeavingThePortOpen) {
   EXPECT_EQ(f.Frames(FrameKind::FlashErase).size(), 0u) << "the box's flash was never touched";
 }
 
-// The first mismatch decides; the second reading only adds to the log, whatever it comes to.
-TEST(FirmwareUpdate, AFirstChecksumMismatchEndsTheUpdateWhateverTheSecondReadingFinds) {
+// The first mismatch decides when the second reading answers, whatever it finds; a second reading that goes
+// unanswered is a failed reading, which the update retries.
+TEST(FirmwareUpdate, AFirstChecksumMismatchEndsTheUpdateUnlessTheSecondReadingGoesUnanswered) {
   struct Case {
     const char* what;
     std::optional<sim::FrameFault> second_reading;
     std::vector<std::string> after_got;
-    LinkStatus status;
-    std::size_t checksum_frames;
+    int result;
+    std::optional<LinkStatus> status;  // where the update ends on this pass's failure
+    std::size_t passes;
   };
   const std::vector<Case> cases = {
-      {"the second matches", std::nullopt, {}, LinkStatus::ChecksumMismatch, 2},
-      {"the second is unanswered",
+      {"the second matches: the mismatch decides",
+       std::nullopt,
+       {" Fail to program device ", kGaveUp[0], kGaveUp[1]},
+       1,
+       LinkStatus::ChecksumMismatch,
+       1},
+      {"the second is unanswered: a failed reading, and the next pass succeeds",
        sim::FrameFault{.ignore = true},
-       {" Fail to verify flash"},
-       LinkStatus::VerifyFailed,
-       3},
+       {" Fail to verify flash", " Fail to program device ", " Keep trying. Retry count = 1\n"},
+       0,
+       std::nullopt,
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -364,17 +372,19 @@ TEST(FirmwareUpdate, AFirstChecksumMismatchEndsTheUpdateWhateverTheSecondReading
     if (c.second_reading) {
       f.Fault(FrameKind::FlashCrc, *c.second_reading, 2, 2);
     }
-    EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 1);
+    EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), c.result);
 
     std::vector<std::string> expected = {" Verify flash ..........", " !!!!! CRC error !!!!! ",
                                          " Exp: 79 c1 70 df", " Got: 86 3e 8f 20"};
     expected.insert(expected.end(), c.after_got.begin(), c.after_got.end());
-    expected.insert(expected.end(), {" Fail to program device ", kGaveUp[0], kGaveUp[1]});
     const auto verify = std::find(f.Lines().begin(), f.Lines().end(), " Verify flash ..........");
-    EXPECT_EQ(std::vector<std::string>(verify, f.Lines().end()), expected);
-    EXPECT_EQ(f.session.Link().Status(), c.status);
-    EXPECT_EQ(f.Frames(FrameKind::FlashCrc).size(), c.checksum_frames);
-    EXPECT_EQ(f.Frames(FrameKind::LinkCheck).size(), 1u) << "one pass only";
+    ASSERT_GE(f.Lines().end() - verify, static_cast<std::ptrdiff_t>(expected.size()));
+    EXPECT_EQ(std::vector<std::string>(verify, verify + static_cast<std::ptrdiff_t>(expected.size())),
+              expected);
+    if (c.status) {
+      EXPECT_EQ(f.session.Link().Status(), *c.status);
+    }
+    EXPECT_EQ(f.Frames(FrameKind::LinkCheck).size(), c.passes);
   }
 }
 

@@ -60,7 +60,7 @@ void WebDialogWindow::Dispatch(int event) {
       }
       break;
     case PageEvent::SelectionChanged:
-      if (Control* control = For(id, ControlOperation::kSelect)) {
+      if (Control* control = For(id, ControlOperation::Select)) {
         focus_ = id;
         control->view.selection = SelectionFor(value, LineCount(*control));
         if (control->view.selection >= 0 && control->definition->kind != ControlKind::ListBox) {
