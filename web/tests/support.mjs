@@ -47,9 +47,15 @@ export async function launchBrowser() {
   };
 }
 
-// Downloads land in a folder of the test's own.
+// Downloads land in a folder of the test's own, removed when the test program ends.
+const downloadFolders = [];
+process.on('exit', () => {
+  for (const folder of downloadFolders) fs.rmSync(folder, { recursive: true, force: true });
+});
+
 export async function allowDownloads(page) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvarine-downloads-'));
+  downloadFolders.push(folder);
   const session = await page.createCDPSession();
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
   return folder;
