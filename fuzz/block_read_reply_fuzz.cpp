@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   constexpr std::int32_t kVersions[] = {0, 0x250, 0x704};
   tolvarine::fuzz::SessionOnFuzzedBox box(std::span(data + 1, size - 1));
-  box.session.device_version = kVersions[data[0] % 3];
+  box.session.Firmware().AssumeVersion(kVersions[data[0] % 3]);
   box.session.Link().OpenDevicePort();
   static_cast<void>(tolvarine::ReadStoredBtAddress(box.session));
   return 0;

@@ -1,6 +1,7 @@
 // Reading and writing one setting, the box's replies from the input; the first byte picks the setting.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "session_on_fuzzed_box.h"
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const auto id = static_cast<tolvarine::ParameterId>(data[0]);
   tolvarine::fuzz::SessionOnFuzzedBox box(std::span(data + 1, size - 1));
-  const std::int32_t value = tolvarine::ReadParameter(box.session, id);
-  static_cast<void>(tolvarine::WriteParameter(box.session, id, static_cast<std::uint8_t>(value)));
+  const std::optional<std::int32_t> value = tolvarine::ReadParameter(box.session, id);
+  static_cast<void>(tolvarine::WriteParameter(box.session, id, static_cast<std::uint8_t>(value.value_or(0))));
   return 0;
 }
