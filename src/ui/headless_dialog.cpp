@@ -20,9 +20,9 @@ HeadlessDialog::HeadlessDialog(HeadlessHost& host, const DialogTemplate& dialog_
     : host_(host), template_(dialog_template), events_(events), caption_(dialog_template.caption) {
   ReserveControls(dialog_template.controls.size());
   for (const ControlTemplate& control : dialog_template.controls) {
-    AddControl(control, {.text = IsList(control.kind) ? std::string() : control.text,
-                         .enabled = !control.style.disabled,
-                         .visible = !control.style.hidden});
+    AddControl(control, {KeptControl{.text = IsList(control.kind) ? std::string() : control.text,
+                                     .enabled = !control.style.disabled,
+                                     .visible = !control.style.hidden}});
   }
 }
 
@@ -250,26 +250,20 @@ void HeadlessDialog::WriteVisible(Control& control, bool visible) {
 }
 
 bool HeadlessDialog::InsertLine(Control& list, int position, const std::string& text) {
-  list.view.items.insert(list.view.items.begin() + position, text);
-  if (list.view.selection >= position) {
-    ++list.view.selection;  // the selection stays on its line
-  }
+  list.view.InsertLine(position, text);
   return true;
 }
 
 int HeadlessDialog::LineCount(const Control& list) const {
-  return static_cast<int>(list.view.items.size());
+  return list.view.LineCount();
 }
 
 std::string HeadlessDialog::LineText(const Control& list, int index) const {
-  return list.view.items[static_cast<std::size_t>(index)];
+  return list.view.Line(index);
 }
 
 void HeadlessDialog::WriteSelection(Control& list, int index) {
-  list.view.selection = index;
-  if (list.definition->kind != ControlKind::ListBox) {
-    list.view.text = index >= 0 ? list.view.items[static_cast<std::size_t>(index)] : std::string();
-  }
+  list.view.Select(list.definition->kind, index);
 }
 
 bool HeadlessDialog::ScrollTo(Control& list, int index) {

@@ -7,6 +7,7 @@
 #include "ui/control_table_window.h"
 #include "ui/dialog_template.h"
 #include "ui/dialog_window.h"
+#include "ui/kept_control.h"
 #include "ui/system_menu.h"
 
 namespace tolvarine::ui {
@@ -14,14 +15,7 @@ namespace tolvarine::ui {
 class HeadlessHost;
 
 // What the headless host keeps of a control: what a screen would show of it.
-struct HeadlessControl {
-  std::string text;
-  bool checked = false;
-  bool enabled = true;
-  bool visible = true;
-  std::vector<std::string> items;
-  int selection = -1;
-  int top_index = 0;
+struct HeadlessControl : KeptControl {
   int repaints = 0;
   bool all_lines_selected = false;
   ProgressSteps progress;

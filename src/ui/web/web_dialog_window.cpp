@@ -134,27 +134,21 @@ void WebDialogWindow::GiveFocus(Control& control) {
 }
 
 bool WebDialogWindow::InsertLine(Control& list, int position, const std::string& text) {
-  list.view.items.insert(list.view.items.begin() + position, text);
-  if (list.view.selection >= position) {
-    ++list.view.selection;  // the selection stays on its line
-  }
+  list.view.InsertLine(position, text);
   tolvarine_ui_insert_item(window_, list.definition->id, position, text.data(), text.size());
   return true;
 }
 
 int WebDialogWindow::LineCount(const Control& list) const {
-  return static_cast<int>(list.view.items.size());
+  return list.view.LineCount();
 }
 
 std::string WebDialogWindow::LineText(const Control& list, int index) const {
-  return list.view.items[static_cast<std::size_t>(index)];
+  return list.view.Line(index);
 }
 
 void WebDialogWindow::WriteSelection(Control& list, int index) {
-  list.view.selection = index;
-  if (list.definition->kind != ControlKind::ListBox) {
-    list.view.text = index >= 0 ? list.view.items[static_cast<std::size_t>(index)] : std::string();
-  }
+  list.view.Select(list.definition->kind, index);
   tolvarine_ui_select(window_, list.definition->id, index);
 }
 

@@ -6,19 +6,12 @@
 #include "ui/control_table_window.h"
 #include "ui/dialog_template.h"
 #include "ui/dialog_window.h"
+#include "ui/kept_control.h"
 
 namespace tolvarine::ui::web {
 
 // What the module keeps of a control drawn by the page: what the dialog reads back.
-struct WebControl {
-  std::string text;
-  bool checked = false;
-  bool enabled = true;
-  bool visible = true;
-  std::vector<std::string> items;
-  int selection = -1;
-  int top_index = 0;
-};
+using WebControl = KeptControl;
 
 // A dialog's window drawn by the page: the controls' state is kept here, where the dialog reads it, and each
 // change is drawn by the page's script at once. The modal run waits on the page for what the user does, and
