@@ -52,10 +52,7 @@ bool ShowsOwnText(ControlKind kind) {
   return false;
 }
 
-std::string AccessibleName(const DialogTemplate& dialog, const ControlTemplate& control) {
-  if (ShowsOwnText(control.kind)) {
-    return control.style.no_prefix ? control.text : StripAccessKeys(control.text);
-  }
+const ControlTemplate* NamingLabel(const DialogTemplate& dialog, const ControlTemplate& control) {
   const ControlTemplate* nearest = nullptr;
   int nearest_distance = std::numeric_limits<int>::max();
   for (const ControlTemplate& label : dialog.controls) {
@@ -68,8 +65,15 @@ std::string AccessibleName(const DialogTemplate& dialog, const ControlTemplate& 
       nearest_distance = distance;
     }
   }
-  if (nearest != nullptr) {
-    return AccessibleName(dialog, *nearest);
+  return nearest;
+}
+
+std::string AccessibleName(const DialogTemplate& dialog, const ControlTemplate& control) {
+  if (ShowsOwnText(control.kind)) {
+    return control.style.no_prefix ? control.text : StripAccessKeys(control.text);
+  }
+  if (const ControlTemplate* label = NamingLabel(dialog, control)) {
+    return AccessibleName(dialog, *label);
   }
   return dialog.caption;
 }

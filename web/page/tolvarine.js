@@ -48,13 +48,14 @@ async function run() {
   exports = { runTask: WebAssembly.promising(raw.tolvarine_web_run_task) };
   raw._initialize();
   window.tolvarine = { windows, pullOutDemoBox: () => raw.tolvarine_web_pull_out_demo_box() };
-  if (demo) {
-    document.title = 'Tolvarine Utility (demo)';
-    await WebAssembly.promising(raw.tolvarine_web_run_demo)();
-  } else {
-    await WebAssembly.promising(raw.tolvarine_web_run)();
+  if (demo) document.title = 'Tolvarine Utility (demo)';
+  const runUtility = WebAssembly.promising(demo ? raw.tolvarine_web_run_demo : raw.tolvarine_web_run);
+  // The utility ends when its main window closes, as the desktop program does; the page then offers to
+  // start it again rather than leave a dead page.
+  for (;;) {
+    await runUtility();
+    await windows.startAgain();
   }
-  document.getElementById('desktop').textContent = 'The Tolvarine Utility has ended; reload the page to start it again.';
 }
 
 run().catch((error) => {

@@ -1,11 +1,15 @@
 // The page's side of the dialog host: each template drawn as a window positioned and sized from its dialog
 // units, modal over the windows under it. What the user does is queued for the module's modal run, which
-// waits on wait_event; a busy window drops it.
+// waits on wait_event; a busy window, or one a modal window covers, drops it.
+import { labelNodes, WindowMenu } from './window_menu.js';
+
 const KIND = { push: 0, defaultPush: 1, check: 2, dropDownList: 3, dropDown: 4, listBox: 5, static: 6, icon: 7,
                progress: 8 };
 const EVENT = { clicked: 1, selection: 2, enter: 3, escape: 4, closeBox: 5, menu: 6, shortcut: 7, typed: 8,
                 focus: 9 };
 const SHORTCUT = { help: 0, selectAll: 1, copy: 2 };
+const MINIMIZE_COMMAND = 0xF020;
+const TABBABLE = 'button, input, select, [tabindex]';
 
 // The font's average character width and height, the units of a template; rounded as dialog layouts always
 // were: (width of the 52 letters / 26 + 1) / 2.
@@ -18,41 +22,43 @@ function baseUnits(face, points) {
   return { average, height };
 }
 const mulDiv = (value, numerator, denominator) => Math.round(value * numerator / denominator);
+const textOf = (text, noPrefix) => labelNodes(text, noPrefix).nodes;
 
-// "&Check Device" as shown: the access key underlined, "&&" one '&'.
-function labelNodes(text, noPrefix) {
+// A list's line as the desktop's lists show it: its text unchanged, one row high. A line break inside it is
+// shown as a blank (the row does not break), the text itself keeping the character.
+function lineNodes(text) {
   const nodes = [];
-  if (noPrefix) return [document.createTextNode(text)];
-  let plain = '';
-  for (let i = 0; i < text.length; i++) {
-    if (text[i] === '&' && i + 1 < text.length) {
-      i++;
-      if (text[i] === '&') { plain += '&'; continue; }
-      nodes.push(document.createTextNode(plain));
-      plain = '';
-      const key = document.createElement('u');
-      key.textContent = text[i];
-      nodes.push(key);
-    } else {
-      plain += text[i];
+  for (const part of text.split(/([\r\n\f\v\u2028\u2029])/)) {
+    if (/^[\r\n\f\v\u2028\u2029]$/.test(part)) {
+      nodes.push(Object.assign(document.createElement('span'), { className: 'break', textContent: part }));
+    } else if (part) {
+      nodes.push(document.createTextNode(part));
     }
   }
-  nodes.push(document.createTextNode(plain));
   return nodes;
 }
 
+// A drop-down whose template fixes its lines offers those and nothing else, so nothing typed can be lost.
+const isSelect = (c) => c.kind === KIND.dropDownList || (c.kind === KIND.dropDown && c.fixedLines);
+
 class PageWindow {
-  constructor(number, template, desktop) {
+  constructor(number, template, windows) {
     this.number = number;
     this.template = template;
-    this.desktop = desktop;
+    this.windows = windows;
     this.queue = [];
     this.waiter = null;
     this.event = { control: 0, value: 0, text: '' };
     this.busy = false;
+    this.shown = false;
+    this.minimized = false;
+    this.menuEntries = null;
+    this.lastFocus = null;
     this.controls = new Map();
     this.build();
   }
+
+  elementId(what) { return `tolvarine-window-${this.number}-${what}`; }
 
   build() {
     const t = this.template;
@@ -64,7 +70,7 @@ class PageWindow {
     const win = this.element = document.createElement('div');
     win.className = 'window';
     win.setAttribute('role', 'dialog');
-    win.setAttribute('aria-modal', 'true');
+    win.setAttribute('aria-labelledby', this.elementId('caption'));
     win.dataset.template = t.id;
     const bar = document.createElement('div');
     bar.className = 'titlebar';
@@ -73,37 +79,52 @@ class PageWindow {
     icon.alt = '';
     this.caption = document.createElement('span');
     this.caption.className = 'caption';
+    this.caption.id = this.elementId('caption');
     this.caption.textContent = t.caption;
     bar.append(icon, this.caption);
+    bar.addEventListener('dblclick', () => { if (this.minimized) this.restore(); });
     this.titlebar = bar;
-    const client = document.createElement('div');
+    const client = this.client = document.createElement('div');
     client.className = 'client';
     client.style.width = `${x(t.width)}px`;
     client.style.height = `${y(t.height)}px`;
     client.style.font = `${t.fontPoints}pt ${t.fontFace}, Arial, sans-serif`;
-    for (const c of t.controls) {
+    const elements = t.controls.map((c, index) => {
       const element = this.buildControl(c);
+      element.id = this.elementId(`control-${index}`);
+      return element;
+    });
+    t.controls.forEach((c, index) => {
+      const element = elements[index];
       element.classList.add('control');
       element.style.left = `${x(c.x)}px`;
       element.style.top = `${y(c.y)}px`;
       element.style.width = `${x(c.width)}px`;
       if (c.kind !== KIND.dropDownList && c.kind !== KIND.dropDown) element.style.height = `${y(c.height)}px`;
       if (c.hidden) element.hidden = true;
+      // A control without a text of its own is named by the label beside it, else by the caption.
+      if (c.label !== undefined && [KIND.dropDownList, KIND.dropDown, KIND.listBox, KIND.progress].includes(c.kind)) {
+        element.setAttribute('aria-labelledby', c.label >= 0 ? elements[c.label].id : this.caption.id);
+      }
       if (c.id !== -1) {
         element.dataset.id = c.id;
         this.controls.set(c.id, { element, definition: c });
       }
       this.setEnabled(element, !c.disabled);
       client.append(element);
-    }
+    });
     win.append(bar, client);
     this.layer.append(win);
-    win.addEventListener('keydown', (e) => this.onKey(e));
     win.addEventListener('focusin', (e) => {
+      if (!this.client.contains(e.target)) return;
+      this.lastFocus = e.target;
       const id = this.controlOf(e.target);
       if (id !== null) this.post(EVENT.focus, id);
     });
-    win.addEventListener('contextmenu', (e) => { e.preventDefault(); this.openMenu(e.clientX, e.clientY); });
+    win.addEventListener('contextmenu', (e) => {
+      e.preventDefault();
+      this.openMenu(e.clientX, e.clientY);
+    });
   }
 
   controlOf(node) {
@@ -118,7 +139,7 @@ class PageWindow {
       case KIND.defaultPush:
         element = document.createElement('button');
         element.type = 'button';
-        element.append(...labelNodes(c.text));
+        element.append(...textOf(c.text));
         if (c.kind === KIND.defaultPush) element.classList.add('default');
         element.addEventListener('click', () => this.post(EVENT.clicked, c.id));
         break;
@@ -128,21 +149,23 @@ class PageWindow {
         const box = document.createElement('input');
         box.type = 'checkbox';
         const text = document.createElement('span');
-        text.append(...labelNodes(c.text));
+        text.append(...textOf(c.text));
         element.append(box, text);
         box.addEventListener('click', (e) => {
-          if (this.busy) { e.preventDefault(); return; }
+          if (!this.takesInput()) { e.preventDefault(); return; }
           this.post(EVENT.clicked, c.id, box.checked ? 1 : 0);
         });
         break;
       }
       case KIND.dropDownList:
-        element = document.createElement('select');
-        element.addEventListener('change', () => this.post(EVENT.selection, c.id, element.selectedIndex));
-        break;
       case KIND.dropDown:
+        if (isSelect(c)) {
+          element = document.createElement('select');
+          element.addEventListener('change', () => this.post(EVENT.selection, c.id, element.selectedIndex));
+          break;
+        }
         element = document.createElement('input');
-        element.setAttribute('list', `list-${this.number}-${c.id}`);
+        element.setAttribute('list', this.elementId(`lines-${c.id}`));
         element.append(Object.assign(document.createElement('datalist'), { id: element.getAttribute('list') }));
         element.autocomplete = 'off';
         // Text that is one of the lines (the user picked it from the list) selects that line, as picking
@@ -158,7 +181,8 @@ class PageWindow {
         element = document.createElement('div');
         element.className = 'listbox';
         element.tabIndex = 0;
-        element.setAttribute('role', 'listbox');
+        // Lines that can only be read are a log a screen reader follows; others are options to pick.
+        element.setAttribute('role', c.noSelection ? 'log' : 'listbox');
         if (!c.noSelection) {
           element.addEventListener('click', (e) => {
             const line = e.target.closest('.line');
@@ -180,7 +204,7 @@ class PageWindow {
       default:
         element = document.createElement('div');
         element.className = 'static';
-        element.append(...labelNodes(c.text, c.noPrefix));
+        element.append(...textOf(c.text, c.noPrefix));
         break;
     }
     if (!c.tabStop && element.tabIndex >= 0) element.tabIndex = -1;
@@ -193,8 +217,21 @@ class PageWindow {
     if ('disabled' in target) target.disabled = !enabled;
   }
 
+  // Whether what the user does now reaches the module: not while a command runs, nor while a modal window
+  // covers this one (nothing pressed there may run once the covering window has gone).
+  takesInput() { return this.shown && !this.busy && this.windows.top() === this; }
+
+  // The keys every window of the desktop knows; the page routes them here for its top window.
   onKey(e) {
-    if (e.key === 'Enter' && !(e.target instanceof HTMLButtonElement)) {
+    if (e.key === 'Tab' && !e.ctrlKey && !e.altKey && !e.metaKey) {
+      e.preventDefault();
+      this.tab(e.shiftKey ? -1 : 1);
+    } else if ((e.key === 'F10' && e.shiftKey) || e.key === 'ContextMenu' || (e.key === ' ' && e.altKey)) {
+      e.preventDefault();
+      this.openMenuByKeyboard();
+    } else if (this.minimized) {
+      // A minimized window shows its title bar only: its buttons' keys are for the window it is restored to.
+    } else if (e.key === 'Enter' && !(e.target instanceof HTMLButtonElement)) {
       e.preventDefault();
       this.post(EVENT.enter);
     } else if (e.key === 'Escape') {
@@ -206,16 +243,40 @@ class PageWindow {
     } else if (e.ctrlKey && (e.key === 'a' || e.key === 'c') && !(e.target instanceof HTMLInputElement)) {
       e.preventDefault();
       this.post(EVENT.shortcut, 0, e.key === 'a' ? SHORTCUT.selectAll : SHORTCUT.copy);
-    } else if (e.key === 'F10' && e.shiftKey) {
-      e.preventDefault();
-      const box = this.element.getBoundingClientRect();
-      this.openMenu(box.left + 8, box.top + 24);
     }
   }
 
-  // What the user did, for the modal run; dropped while the window is busy, as a busy desktop window does.
+  // The controls Tab visits, in the template's order; a minimized window has only its Restore button.
+  tabbable() {
+    if (this.minimized) return [this.restoreButton];
+    return [...this.client.querySelectorAll(TABBABLE)]
+      .filter((e) => e.tabIndex >= 0 && !e.disabled && e.checkVisibility());
+  }
+
+  // Tab goes round the window's controls and never leaves it for a window under it.
+  tab(step) {
+    const stops = this.tabbable();
+    if (!stops.length) return;
+    const at = stops.indexOf(document.activeElement);
+    const next = at < 0 ? (step > 0 ? 0 : stops.length - 1) : (at + step + stops.length) % stops.length;
+    stops[next].focus();
+  }
+
+  // Back to the control that had the focus (the one that opened the dialog that has just closed), else the
+  // first; a minimized window's Restore button.
+  restoreFocus() {
+    if (this.minimized) {
+      this.restoreButton.focus();
+      return;
+    }
+    const last = this.lastFocus;
+    if (last?.isConnected && this.client.contains(last) && !last.disabled && last.checkVisibility()) last.focus();
+    else this.tabbable()[0]?.focus();
+  }
+
+  // What the user did, for the modal run; dropped while the window does not take input (takesInput).
   post(kind, control = 0, value = 0, text = '') {
-    if (this.busy || !this.shown) return;
+    if (!this.takesInput()) return;
     const event = { kind, control, value, text };
     if (this.waiter) {
       const resolve = this.waiter;
@@ -235,63 +296,120 @@ class PageWindow {
     return new Promise((resolve) => { this.waiter = resolve; });
   }
 
+  titleButton(text, title, action) {
+    const button = Object.assign(document.createElement('button'), { type: 'button', textContent: text, title,
+                                                                      tabIndex: -1 });
+    button.addEventListener('click', (e) => {
+      e.stopPropagation();
+      action(button);
+    });
+    return button;
+  }
+
   show(menu) {
-    this.menu = menu;
+    this.menuEntries = menu;
     if (menu) {
-      const menuButton = Object.assign(document.createElement('button'), { type: 'button', textContent: '\u2630',
-                                                                           title: 'Window menu' });
-      menuButton.addEventListener('click', (e) => {
-        const box = menuButton.getBoundingClientRect();
-        e.stopPropagation();
+      this.menuButton = this.titleButton('\u2630', 'Window menu', (button) => {
+        const box = button.getBoundingClientRect();
         this.openMenu(box.left, box.bottom);
       });
-      const close = Object.assign(document.createElement('button'), { type: 'button', textContent: '\u00d7',
-                                                                      title: 'Close' });
+      this.menuButton.setAttribute('aria-haspopup', 'menu');
+      this.menuButton.setAttribute('aria-expanded', 'false');
+      this.titlebar.prepend(this.menuButton);
+      // The page is the window manager here: a minimized window's title bar stays, with Restore on it.
+      if (menu.some((item) => item.command === MINIMIZE_COMMAND)) {
+        this.minimizeButton = this.titleButton('\u2581', 'Minimize', () => this.minimize());
+        this.restoreButton = this.titleButton('\u25a2', 'Restore', () => this.restore());
+        this.restoreButton.hidden = true;
+        this.titlebar.append(this.minimizeButton, this.restoreButton);
+      }
+      const close = this.titleButton('\u00d7', 'Close', () => this.post(EVENT.closeBox));
       close.className = 'close';
-      close.addEventListener('click', () => this.post(EVENT.closeBox));
-      this.titlebar.prepend(menuButton);
       this.titlebar.append(close);
     }
-    this.layer.classList.toggle('modal', this.desktop.childElementCount > 0);
-    this.desktop.append(this.layer);
+    this.windows.stack(this);
     this.shown = true;
-    const first = this.element.querySelector('.client button.default, .client button, .client input');
-    first?.focus();
+    if (this.layer.classList.contains('modal')) this.element.setAttribute('aria-modal', 'true');
+    this.restoreFocus();
+  }
+
+  // The window menu's entries as the page shows them: the dialog's own, and Restore while minimized.
+  menuItems() {
+    const items = this.menuEntries.map((item) => ({
+      text: item.text,
+      separator: item.separator,
+      disabled: item.command === MINIMIZE_COMMAND && this.minimized,
+      choose: () => this.post(EVENT.menu, 0, item.command),
+    }));
+    if (this.restoreButton) {
+      items.unshift({ text: '&Restore', disabled: !this.minimized, choose: () => this.restore() });
+    }
+    return items;
   }
 
   openMenu(left, top) {
-    if (!this.menu || this.busy) return;
-    document.querySelector('.menu')?.remove();
-    const menu = document.createElement('div');
-    menu.className = 'menu';
-    menu.setAttribute('role', 'menu');
-    for (const item of this.menu) {
-      if (item.separator) { menu.append(document.createElement('hr')); continue; }
-      const entry = document.createElement('div');
-      entry.setAttribute('role', 'menuitem');
-      entry.append(...labelNodes(item.text));
-      entry.addEventListener('click', () => { menu.remove(); this.post(EVENT.menu, 0, item.command); });
-      menu.append(entry);
-    }
-    menu.style.left = `${left}px`;
-    menu.style.top = `${top}px`;
-    document.body.append(menu);
-    setTimeout(() => document.addEventListener('click', () => menu.remove(), { once: true }));
+    if (!this.menuEntries || this.busy || this.menu?.open) return;
+    this.menu = new WindowMenu(this.element, this.menuItems(), {
+      onClose: () => this.menuButton.setAttribute('aria-expanded', 'false'),
+    });
+    this.menuButton.setAttribute('aria-expanded', 'true');
+    this.menu.openAt(left, top);
+  }
+
+  openMenuByKeyboard() {
+    const box = this.titlebar.getBoundingClientRect();
+    this.openMenu(box.left, box.bottom);
+  }
+
+  minimize() {
+    if (!this.restoreButton || this.minimized) return;
+    this.minimized = true;
+    this.element.classList.add('minimized');
+    this.minimizeButton.hidden = true;
+    this.restoreButton.hidden = false;
+    this.menu?.close();
+    if (this.windows.top() === this) this.restoreButton.focus();
+  }
+
+  restore() {
+    if (!this.minimized) return;
+    this.minimized = false;
+    this.element.classList.remove('minimized');
+    this.minimizeButton.hidden = false;
+    this.restoreButton.hidden = true;
+    this.restoreFocus();
   }
 
   hide() {
+    if (!this.shown) return;
     this.shown = false;
-    this.layer.remove();
+    this.menu?.close();
+    this.queue.length = 0;
+    this.windows.unstack(this);
   }
 
   control(id) { return this.controls.get(id)?.element; }
 
+  // The module asks for the focus before the window shows: it takes it when it shows.
+  focusControl(id) {
+    const element = this.control(id);
+    if (!element) return;
+    const target = element.querySelector('input') || element;
+    this.lastFocus = target;
+    if (this.shown && this.windows.top() === this && !this.minimized) target.focus();
+  }
+
   setText(id, text) {
     const c = this.controls.get(id);
     if (!c) return;
+    if (isSelect(c.definition)) {
+      // A fixed list shows only its own lines: a text that is one of them shows that line, any other none.
+      c.element.selectedIndex = [...c.element.options].findIndex((option) => option.text === text);
+      return;
+    }
     if (c.definition.kind === KIND.dropDown) { c.element.value = text; return; }
     const target = c.definition.kind === KIND.check ? c.element.querySelector('span') : c.element;
-    target.replaceChildren(...labelNodes(text, c.definition.noPrefix));
+    target.replaceChildren(...textOf(text, c.definition.noPrefix));
   }
 
   insertItem(id, index, text) {
@@ -299,7 +417,7 @@ class PageWindow {
     if (!c) return;
     let item;
     let parent = c.element;
-    if (c.definition.kind === KIND.dropDownList) {
+    if (isSelect(c.definition)) {
       item = new Option(text);
     } else if (c.definition.kind === KIND.dropDown) {
       parent = c.element.querySelector('datalist');
@@ -307,18 +425,29 @@ class PageWindow {
     } else {
       item = document.createElement('div');
       item.className = 'line';
-      item.textContent = text;
+      if (!c.definition.noSelection) {
+        item.setAttribute('role', 'option');
+        item.setAttribute('aria-selected', 'false');
+      }
+      item.append(...lineNodes(text));
     }
     parent.insertBefore(item, parent.children[index] ?? null);
-    if (c.definition.kind === KIND.dropDownList && parent.children.length === 1) parent.selectedIndex = -1;
+    if (isSelect(c.definition) && parent.children.length === 1) parent.selectedIndex = -1;
   }
 
   select(id, index) {
     const c = this.controls.get(id);
     if (!c) return;
-    if (c.definition.kind === KIND.dropDownList) c.element.selectedIndex = index;
-    else if (c.definition.kind === KIND.dropDown) c.element.value = index >= 0 ? c.element.querySelector('datalist').children[index].value : c.element.value;
-    else [...c.element.children].forEach((line, i) => line.classList.toggle('selected', i === index));
+    if (isSelect(c.definition)) {
+      c.element.selectedIndex = index;
+    } else if (c.definition.kind === KIND.dropDown) {
+      if (index >= 0) c.element.value = c.element.querySelector('datalist').children[index].value;
+    } else {
+      [...c.element.children].forEach((line, i) => {
+        line.classList.toggle('selected', i === index);
+        if (line.hasAttribute('aria-selected')) line.setAttribute('aria-selected', String(i === index));
+      });
+    }
   }
 
   setTop(id, index) {
@@ -331,7 +460,10 @@ class PageWindow {
     this.busy = busy;
     this.element.classList.toggle('busy', busy);
     this.element.setAttribute('aria-busy', busy ? 'true' : 'false');
-    if (busy) this.queue.length = 0;
+    if (busy) {
+      this.queue.length = 0;
+      this.menu?.close();
+    }
   }
 }
 
@@ -339,8 +471,59 @@ export class PageWindows {
   constructor(desktop) {
     this.desktop = desktop;
     this.windows = new Map();
+    this.shown = [];  // bottom to top
     this.next = 1;
     this.memory = null;
+    // Keys go to the top window wherever the focus is, so that a focus left on the page itself (a control
+    // that went away with its dialog) neither loses Escape nor lets Tab out to a covered window.
+    document.addEventListener('keydown', (e) => this.top()?.onKey(e));
+  }
+
+  top() { return this.shown.at(-1) ?? null; }
+
+  // A window shown over others makes them modal's background: out of reach of mouse, keyboard and screen
+  // readers (inert), and with nothing left waiting in their queues.
+  stack(win) {
+    for (const below of this.shown) {
+      below.queue.length = 0;
+      below.menu?.close();
+    }
+    win.layer.classList.toggle('modal', this.shown.length > 0);
+    this.shown.push(win);
+    this.desktop.querySelector('.ended')?.remove();
+    this.desktop.append(win.layer);
+    this.updateInert();
+  }
+
+  unstack(win) {
+    const wasTop = this.top() === win;
+    this.shown = this.shown.filter((shown) => shown !== win);
+    win.layer.remove();
+    this.updateInert();
+    if (wasTop) this.top()?.restoreFocus();
+  }
+
+  updateInert() {
+    this.shown.forEach((win, i) => { win.layer.inert = i < this.shown.length - 1; });
+  }
+
+  // After the main window has closed: a note that the utility ended, and a button that starts it again.
+  startAgain() {
+    return new Promise((resolve) => {
+      const note = document.createElement('div');
+      note.className = 'ended';
+      note.setAttribute('role', 'status');
+      const text = document.createElement('p');
+      text.textContent = 'The Tolvarine Utility has ended.';
+      const button = Object.assign(document.createElement('button'), { type: 'button', textContent: 'Start again' });
+      button.addEventListener('click', () => {
+        note.remove();
+        resolve();
+      });
+      note.append(text, button);
+      this.desktop.append(note);
+      button.focus();
+    });
   }
 
   text(pointer, length) {
@@ -353,7 +536,7 @@ export class PageWindows {
     return {
       create: (pointer, length) => {
         const number = this.next++;
-        this.windows.set(number, new PageWindow(number, JSON.parse(this.text(pointer, length)), this.desktop));
+        this.windows.set(number, new PageWindow(number, JSON.parse(this.text(pointer, length)), this));
         return number;
       },
       destroy: (n) => { w(n)?.hide(); this.windows.delete(n); },
@@ -374,7 +557,7 @@ export class PageWindows {
       },
       enable: (n, id, enable) => { const e = w(n).control(id); if (e) w(n).setEnabled(e, enable !== 0); },
       show_control: (n, id, show) => { const e = w(n).control(id); if (e) e.hidden = show === 0; },
-      focus: (n, id) => w(n).control(id)?.focus(),
+      focus: (n, id) => w(n).focusControl(id),
       insert_item: (n, id, index, pointer, length) => w(n).insertItem(id, index, this.text(pointer, length)),
       select: (n, id, index) => w(n).select(id, index),
       select_all_lines: (n, id) => w(n).control(id)?.classList.add('all-selected'),
@@ -384,7 +567,7 @@ export class PageWindows {
         if (bar) { bar.max = Math.max(total, 1); bar.value = done; }
       },
       busy: (n, busy) => w(n).setBusy(busy !== 0),
-      minimize: (n) => w(n).element.classList.add('minimized'),
+      minimize: (n) => w(n).minimize(),
       clipboard: (pointer, length) => {
         const text = this.text(pointer, length);
         this.clipboard = text;

@@ -42,7 +42,7 @@ describe('the demo page', () => {
   test('the window menu: About, and Copy messages puts the whole log on the clipboard', async () => {
     const chooseFromMenu = async (entry) => {
       await page.click('.window .titlebar button[title="Window menu"]');
-      await page.evaluate((text) => [...document.querySelectorAll('.menu div')]
+      await page.evaluate((text) => [...document.querySelectorAll('.menu [role=menuitem]')]
         .find((item) => item.textContent === text).click(), entry);
     };
     await chooseFromMenu('About Tolvarine Utility ...');

@@ -2,6 +2,7 @@
 // of its own, and a user's hands on the page's windows.
 import http from 'node:http';
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -121,4 +122,17 @@ export class User {
   idle() {
     return this.page.evaluate(() => document.querySelector('.window').getAttribute('aria-busy') !== 'true');
   }
+}
+
+// What axe-core finds on the page as it is now, of the impact that stops a screen reader's user: serious or
+// critical violations, each as its rule, impact and the elements it found.
+const axeScript = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+
+export async function seriousAccessibilityViolations(page) {
+  if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ path: axeScript });
+  return page.evaluate(async () => {
+    const { violations } = await window.axe.run(document, { resultTypes: ['violations'] });
+    return violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
+      .map((v) => ({ rule: v.id, impact: v.impact, nodes: v.nodes.map((n) => n.html) }));
+  });
 }

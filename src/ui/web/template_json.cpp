@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "ui/accessible_name.h"
+
 namespace tolvarine::ui::web {
 namespace {
 
@@ -52,7 +54,17 @@ void CloseObject(std::string& out) {
   out += '}';
 }
 
-void AppendControl(std::string& out, const ControlTemplate& control) {
+// The position in the template of the static text that names the control for screen readers, -1 when the
+// caption names it (or it shows a text of its own).
+int LabelIndex(const DialogTemplate& dialog, const ControlTemplate& control) {
+  if (ShowsOwnText(control.kind)) {
+    return -1;
+  }
+  const ControlTemplate* label = NamingLabel(dialog, control);
+  return label != nullptr ? static_cast<int>(label - dialog.controls.data()) : -1;
+}
+
+void AppendControl(std::string& out, const DialogTemplate& dialog, const ControlTemplate& control) {
   out += '{';
   AppendField(out, "id", control.id);
   AppendField(out, "kind", static_cast<int>(control.kind));
@@ -66,6 +78,9 @@ void AppendControl(std::string& out, const ControlTemplate& control) {
   AppendField(out, "tabStop", control.style.tab_stop);
   AppendField(out, "noSelection", control.style.no_selection);
   AppendField(out, "noPrefix", control.style.no_prefix);
+  // The lines the template fills a list with: a drop-down that has them offers them and nothing else.
+  AppendField(out, "fixedLines", !control.items.empty());
+  AppendField(out, "label", LabelIndex(dialog, control));
   CloseObject(out);
 }
 
@@ -82,7 +97,7 @@ std::string TemplateJson(const DialogTemplate& dialog_template) {
   AppendField(out, "minimizeBox", dialog_template.style.minimize_box);
   out += "\"controls\":[";
   for (const ControlTemplate& control : dialog_template.controls) {
-    AppendControl(out, control);
+    AppendControl(out, dialog_template, control);
     out += ',';
   }
   if (out.back() == ',') {

@@ -9,7 +9,8 @@
 namespace tolvarine::ui::web {
 
 // A template as the page's script builds its window from: the caption, size and font, and each control's
-// id, kind, text (access keys kept), rectangle in dialog units, style and lines.
+// id, kind, text (access keys kept), rectangle in dialog units, style, whether the template fixes its lines,
+// and the label that names it for screen readers.
 [[nodiscard]] std::string TemplateJson(const DialogTemplate& dialog_template);
 // A window menu's entries.
 [[nodiscard]] std::string MenuJson(const std::vector<MenuItem>& items);
