@@ -38,6 +38,8 @@ function lineNodes(text) {
   return nodes;
 }
 
+// Controls that show no text of their own.
+const NAMED_BY_LABEL = new Set([KIND.dropDownList, KIND.dropDown, KIND.listBox, KIND.progress]);
 // A drop-down whose template fixes its lines offers those and nothing else, so nothing typed can be lost.
 const isSelect = (c) => c.kind === KIND.dropDownList || (c.kind === KIND.dropDown && c.fixedLines);
 
@@ -103,7 +105,7 @@ class PageWindow {
       if (c.kind !== KIND.dropDownList && c.kind !== KIND.dropDown) element.style.height = `${y(c.height)}px`;
       if (c.hidden) element.hidden = true;
       // A control without a text of its own is named by the label beside it, else by the caption.
-      if (c.label !== undefined && [KIND.dropDownList, KIND.dropDown, KIND.listBox, KIND.progress].includes(c.kind)) {
+      if (NAMED_BY_LABEL.has(c.kind)) {
         element.setAttribute('aria-labelledby', c.label >= 0 ? elements[c.label].id : this.caption.id);
       }
       if (c.id !== -1) {
@@ -161,7 +163,16 @@ class PageWindow {
       case KIND.dropDown:
         if (isSelect(c)) {
           element = document.createElement('select');
-          element.addEventListener('change', () => this.post(EVENT.selection, c.id, element.selectedIndex));
+          element.picked = -1;  // the line the dialog knows is picked
+          element.addEventListener('change', () => {
+            // A pick the dialog does not take (a command runs) is undone: the list shows what the dialog reads.
+            if (!this.takesInput()) {
+              element.selectedIndex = element.picked;
+              return;
+            }
+            element.picked = element.selectedIndex;
+            this.post(EVENT.selection, c.id, element.selectedIndex);
+          });
           break;
         }
         element = document.createElement('input');
@@ -405,6 +416,7 @@ class PageWindow {
     if (isSelect(c.definition)) {
       // A fixed list shows only its own lines: a text that is one of them shows that line, any other none.
       c.element.selectedIndex = [...c.element.options].findIndex((option) => option.text === text);
+      c.element.picked = c.element.selectedIndex;
       return;
     }
     if (c.definition.kind === KIND.dropDown) { c.element.value = text; return; }
@@ -432,7 +444,10 @@ class PageWindow {
       item.append(...lineNodes(text));
     }
     parent.insertBefore(item, parent.children[index] ?? null);
-    if (isSelect(c.definition) && parent.children.length === 1) parent.selectedIndex = -1;
+    if (isSelect(c.definition)) {
+      if (parent.children.length === 1) parent.selectedIndex = -1;
+      parent.picked = parent.selectedIndex;
+    }
   }
 
   select(id, index) {
@@ -440,6 +455,7 @@ class PageWindow {
     if (!c) return;
     if (isSelect(c.definition)) {
       c.element.selectedIndex = index;
+      c.element.picked = c.element.selectedIndex;
     } else if (c.definition.kind === KIND.dropDown) {
       if (index >= 0) c.element.value = c.element.querySelector('datalist').children[index].value;
     } else {
@@ -471,7 +487,7 @@ export class PageWindows {
   constructor(desktop) {
     this.desktop = desktop;
     this.windows = new Map();
-    this.shown = [];  // bottom to top
+    this.stacked = [];  // bottom to top
     this.next = 1;
     this.memory = null;
     // Keys go to the top window wherever the focus is, so that a focus left on the page itself (a control
@@ -479,17 +495,17 @@ export class PageWindows {
     document.addEventListener('keydown', (e) => this.top()?.onKey(e));
   }
 
-  top() { return this.shown.at(-1) ?? null; }
+  top() { return this.stacked.at(-1) ?? null; }
 
   // A window shown over others makes them modal's background: out of reach of mouse, keyboard and screen
   // readers (inert), and with nothing left waiting in their queues.
   stack(win) {
-    for (const below of this.shown) {
+    for (const below of this.stacked) {
       below.queue.length = 0;
       below.menu?.close();
     }
-    win.layer.classList.toggle('modal', this.shown.length > 0);
-    this.shown.push(win);
+    win.layer.classList.toggle('modal', this.stacked.length > 0);
+    this.stacked.push(win);
     this.desktop.querySelector('.ended')?.remove();
     this.desktop.append(win.layer);
     this.updateInert();
@@ -497,14 +513,14 @@ export class PageWindows {
 
   unstack(win) {
     const wasTop = this.top() === win;
-    this.shown = this.shown.filter((shown) => shown !== win);
+    this.stacked = this.stacked.filter((stacked) => stacked !== win);
     win.layer.remove();
     this.updateInert();
     if (wasTop) this.top()?.restoreFocus();
   }
 
   updateInert() {
-    this.shown.forEach((win, i) => { win.layer.inert = i < this.shown.length - 1; });
+    this.stacked.forEach((win, i) => { win.layer.inert = i < this.stacked.length - 1; });
   }
 
   // After the main window has closed: a note that the utility ended, and a button that starts it again.
