@@ -29,8 +29,9 @@ export function labelNodes(text, noPrefix) {
 
 export class WindowMenu {
   // entries: { text, separator, disabled, choose() }; owner: the element the menu belongs to (it is drawn
-  // inside it, so that it stays in what a modal window leaves reachable).
-  constructor(owner, entries, { onClose } = {}) {
+  // inside it, so that it stays in what a modal window leaves reachable); opener: the button that opens and
+  // closes it, whose own click is not a click elsewhere.
+  constructor(owner, entries, { opener, onClose } = {}) {
     this.onClose = onClose;
     this.returnFocus = document.activeElement;
     this.element = document.createElement('div');
@@ -62,7 +63,9 @@ export class WindowMenu {
     }
     this.element.addEventListener('keydown', (e) => this.onKey(e));
     this.element.addEventListener('contextmenu', (e) => e.preventDefault());
-    this.outside = (e) => { if (!this.element.contains(e.target)) this.close(); };
+    this.outside = (e) => {
+      if (!this.element.contains(e.target) && !opener?.contains(e.target)) this.close();
+    };
     owner.append(this.element);
     document.addEventListener('pointerdown', this.outside, true);
   }
@@ -107,8 +110,7 @@ export class WindowMenu {
       default: {
         const matching = this.enabled().filter(({ key }) => key && key === e.key.toLowerCase());
         if (matching.length === 1 && !e.ctrlKey && !e.altKey) this.choose(matching[0].entry);
-        else if (e.key === 'F10' && e.shiftKey) break;
-        else return;  // leaves the browser's own keys alone
+        else if (!(e.key === 'F10' && e.shiftKey)) return;  // leaves the browser's own keys alone
       }
     }
     e.preventDefault();

@@ -241,7 +241,7 @@ class PageWindow {
       e.preventDefault();
       this.openMenuByKeyboard();
     } else if (this.minimized) {
-      // A minimized window shows its title bar only: its buttons' keys are for the window it is restored to.
+      // A minimized window shows its title bar only: Enter, Escape and the shortcuts do nothing until Restore.
     } else if (e.key === 'Enter' && !(e.target instanceof HTMLButtonElement)) {
       e.preventDefault();
       this.post(EVENT.enter);
@@ -322,7 +322,8 @@ class PageWindow {
     if (menu) {
       this.menuButton = this.titleButton('\u2630', 'Window menu', (button) => {
         const box = button.getBoundingClientRect();
-        this.openMenu(box.left, box.bottom);
+        if (this.menu?.open) this.menu.close();
+        else this.openMenu(box.left, box.bottom);
       });
       this.menuButton.setAttribute('aria-haspopup', 'menu');
       this.menuButton.setAttribute('aria-expanded', 'false');
@@ -361,6 +362,7 @@ class PageWindow {
   openMenu(left, top) {
     if (!this.menuEntries || this.busy || this.menu?.open) return;
     this.menu = new WindowMenu(this.element, this.menuItems(), {
+      opener: this.menuButton,
       onClose: () => this.menuButton.setAttribute('aria-expanded', 'false'),
     });
     this.menuButton.setAttribute('aria-expanded', 'true');

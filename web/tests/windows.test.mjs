@@ -153,6 +153,20 @@ describe('modal windows hold the keyboard', () => {
     assert.deepEqual(await focus(page), { window: MAIN, name: 'Setting' });
   });
 
+  test('the window menu by mouse: its button opens and closes it, a right click opens it, a click elsewhere closes it',
+       async () => {
+    const menuOpen = () => page.evaluate(() => document.querySelector('.menu') !== null);
+    await page.click('.window .titlebar button[title="Window menu"]');
+    assert.equal(await menuOpen(), true);
+    await page.click('.window .titlebar button[title="Window menu"]');
+    assert.equal(await menuOpen(), false);
+    await page.click('.window .listbox', { button: 'right' });
+    assert.equal(await menuOpen(), true);
+    await page.mouse.click(2, 2);
+    assert.equal(await menuOpen(), false);
+    assert.equal((await user.top()).caption, MAIN);
+  });
+
   test('Minimize leaves the title bar with Restore, by button, menu and keys', async () => {
     const state = () => page.evaluate(() => {
       const win = document.querySelector('.window');
