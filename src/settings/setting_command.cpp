@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "link/device_session.h"
 #include "link/link_lines.h"
@@ -133,8 +134,10 @@ std::optional<ParameterBlock> ReadSettings(DeviceSession& session, DebugOutputSw
   return block;
 }
 
-// Writes what the user changed; false after the first write the box did not answer.
-bool WriteChanges(DeviceSession& session, const ParameterBlock& as_read, const ParameterBlock& edited) {
+// Writes what the user changed, noting each setting written; false after the first write the box did not
+// answer.
+bool WriteChanges(DeviceSession& session, const ParameterBlock& as_read, const ParameterBlock& edited,
+                  std::vector<ParameterId>& written) {
   MessageLog& log = session.Log();
   for (const WriteStep& step : kWriteSteps) {
     const ParameterField& field = *FindField(step.id);
@@ -153,6 +156,7 @@ bool WriteChanges(DeviceSession& session, const ParameterBlock& as_read, const P
       continue;
     }
     const bool acknowledged = WriteParameter(session, step.id, *byte);
+    written.push_back(step.id);
     log.Print("%s%s", step.line, step.text(value).c_str());
     if (!acknowledged) {
       log.Print(" ");
@@ -166,6 +170,7 @@ bool WriteChanges(DeviceSession& session, const ParameterBlock& as_read, const P
   // Media Audio last: the box takes it only after a reset, and its answer is not waited on.
   if (edited.a2dp != as_read.a2dp) {
     WriteParameter(session, MediaAudio, edited.a2dp != 0 ? 1 : 0);
+    written.push_back(MediaAudio);
     // Empty lines around this note, where the other notes have " ": deliberate, the log reads so.
     log.Print("%s", "");
     log.Print(" Change Media Audio setting.");
@@ -177,7 +182,7 @@ bool WriteChanges(DeviceSession& session, const ParameterBlock& as_read, const P
 
 }  // namespace
 
-void OnSetting(DeviceSession& session, ui::DialogHost& host) {
+SettingResult OnSetting(DeviceSession& session, ui::DialogHost& host) {
   MessageLog& log = session.Log();
   if (session.Firmware().Version() < kFirstVersionWithSettings) {
     log.Print(" ");
@@ -185,11 +190,11 @@ void OnSetting(DeviceSession& session, ui::DialogHost& host) {
     log.Print(" Setting is not supported in this version.");
     log.Print(" Please update the firmware first.");
     log.Print(" ");
-    return;
+    return {.outcome = SettingOutcome::NotSupported};
   }
   if (!session.Link().OpenDevicePort()) {
     ReportPortNotReady(log);
-    return;
+    return {.outcome = SettingOutcome::PortNotReady};
   }
 
   DebugOutputSwitch debug_output(session);
@@ -202,17 +207,22 @@ void OnSetting(DeviceSession& session, ui::DialogHost& host) {
   if (!as_read) {
     log.Print(" Read parameters error!!!");
     log.Print(" Please try again.");
-    return;
+    return {.outcome = SettingOutcome::ReadFailed};
   }
 
   SettingsDialog dialog(host, session.Firmware().Version());
   dialog.Values() = *as_read;
+  SettingResult result{.outcome = SettingOutcome::Cancelled};
   if (dialog.DoModal() != ui::kIdOk) {
     LogBlankFramed(log, " Set parameters cancelled");
-  } else if (WriteChanges(session, *as_read, dialog.Values())) {
+  } else if (WriteChanges(session, *as_read, dialog.Values(), result.written)) {
     LogBlankFramed(log, " Set parameters successfully");
+    result.outcome = SettingOutcome::Written;
+  } else {
+    result.outcome = SettingOutcome::WriteFailed;
   }
   session.Link().ClosePort();
+  return result;
 }
 
 }  // namespace tolvarine

@@ -25,12 +25,12 @@ void SendDebugFrame(DeviceSession& session, DeviceCommand code) {
 
 }  // namespace
 
-void OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const TraceDestination& destination) {
+TraceResult OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const TraceDestination& destination) {
   MessageLog& log = session.Log();
   log.Print(" Click on \"Debug Trace\"");
   if (!session.Link().OpenDevicePort()) {
     ReportPortNotReady(log);
-    return;
+    return {.file = destination.file};
   }
 
   SendDebugFrame(session, DeviceCommand::DebugOn);
@@ -56,6 +56,7 @@ void OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const TraceDesti
   }
   log.Print(" Log %lld bytes of Trace", static_cast<long long>(dialog.CapturedCount()));
   log.Print(" ");
+  return {.captured = dialog.FileOpened(), .file = dialog.FilePath(), .bytes = dialog.CapturedCount()};
 }
 
 }  // namespace tolvarine

@@ -41,7 +41,8 @@ bool TraceCaptureDialog::OnInitDialog() {
   }
   capture_ = {.port = port_, .file = nullptr, .count = 0, .tap = &tap_};
   log_count_ = 0;
-  if (!file_.Create(path_) && !CreateInFallbackFolder()) {
+  file_opened_ = file_.Create(path_) || CreateInFallbackFolder();
+  if (!file_opened_) {
     ShowMessage(kCannotOpenText);
     return true;
   }
