@@ -119,8 +119,12 @@ int RunCli(int argc, const char* const* argv, CliPlatform& platform, std::ostrea
                       "Print one JSON document with the run's facts\non standard output; the log goes to "
                       "standard\nerror");
     sub.command->AddOptions(*sub.app);
-    const std::string own_footer = sub.app->get_footer();
-    sub.app->footer(own_footer.empty() ? exit_codes : own_footer + "\n\n" + exit_codes);
+    std::string footer = sub.app->get_footer();
+    if (!footer.empty()) {
+      footer += "\n\n";
+    }
+    footer += exit_codes;
+    sub.app->footer(footer);
     subcommands.push_back(std::move(sub));
   }
   app.footer(exit_codes);  // only now: subcommands made earlier would take it as their own
