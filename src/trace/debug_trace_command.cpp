@@ -15,7 +15,6 @@ namespace {
 constexpr std::size_t kDebugReplyAsked = 60;
 constexpr std::size_t kDebugReplyEnough = 40;
 
-
 }  // namespace
 
 TraceResult OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const TraceDestination& destination) {
