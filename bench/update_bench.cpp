@@ -134,7 +134,7 @@ int main() {
 
   const double cpu_start = ThreadCpuSeconds();
   const auto wall_start = std::chrono::steady_clock::now();
-  const int result = RunFirmwareUpdate(session, CarriedFirmwareImage());
+  const UpdateOutcome result = RunFirmwareUpdate(session, CarriedFirmwareImage()).outcome;
   const Seconds wall = std::chrono::steady_clock::now() - wall_start;
   const double cpu = ThreadCpuSeconds() - cpu_start;
 
@@ -143,7 +143,7 @@ int main() {
   const Floor floor = FloorOf(host.BoxModel(), config, sim::PtyHostOptions{}.send_ahead);
 
   std::printf("firmware update over a pseudo-terminal, flash at 1,000,000 baud: %s\n",
-              result == 0 ? "succeeded" : "FAILED");
+              result == UpdateOutcome::Done ? "succeeded" : "FAILED");
   for (const std::string& line : log.Lines()) {
     if (line.find("Keep trying") != std::string::npos || line.find("Fail") != std::string::npos) {
       std::printf("  log: %s\n", line.c_str());
@@ -161,5 +161,5 @@ int main() {
               100.0 * cpu / wall.count());
   std::printf("  bytes lost: rate mismatch %zu, input queue full %zu\n", host.Losses().host_rate_mismatch,
               host.Losses().host_not_reading);
-  return result == 0 ? 0 : 1;
+  return result == UpdateOutcome::Done ? 0 : 1;
 }

@@ -42,13 +42,6 @@ constexpr const char* kDescription =
     "\n"
     "ports lists the machine's serial ports and needs no box.";
 
-constexpr const char* kFooter =
-    "Exit codes:\n"
-    "  0  success (check: the box was found and its firmware version read)\n"
-    "  1  the command failed, or the box was not found\n"
-    "  2  usage error\n"
-    "  3  cancelled";
-
 struct Subcommand {
   CLI::App* app = nullptr;
   std::unique_ptr<Command> command;
@@ -107,6 +100,7 @@ int RunCli(int argc, const char* const* argv, CliPlatform& platform, std::ostrea
   app.set_version_flag("--version", "Tolvarine Utility Application " + std::string(kProductVersion));
   app.require_subcommand(1);
 
+  const std::string exit_codes = ExitCodesFooter();
   std::optional<std::string> port;
   bool json = false;
   std::vector<Subcommand> subcommands;
@@ -125,11 +119,15 @@ int RunCli(int argc, const char* const* argv, CliPlatform& platform, std::ostrea
                       "Print one JSON document with the run's facts\non standard output; the log goes to "
                       "standard\nerror");
     sub.command->AddOptions(*sub.app);
-    const std::string own_footer = sub.app->get_footer();
-    sub.app->footer(own_footer.empty() ? std::string(kFooter) : own_footer + "\n\n" + kFooter);
+    std::string footer = sub.app->get_footer();
+    if (!footer.empty()) {
+      footer += "\n\n";
+    }
+    footer += exit_codes;
+    sub.app->footer(footer);
     subcommands.push_back(std::move(sub));
   }
-  app.footer(kFooter);  // only now: subcommands made earlier would take it as their own
+  app.footer(exit_codes);  // only now: subcommands made earlier would take it as their own
 
   try {
     app.parse(argc, argv);

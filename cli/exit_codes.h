@@ -1,8 +1,12 @@
 #pragma once
 
+#include <array>
+#include <string>
+#include <string_view>
+
 namespace tolvarine::cli {
 
-// tolvarine-cli's exit codes, as its --help lists them.
+// tolvarine-cli's exit codes. kExitCodes below is what --help and docs/cli.md list.
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailed = 1;  // the command failed, or Check Device did not find the box
 inline constexpr int kExitUsage = 2;
@@ -10,5 +14,21 @@ inline constexpr int kExitCancelled =
     3;  // a dialog was answered with Cancel, or Ctrl-C came before the erase
 // Stopped by the user after the update had erased the box (the shell's code for a program ended by Ctrl-C).
 inline constexpr int kExitInterrupted = 130;
+
+struct ExitCodeMeaning {
+  int code;
+  std::string_view meaning;
+};
+
+inline constexpr std::array<ExitCodeMeaning, 5> kExitCodes{{
+    {kExitSuccess, "success (check: the box was found and its firmware version read)"},
+    {kExitFailed, "the command failed, or the box was not found"},
+    {kExitUsage, "usage error"},
+    {kExitCancelled, "cancelled"},
+    {kExitInterrupted, "update stopped after the erase"},
+}};
+
+// The "Exit codes:" block that ends every --help, made from kExitCodes.
+std::string ExitCodesFooter();
 
 }  // namespace tolvarine::cli

@@ -2,17 +2,16 @@
 // the requested changes are made through its controls, and OK writes them to the box. --save keeps what the
 // dialog showed in a file; --load applies such a file as if each of its settings had been given with --set.
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "cli/command_outcomes.h"
 #include "cli/commands/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/settings_file.h"
 #include "cli/settings_script.h"
 #include "link/device_session.h"
-#include "log/message_log.h"
 #include "settings/parameter_block.h"
 #include "settings/setting_command.h"
 #include "settings/settings_ids.h"
@@ -97,7 +96,6 @@ class SettingsCommand final : public Command {
   int Run(CommandContext& context) override {
     const bool changes_asked = request_.EndsWithOk();
     DeviceSession& session = context.session;
-    bool dialog_opened = false;
     SettingsScript script(
         std::move(request_), [&context](const std::string& line) { context.out << line << '\n'; },
         [&](const std::vector<SettingRow>& rows, std::string& error) {
@@ -108,31 +106,23 @@ class SettingsCommand final : public Command {
           return error.empty();
         });
     context.host.Expect(kSettingsTemplate, [&](ui::HeadlessDialog& dialog) {
-      dialog_opened = true;
       script(dialog);
       context.out.flush();
     });
-    MessageLog& log = session.Log();
-    const int mark = log.LineCount();
-    OnSetting(session, context.host);
+    const SettingResult result = OnSetting(session, context.host);
 
     for (const std::string& note : script.Notes()) {
       context.err << "tolvarine-cli settings: " << load_path_ << ": " << note << std::endl;
-    }
-    if (!dialog_opened) {
-      return kExitFailed;  // the settings could not be read; the log says why
     }
     if (!script.Error().empty()) {
       context.err << "tolvarine-cli settings: " << script.Error() << std::endl;
       return kExitFailed;
     }
-    if (!changes_asked) {
-      return kExitSuccess;
+    if (!result.DialogShown() || !changes_asked) {
+      return ExitCodeOf(
+          result.outcome);  // without a dialog the log says why; without changes asked it was cancelled
     }
-    // The command's own verdict on the writes is its log line.
-    const auto& lines = log.Lines();
-    const bool written =
-        std::find(lines.begin() + mark, lines.end(), " Set parameters successfully") != lines.end();
+    const bool written = result.outcome == SettingOutcome::Written;
     context.report["written"] = written;
     return written ? kExitSuccess : kExitFailed;
   }

@@ -15,7 +15,6 @@
 #include "cli/followed_output.h"
 #include "cli/terminal.h"
 #include "link/device_session.h"
-#include "log/message_log.h"
 #include "platform/clock.h"
 #include "trace/debug_trace_command.h"
 #include "trace/trace_capture_dialog.h"
@@ -28,23 +27,6 @@ namespace {
 
 // How often the wait looks at the time and at Ctrl-C.
 constexpr std::chrono::milliseconds kPoll{100};
-
-// The count of the command's last log line, " Log N bytes of Trace": what went into the file.
-std::optional<long long> LoggedByteCount(const MessageLog& log) {
-  const auto& lines = log.Lines();
-  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-    long long count = 0;
-    const std::string_view text = *line;
-    constexpr std::string_view kHead = " Log ";
-    if (text.starts_with(kHead) && text.ends_with(" bytes of Trace")) {
-      const char* first = text.data() + kHead.size();
-      if (std::from_chars(first, text.data() + text.size(), count).ec == std::errc()) {
-        return count;
-      }
-    }
-  }
-  return std::nullopt;
-}
 
 class TraceCommand final : public Command {
  public:
@@ -101,9 +83,8 @@ class TraceCommand final : public Command {
     if (follow_) {
       destination.tap = [&followed](std::span<const std::uint8_t> bytes) { followed.Bytes(bytes); };
     }
-    bool capturing = false;
     context.host.Expect(kTraceCaptureTemplate, [&](ui::HeadlessDialog& dialog) {
-      capturing = dialog.Text(kTraceMessageText) == TraceCaptureDialog::kStartedText;
+      const bool capturing = dialog.Text(kTraceMessageText) == TraceCaptureDialog::kStartedText;
       // The dialog's text names the usual file whatever the capture goes into.
       if (capturing && file_ != TraceFile::kName) {
         context.err << "tolvarine-cli trace: capturing into " << file_ << std::endl;
@@ -116,12 +97,10 @@ class TraceCommand final : public Command {
       // The capture has stopped: the log's lines that follow start on a line of their own.
       followed.End();
     });
-    OnDebugTrace(context.session, context.host, destination);
-    context.report["trace"] = {{"file", file_},
-                               {"capturing", capturing},
-                               {"bytes", LoggedByteCount(context.session.Log()).value_or(0)}};
+    const TraceResult result = OnDebugTrace(context.session, context.host, destination);
+    context.report["trace"] = {{"file", file_}, {"capturing", result.captured}, {"bytes", result.bytes}};
     // The log has said the rest: a port that did not open, a file that could not be made.
-    return capturing ? kExitSuccess : kExitFailed;
+    return result.captured ? kExitSuccess : kExitFailed;
   }
 
  private:

@@ -2,13 +2,13 @@
 // at a terminal, or else with Cancel; the result dialog's text follows the log. While the blocks are written,
 // a progress line shows on standard error when that is a terminal.
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "cli/command_outcomes.h"
 #include "cli/commands/commands.h"
 #include "cli/commands/signalled_stop.h"
 #include "cli/commands/update_progress.h"
@@ -18,9 +18,7 @@
 #include "firmware/firmware_ids.h"
 #include "firmware/firmware_update.h"
 #include "firmware/update_command.h"
-#include "firmware/update_result_dialog.h"
 #include "link/device_session.h"
-#include "log/message_log.h"
 #include "ui/headless_dialog.h"
 #include "ui/headless_host.h"
 
@@ -45,18 +43,6 @@ std::string AddressText(const std::array<std::uint8_t, 6>& address) {
   return text;
 }
 
-// How many passes the update ran, from its log lines since `mark`: one, and one more for each retry.
-int PassesSince(const MessageLog& log, int mark) {
-  const auto& lines = log.Lines();
-  const auto from = lines.begin() + mark;
-  if (std::find(from, lines.end(), " Start the programming: ") == lines.end()) {
-    return 0;
-  }
-  return 1 + static_cast<int>(std::count_if(from, lines.end(), [](const std::string& line) {
-           return line.starts_with(" Keep trying.");
-         }));
-}
-
 class UpdateCommand final : public Command {
  public:
   void AddOptions(CLI::App& subcommand) override {
@@ -79,7 +65,6 @@ class UpdateCommand final : public Command {
     bool confirmed = false;
     // Only once the user has said yes: at the question, Ctrl-C still ends the program as anywhere else.
     InterruptSignals signals;
-    std::string result_text;
     context.host.Expect(kUpdateWarningTemplate, [&](ui::HeadlessDialog& dialog) {
       context.err << dialog.Describe() << std::endl;
       confirmed = yes_ || (IsTerminal(StandardStream::Input) && UserSaysYes(context.err));
@@ -89,8 +74,7 @@ class UpdateCommand final : public Command {
       static_cast<void>(dialog.Click(confirmed ? kUpdateWarningOkButton : ui::kIdCancel));
     });
     context.host.Expect(kUpdateResultTemplate, [&](ui::HeadlessDialog& dialog) {
-      result_text = dialog.Text(kResultText);
-      context.out << result_text << std::endl;
+      context.out << dialog.Text(kResultText) << std::endl;
       static_cast<void>(dialog.PressOk());
     });
 
@@ -100,56 +84,33 @@ class UpdateCommand final : public Command {
           [&progress](int done, int total) { progress.Report(done, total); });
     }
     SignalledStop stop(signals, context.err);
-    const int mark = context.session.Log().LineCount();
-    OnUpdateFirmware(context.session, context.host, context.image,
-                     {.kept_address = &context.kept_address, .stop = &stop});
+    const UpdateResult result = OnUpdateFirmware(context.session, context.host, context.image,
+                                                 {.kept_address = &context.kept_address, .stop = &stop});
     context.session.Progress().ListenToBlocksWritten(nullptr);
 
-    const int code = ExitCode(confirmed, stop, result_text, context.err);
+    if (result.outcome == UpdateOutcome::Cancelled) {
+      context.err << "tolvarine-cli update: cancelled before the erase; the box keeps its firmware"
+                  << std::endl;
+    } else if (result.outcome == UpdateOutcome::Stopped) {
+      context.err << "tolvarine-cli update: stopped; the box has no firmware until the next update"
+                  << std::endl;
+    }
     signals.StopFinished();
-    const bool done = code == kExitSuccess;
+    const UpdateOutcomeMeaning meaning = MeaningOf(result.outcome);
+    const bool done = result.outcome == UpdateOutcome::Done;
     context.report["update"] = {
-        {"outcome", Outcome(code)},
-        {"passes", PassesSince(context.session.Log(), mark)},
-        {"bt_address", done ? nlohmann::ordered_json(AddressText(context.session.BtAddress().Bytes()))
-                            : nlohmann::ordered_json()},
+        {"outcome", meaning.word},
+        {"passes", result.passes},
+        {"bt_address",
+         done ? nlohmann::ordered_json(AddressText(result.bt_address)) : nlohmann::ordered_json()},
         {"bt_address_from",
-         done ? nlohmann::ordered_json(context.session.BtAddress().BelongsToBox() ? "box" : "assigned")
+         done ? nlohmann::ordered_json(result.bt_address_belongs_to_box ? "box" : "assigned")
               : nlohmann::ordered_json()},
     };
-    return code;
+    return meaning.exit_code;
   }
 
  private:
-  static const char* Outcome(int code) {
-    switch (code) {
-      case kExitSuccess:
-        return "done";
-      case kExitCancelled:
-        return "cancelled";
-      case kExitInterrupted:
-        return "stopped";
-      default:
-        return "failed";
-    }
-  }
-
-  static int ExitCode(bool confirmed, const SignalledStop& stop, const std::string& result_text,
-                      std::ostream& err) {
-    if (!confirmed) {
-      return kExitCancelled;
-    }
-    if (stop.StoppedAt() == UpdateStage::BoxIntact) {
-      err << "tolvarine-cli update: cancelled before the erase; the box keeps its firmware" << std::endl;
-      return kExitCancelled;
-    }
-    if (stop.StoppedAt() == UpdateStage::BoxWithoutFirmware) {
-      err << "tolvarine-cli update: stopped; the box has no firmware until the next update" << std::endl;
-      return kExitInterrupted;
-    }
-    return result_text == UpdateResultDialog::kDoneText ? kExitSuccess : kExitFailed;
-  }
-
   bool yes_ = false;
 };
 

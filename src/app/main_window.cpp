@@ -50,7 +50,7 @@ MainWindow::MainWindow(ui::DialogHost& host)
 }
 
 void MainWindow::ShowCommandButtons(bool show) {
-  OnUiThread([this, show] {
+  Host().UiQueue().RunHereOrPost([this, show] {
     for (const CommandButton& button : kCommandButtons) {
       if (button.needs_box) {
         Item(button.id).Show(show);
@@ -60,7 +60,7 @@ void MainWindow::ShowCommandButtons(bool show) {
 }
 
 void MainWindow::ShowProgress(int done, int total) {
-  OnUiThread([this, done, total] {
+  Host().UiQueue().RunHereOrPost([this, done, total] {
     ui::Control bar = Item(kFlashProgress);
     if (done >= total) {
       bar.Show(false);
@@ -73,16 +73,7 @@ void MainWindow::ShowProgress(int done, int total) {
 }
 
 void MainWindow::HideProgress() {
-  OnUiThread([this] { Item(kFlashProgress).Show(false); });
-}
-
-void MainWindow::OnUiThread(std::function<void()> show) {
-  ui::UiThreadQueue& queue = Host().UiQueue();
-  if (queue.OnUiThread()) {
-    show();
-  } else {
-    queue.Post(std::move(show));
-  }
+  Host().UiQueue().RunHereOrPost([this] { Item(kFlashProgress).Show(false); });
 }
 
 void MainWindow::DoDataExchange(ui::DataExchange& dx) {

@@ -52,8 +52,6 @@ class MainWindow : public ui::Dialog, public CommandButtons, public ProgressDisp
 
  private:
   void RunCommand(void (MainWindowCommands::*command)());
-  // Runs `show` at once on the user-interface thread, else queues it there behind what the command showed.
-  void OnUiThread(std::function<void()> show);
   // Greys the push buttons for the time of a command, and gives them back their state afterwards.
   void GreyButtons();
   void UngreyButtons();

@@ -15,18 +15,10 @@ class UiThreadLogView final : public MessageLogView {
   UiThreadLogView(MessageLogView& view, ui::UiThreadQueue& queue) : view_(view), queue_(queue) {}
 
   void AddLine(const std::string& line) override {
-    if (queue_.OnUiThread()) {
-      view_.AddLine(line);
-    } else {
-      queue_.Post([this, line] { view_.AddLine(line); });
-    }
+    queue_.RunHereOrPost([this, line] { view_.AddLine(line); });
   }
   void RepaintNow() override {
-    if (queue_.OnUiThread()) {
-      view_.RepaintNow();
-    } else {
-      queue_.Post([this] { view_.RepaintNow(); });
-    }
+    queue_.RunHereOrPost([this] { view_.RepaintNow(); });
   }
 
  private:

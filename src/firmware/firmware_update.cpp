@@ -191,18 +191,18 @@ UpdateFailure RunPass(DeviceSession& session, const FirmwareImage& image, const 
 
 // Ends an update the user stopped: a box with its firmware intact is restarted into it, and the port is
 // closed either way.
-int EndStopped(DeviceSession& session, const StopCheck& stop) {
+UpdateOutcome EndStopped(DeviceSession& session, const StopCheck& stop) {
   if (stop.Stage() == UpdateStage::BoxIntact) {
     if (session.Link().IsOpen()) {
       RebootDevice(session);
     }
     session.Link().ClosePort();
     session.Log().Print(" Firmware update cancelled");
-    return kUpdateCancelled;
+    return UpdateOutcome::Cancelled;
   }
   session.Link().ClosePort();
   session.Log().Print(" Firmware update stopped");
-  return kUpdateStopped;
+  return UpdateOutcome::Stopped;
 }
 
 }  // namespace
@@ -212,21 +212,27 @@ bool ReadStoredBtAddress(DeviceSession& session) {
          StoredRecord::Usable;
 }
 
-int RunFirmwareUpdate(DeviceSession& session, const FirmwareImage& image, const UpdateServices& services) {
+UpdateResult RunFirmwareUpdate(DeviceSession& session, const FirmwareImage& image,
+                               const UpdateServices& services) {
   MessageLog& log = session.Log();
   log.Print(" Start the programming: ");
   StopCheck stop(services.stop);
   const BoxIdentity box = IdentifyBox(session.Registry(), session.Link().PortName());
+  UpdateResult result;
   for (int failed_passes = 0;;) {
+    // A stop found before the pass's first step still counts the pass as begun.
+    ++result.passes;
     if (stop.ShouldStop()) {
-      return EndStopped(session, stop);
+      result.outcome = EndStopped(session, stop);
+      return result;
     }
     const UpdateFailure failure = RunPass(session, image, services, stop, failed_passes, box);
     if (failure == UpdateFailure::None) {
       break;
     }
     if (failure == UpdateFailure::Stopped) {
-      return EndStopped(session, stop);
+      result.outcome = EndStopped(session, stop);
+      return result;
     }
     session.Link().ClosePort();
     ++failed_passes;
@@ -237,7 +243,8 @@ int RunFirmwareUpdate(DeviceSession& session, const FirmwareImage& image, const 
     if (failed_passes >= kMaxPasses || (failure == UpdateFailure::ChecksumMismatch && reopened)) {
       log.Print("         WARNING !!! FAILED !!!                       ");
       log.Print(" Please re-install the device and try again.");
-      return kUpdateFailed;
+      result.outcome = UpdateOutcome::Failed;
+      return result;
     }
     // The "\n" inside the line is deliberate: the line is kept as the box's owners know it.
     log.Print(" Keep trying. Retry count = %d\n", failed_passes);
@@ -259,7 +266,10 @@ int RunFirmwareUpdate(DeviceSession& session, const FirmwareImage& image, const 
   log.Print(" ");
   log.Print(" Success ");
   log.Print(" ");
-  return kUpdateDone;
+  result.outcome = UpdateOutcome::Done;
+  result.bt_address = written.Bytes();
+  result.bt_address_belongs_to_box = written.BelongsToBox();
+  return result;
 }
 
 }  // namespace tolvarine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/box_bt_address.h"
+
 namespace tolvarine {
 
 class DeviceSession;
@@ -14,11 +16,25 @@ struct UpdateServices {
   UpdateStop* stop = nullptr;
 };
 
-// RunFirmwareUpdate's results.
-inline constexpr int kUpdateDone = 0;
-inline constexpr int kUpdateFailed = 1;
-inline constexpr int kUpdateCancelled = 2;  // stopped before anything was erased; the box runs its firmware
-inline constexpr int kUpdateStopped = 3;    // stopped after the erase; the box waits for the next update
+// How an update ended.
+enum class UpdateOutcome {
+  Done,       // programmed, verified and restarted
+  Failed,     // gave up after its passes
+  Declined,   // the warning was answered with Cancel: neither the box nor the port was touched
+  Cancelled,  // stopped before anything was erased; the box runs its firmware
+  Stopped,    // stopped after the erase; the box waits for the next update
+};
+
+// What an update came to, for callers that act on it (the command line's exit code and report); the user
+// learns it from the log lines and the result dialog.
+struct UpdateResult {
+  UpdateOutcome outcome = UpdateOutcome::Declined;
+  int passes = 0;  // programming passes begun
+  // The address written into the box's record, least significant byte first, and whether it is the box's own
+  // (read from it, or kept from a cut update of it) rather than assigned. Set only when done.
+  BtAddressBytes bt_address{};
+  bool bt_address_belongs_to_box = false;
+};
 
 // Reads the Bluetooth information record stored in the box's flash into the session's address: at the legacy
 // address for firmware older than 0x300, and for a box whose version is unknown (0) at the current address
@@ -27,10 +43,10 @@ bool ReadStoredBtAddress(DeviceSession& session);
 
 // Programs the image into the box in up to ten passes, keeping the box's Bluetooth address (the first five
 // passes insist on reading it, or on the kept copy when the box has lost its record; later ones keep an
-// address read earlier in this run or assign one). kUpdateDone when the box was programmed, verified and
-// restarted (port closed); kUpdateFailed when the update gave up (port left open at 115,200 baud);
-// kUpdateCancelled or kUpdateStopped when told to stop (port closed, no further pass).
-int RunFirmwareUpdate(DeviceSession& session, const FirmwareImage& image,
-                      const UpdateServices& services = {});
+// address read earlier in this run or assign one). Done when the box was programmed, verified and
+// restarted (port closed); Failed when the update gave up (port left open at 115,200 baud); Cancelled or
+// Stopped when told to stop (port closed, no further pass).
+UpdateResult RunFirmwareUpdate(DeviceSession& session, const FirmwareImage& image,
+                               const UpdateServices& services = {});
 
 }  // namespace tolvarine

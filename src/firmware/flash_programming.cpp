@@ -7,7 +7,6 @@
 #include "firmware/update_stop.h"
 #include "link/boot_loader.h"
 #include "link/device_session.h"
-#include "link/link_lines.h"
 
 namespace tolvarine {
 namespace {
@@ -70,9 +69,7 @@ UpdateFailure ReachBootLoader(DeviceSession& session) {
 UpdateFailure Synchronise(DeviceSession& session) {
   ExchangeOrSyncBurst(session, DeviceCommand::SyncBurst);
   session.EnsurePortOpen();
-  if (!session.Channel().SendCommand(DeviceCommand::BootKick).written) {
-    session.Log().Line(link_lines::kWriteError);
-  }
+  session.Channel().SendReportingFailure(DeviceCommand::BootKick);
   ExchangeOrSyncBurst(session, DeviceCommand::SyncTail);
   session.EnsurePortOpen();
   if (SendHandshake(session) == Handshake::Answered) {

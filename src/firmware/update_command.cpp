@@ -8,24 +8,24 @@
 
 namespace tolvarine {
 
-void OnUpdateFirmware(DeviceSession& session, ui::DialogHost& host, const FirmwareImage& image,
-                      const UpdateServices& services) {
+UpdateResult OnUpdateFirmware(DeviceSession& session, ui::DialogHost& host, const FirmwareImage& image,
+                              const UpdateServices& services) {
   {
     UpdateWarningDialog warning(host);
     if (warning.DoModal() != ui::kIdOk) {
       session.Log().Print(" Firmware update cancelled");
-      return;
+      return {.outcome = UpdateOutcome::Declined};
     }
   }
   session.Log().Print(" ");
-  const int result = RunFirmwareUpdate(session, image, services);
-  if (result == kUpdateCancelled || result == kUpdateStopped) {
+  const UpdateResult result = RunFirmwareUpdate(session, image, services);
+  if (result.outcome == UpdateOutcome::Cancelled || result.outcome == UpdateOutcome::Stopped) {
     // The user stopped it and knows the outcome; no result dialog waits on top of that.
-    return;
+    return result;
   }
 
   UpdateResultDialog outcome(host);
-  if (result == kUpdateDone) {
+  if (result.outcome == UpdateOutcome::Done) {
     // The box runs the image now; Settings and a later update go by its version without a new check.
     session.Firmware().AssumeVersion(image.image_version);
     outcome.failed = 0;
@@ -33,6 +33,7 @@ void OnUpdateFirmware(DeviceSession& session, ui::DialogHost& host, const Firmwa
     outcome.failed = 1;
   }
   outcome.DoModal();
+  return result;
 }
 
 }  // namespace tolvarine

@@ -66,12 +66,19 @@ std::size_t CommandChannel::ReadReply(std::size_t expected) {
   return total;
 }
 
+CommandChannel::Sent CommandChannel::SendReportingFailure(DeviceCommand code, const FrameArgs& args) {
+  const Sent sent = SendCommand(code, args);
+  if (!sent.written) {
+    log_.Line(link_lines::kWriteError);
+  }
+  return sent;
+}
+
 CommandChannel::Exchange CommandChannel::ExchangeFrame(DeviceCommand code, const FrameArgs& args,
                                                        AnswerRule answered) {
   for (int attempt = 0; attempt < 2; ++attempt) {
-    const Sent sent = SendCommand(code, args);
+    const Sent sent = SendReportingFailure(code, args);
     if (!sent.written) {
-      log_.Line(link_lines::kWriteError);
       return Exchange::WriteFailure;
     }
     if (sent.expected_reply == 0) {

@@ -35,6 +35,8 @@ class CommandChannel {
   // Builds and writes the frame. A frame not written sets WriteError; a short write sets ShortWrite and
   // still counts as written.
   Sent SendCommand(DeviceCommand code, const FrameArgs& args = {});
+  // SendCommand, and " Write COMM port error !!!!" in the log when the frame was not written.
+  Sent SendReportingFailure(DeviceCommand code, const FrameArgs& args = {});
   // Collects up to `expected` bytes in chunks of at most 256; the first chunk's first 128 bytes are kept.
   // Returns how many bytes arrived, 0 when none did.
   std::size_t ReadReply(std::size_t expected);

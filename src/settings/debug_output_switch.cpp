@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "link/device_session.h"
-#include "link/link_lines.h"
 
 namespace tolvarine {
 namespace {
@@ -21,9 +20,7 @@ using ReadBuffer = std::array<std::uint8_t, kDrainReadSize>;
 }  // namespace
 
 void DebugOutputSwitch::SwitchOn() {
-  if (!session_.Channel().SendCommand(DeviceCommand::DebugOn).written) {
-    session_.Log().Line(link_lines::kWriteError);
-  }
+  session_.Channel().SendReportingFailure(DeviceCommand::DebugOn);
   ReadBuffer discarded{};
   if (session_.Link().ReadPort(discarded).count > kChatterLimit) {
     SwitchOffAndDrain();
@@ -51,9 +48,7 @@ bool DebugOutputSwitch::SwitchOffIfTalking() {
 // Everything read here is thrown away.
 void DebugOutputSwitch::SwitchOffAndDrain() {
   switched_off_ = true;
-  if (!session_.Channel().SendCommand(DeviceCommand::DebugOff).written) {
-    session_.Log().Line(link_lines::kWriteError);
-  }
+  session_.Channel().SendReportingFailure(DeviceCommand::DebugOff);
   ReadBuffer discarded{};
   for (int read = 0; read < kDrainReads; ++read) {
     if (session_.Link().ReadPort(discarded).count == 0) {

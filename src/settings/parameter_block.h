@@ -38,6 +38,13 @@ struct ParameterBlock {
 
 enum class FieldKind : std::uint8_t { Flag, Index };
 
+// How the Setting command's log shows a value it writes.
+enum class LoggedValue : std::uint8_t { TrueFalse, Decimal, ItemText };
+
+// A field's place among the Setting command's writes when it is not one of them: Media Audio, which goes
+// after them all, on its own.
+inline constexpr int kWrittenApart = -1;
+
 // Firmware gates: "always" is 0, every version passes it.
 inline constexpr std::int32_t kAlways = 0;
 
@@ -55,6 +62,15 @@ struct ParameterField {
   std::int32_t unread_value = 0;
   // Written only from this firmware on.
   std::int32_t write_since = kAlways;
+
+  // The Setting command's: the field's place among the reads (from 0), and the line logged when it cannot
+  // be read; its place among the writes of what changed, the line logged before the written value, and how
+  // that value is shown.
+  int read_step = 0;
+  std::string_view read_failure_line;
+  int write_step = kWrittenApart;
+  std::string_view write_line;
+  LoggedValue logged_as = LoggedValue::TrueFalse;
 
   [[nodiscard]] bool IsReadOn(std::int32_t device_version) const { return device_version >= read_since; }
   [[nodiscard]] bool IsWritableOn(std::int32_t device_version) const { return device_version >= write_since; }

@@ -1,10 +1,12 @@
 #include "settings/setting_command.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "link/device_session.h"
 #include "link/link_lines.h"
@@ -22,71 +24,41 @@ using enum ParameterId;
 
 constexpr std::chrono::milliseconds kPauseAfterWrite{1};
 
-struct ReadStep {
-  ParameterId id;
-  const char* failure_line;
-};
-
-// The order the settings are read in, with what is logged when one cannot be. The lines' spellings
-// ("paramter", "Disconect", "Feather", "Voulne") are deliberate: they are kept as the box's owners know them.
-constexpr std::array<ReadStep, 18> kReadSteps{{
-    {CallerId, " Can't get CID paramter !!!"},
-    {StrongRinging, " Can't get Ringing Strength paramter !!!"},
-    {EchoCancel, " Can't get Echo Cancel paramter !!!"},
-    {DialtoneAfterDisconnect, " Can't get Disconect with dialtone paramter !!!"},
-    {ReverseAfterDisconnect, " Can't get Reverse after disconnect paramter !!!"},
-    {LedDebug, " Can't get LED Debug paramter !!!"},
-    {MediaAudio, " Can't get Media Audio paramter !!!"},
-    {DtmfToneCommand, " Can't get DTMF Tone Command !!!"},
-    {DtmfThreshold, " Can't get DTMF threshold !!!"},
-    {EchoDepth, " Can't get AEC Depth Index !!!"},
-    {RobocallBlock, " Can't get Robocall Block paramter !!!"},
-    {RotaryFeature, " Can't get Rotary Feather paramter !!!"},
-    {HookCount, " Can't get Hook Count paramter !!!"},
-    {OffHookPower, " Can't get Off-hook Power paramter !!!"},
-    {DialPlan, " Can't get Dial Plan paramter !!!"},
-    {MicVolume, " Can't get MIC Volume paramter !!!"},
-    {SpeakerVolume, " Can't get Speaker Voulne paramter !!!"},
-    {DtmfInputScaling, " Can't get DTMF Input Scaling paramter !!!"},
-}};
-
-std::string TrueFalse(std::int32_t value) {
-  return value != 0 ? "TRUE" : "FALSE";
-}
-std::string Decimal(std::int32_t value) {
-  return std::to_string(value);
-}
-template <ParameterId kId>
-std::string ItemText(std::int32_t value) {
-  return std::string(LoggedItemText(kId, value));
+// The fields in the order of one of the command's steps: `step` numbers each field's place among them, and
+// a field outside them (kWrittenApart) is left out.
+std::vector<const ParameterField*> FieldsInOrderOf(int ParameterField::*step) {
+  std::vector<const ParameterField*> fields;
+  for (const ParameterField& field : ParameterFields()) {
+    if (field.*step != kWrittenApart) {
+      fields.push_back(&field);
+    }
+  }
+  std::ranges::sort(fields, {}, [step](const ParameterField* field) { return field->*step; });
+  return fields;
 }
 
-struct WriteStep {
-  ParameterId id;
-  const char* line;  // followed by the edited value's text
-  std::string (*text)(std::int32_t);
-};
+const std::vector<const ParameterField*>& ReadOrder() {
+  static const std::vector<const ParameterField*> fields = FieldsInOrderOf(&ParameterField::read_step);
+  return fields;
+}
 
-// The order changed settings are written in; Media Audio comes after all of them.
-constexpr std::array<WriteStep, 17> kWriteSteps{{
-    {CallerId, " Set Caller ID to ", TrueFalse},
-    {EchoCancel, " Set Echo Cancel to ", TrueFalse},
-    {EchoDepth, " Set Echo Cancel Depth Index to ", Decimal},
-    {DialtoneAfterDisconnect, " Set Dialtone after to ", TrueFalse},
-    {ReverseAfterDisconnect, " Set Reverse TIP/RING to ", TrueFalse},
-    {StrongRinging, " Set Strong Ringing Voltage to ", TrueFalse},
-    {LedDebug, " Set LED Debug Display to ", TrueFalse},
-    {RobocallBlock, " Set RoboCall Block to ", TrueFalse},
-    {RotaryFeature, " Set Rotary Feature to ", TrueFalse},
-    {DtmfToneCommand, " Set DTMF Tone Command to ", TrueFalse},
-    {DtmfThreshold, " Set DTMF Threshold to ", ItemText<DtmfThreshold>},
-    {DialPlan, " Set Dial Plan to ", ItemText<DialPlan>},
-    {OffHookPower, " Set Off-Hook Power to ", ItemText<OffHookPower>},
-    {HookCount, " Set Hook Detection Speed to ", ItemText<HookCount>},
-    {MicVolume, " Set MIC Volume level to ", ItemText<MicVolume>},
-    {SpeakerVolume, " Set SPEAKER Volume level to ", ItemText<SpeakerVolume>},
-    {DtmfInputScaling, " Set DTMF Input Scaling to ", ItemText<DtmfInputScaling>},
-}};
+// Media Audio comes after all of these.
+const std::vector<const ParameterField*>& WriteOrder() {
+  static const std::vector<const ParameterField*> fields = FieldsInOrderOf(&ParameterField::write_step);
+  return fields;
+}
+
+std::string LoggedText(const ParameterField& field, std::int32_t value) {
+  switch (field.logged_as) {
+    case LoggedValue::TrueFalse:
+      return value != 0 ? "TRUE" : "FALSE";
+    case LoggedValue::Decimal:
+      return std::to_string(value);
+    case LoggedValue::ItemText:
+      return std::string(LoggedItemText(field.id, value));
+  }
+  return {};
+}
 
 void LogBlankFramed(MessageLog& log, const char* line) {
   log.Print(" ");
@@ -113,47 +85,48 @@ bool ReadFailed(ParameterId id, const std::optional<std::int32_t>& value) {
 std::optional<ParameterBlock> ReadSettings(DeviceSession& session, DebugOutputSwitch& debug_output) {
   ParameterBlock block;
   bool first = true;
-  for (const ReadStep& step : kReadSteps) {
-    const ParameterField& field = *FindField(step.id);
-    if (!field.IsReadOn(session.Firmware().Version())) {
-      block.*field.member = field.unread_value;
+  for (const ParameterField* field : ReadOrder()) {
+    if (!field->IsReadOn(session.Firmware().Version())) {
+      block.*field->member = field->unread_value;
       continue;
     }
-    std::optional<std::int32_t> value = ReadSetting(session, step.id, first);
-    if (ReadFailed(step.id, value) && debug_output.SwitchOffIfTalking()) {
-      value = ReadSetting(session, step.id, first);
+    std::optional<std::int32_t> value = ReadSetting(session, field->id, first);
+    if (ReadFailed(field->id, value) && debug_output.SwitchOffIfTalking()) {
+      value = ReadSetting(session, field->id, first);
     }
     first = false;
-    if (ReadFailed(step.id, value)) {
-      session.Log().Print("%s", step.failure_line);
+    if (ReadFailed(field->id, value)) {
+      session.Log().Line(field->read_failure_line);
       return std::nullopt;
     }
-    block.*field.member = FieldFromDevice(step.id, *value);
+    block.*field->member = FieldFromDevice(field->id, *value);
   }
   return block;
 }
 
-// Writes what the user changed; false after the first write the box did not answer.
-bool WriteChanges(DeviceSession& session, const ParameterBlock& as_read, const ParameterBlock& edited) {
+// Writes what the user changed, noting each setting written; false after the first write the box did not
+// answer.
+bool WriteChanges(DeviceSession& session, const ParameterBlock& as_read, const ParameterBlock& edited,
+                  std::vector<ParameterId>& written) {
   MessageLog& log = session.Log();
-  for (const WriteStep& step : kWriteSteps) {
-    const ParameterField& field = *FindField(step.id);
-    const std::int32_t value = edited.*field.member;
-    if (value == as_read.*field.member) {
+  for (const ParameterField* field : WriteOrder()) {
+    const std::int32_t value = edited.*field->member;
+    if (value == as_read.*field->member) {
       continue;
     }
     // A list left without selection, which a device value outside the list gives, holds no setting to write.
-    const std::optional<std::uint8_t> byte = DeviceByteFor(step.id, value);
+    const std::optional<std::uint8_t> byte = DeviceByteFor(field->id, value);
     if (!byte) {
       continue;
     }
-    if (!field.IsWritableOn(session.Firmware().Version())) {
+    if (!field->IsWritableOn(session.Firmware().Version())) {
       log.Print(" Device firmware %x doesn't support.", static_cast<unsigned>(session.Firmware().Version()));
       log.Print(" Plesae update the firmware.");
       continue;
     }
-    const bool acknowledged = WriteParameter(session, step.id, *byte);
-    log.Print("%s%s", step.line, step.text(value).c_str());
+    const bool acknowledged = WriteParameter(session, field->id, *byte);
+    written.push_back(field->id);
+    log.Line(std::string(field->write_line) + LoggedText(*field, value));
     if (!acknowledged) {
       log.Print(" ");
       log.Print(" Set parameters failed !!!!!");
@@ -166,6 +139,7 @@ bool WriteChanges(DeviceSession& session, const ParameterBlock& as_read, const P
   // Media Audio last: the box takes it only after a reset, and its answer is not waited on.
   if (edited.a2dp != as_read.a2dp) {
     WriteParameter(session, MediaAudio, edited.a2dp != 0 ? 1 : 0);
+    written.push_back(MediaAudio);
     // Empty lines around this note, where the other notes have " ": deliberate, the log reads so.
     log.Print("%s", "");
     log.Print(" Change Media Audio setting.");
@@ -177,7 +151,7 @@ bool WriteChanges(DeviceSession& session, const ParameterBlock& as_read, const P
 
 }  // namespace
 
-void OnSetting(DeviceSession& session, ui::DialogHost& host) {
+SettingResult OnSetting(DeviceSession& session, ui::DialogHost& host) {
   MessageLog& log = session.Log();
   if (session.Firmware().Version() < kFirstVersionWithSettings) {
     log.Print(" ");
@@ -185,11 +159,11 @@ void OnSetting(DeviceSession& session, ui::DialogHost& host) {
     log.Print(" Setting is not supported in this version.");
     log.Print(" Please update the firmware first.");
     log.Print(" ");
-    return;
+    return {.outcome = SettingOutcome::NotSupported};
   }
   if (!session.Link().OpenDevicePort()) {
     ReportPortNotReady(log);
-    return;
+    return {.outcome = SettingOutcome::PortNotReady};
   }
 
   DebugOutputSwitch debug_output(session);
@@ -202,17 +176,22 @@ void OnSetting(DeviceSession& session, ui::DialogHost& host) {
   if (!as_read) {
     log.Print(" Read parameters error!!!");
     log.Print(" Please try again.");
-    return;
+    return {.outcome = SettingOutcome::ReadFailed};
   }
 
   SettingsDialog dialog(host, session.Firmware().Version());
   dialog.Values() = *as_read;
+  SettingResult result{.outcome = SettingOutcome::Cancelled};
   if (dialog.DoModal() != ui::kIdOk) {
     LogBlankFramed(log, " Set parameters cancelled");
-  } else if (WriteChanges(session, *as_read, dialog.Values())) {
+  } else if (WriteChanges(session, *as_read, dialog.Values(), result.written)) {
     LogBlankFramed(log, " Set parameters successfully");
+    result.outcome = SettingOutcome::Written;
+  } else {
+    result.outcome = SettingOutcome::WriteFailed;
   }
   session.Link().ClosePort();
+  return result;
 }
 
 }  // namespace tolvarine

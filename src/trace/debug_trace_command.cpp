@@ -4,7 +4,6 @@
 
 #include "link/boot_loader.h"
 #include "link/device_session.h"
-#include "link/link_lines.h"
 #include "link/port_not_ready.h"
 #include "trace/trace_capture_dialog.h"
 
@@ -16,24 +15,18 @@ namespace {
 constexpr std::size_t kDebugReplyAsked = 60;
 constexpr std::size_t kDebugReplyEnough = 40;
 
-// One write of the frame, no reply read; a failure is logged and recorded, and the command goes on.
-void SendDebugFrame(DeviceSession& session, DeviceCommand code) {
-  if (!session.Channel().SendCommand(code).written) {
-    session.Log().Line(link_lines::kWriteError);
-  }
-}
-
 }  // namespace
 
-void OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const TraceDestination& destination) {
+TraceResult OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const TraceDestination& destination) {
   MessageLog& log = session.Log();
   log.Print(" Click on \"Debug Trace\"");
   if (!session.Link().OpenDevicePort()) {
     ReportPortNotReady(log);
-    return;
+    return {.file = destination.file};
   }
 
-  SendDebugFrame(session, DeviceCommand::DebugOn);
+  // One write of the frame, no reply read; a failure is logged and recorded, and the command goes on.
+  session.Channel().SendReportingFailure(DeviceCommand::DebugOn);
   if (session.Channel().ReadReply(kDebugReplyAsked) >= kDebugReplyEnough) {
     log.Print(" Debug port opened.");
   } else {
@@ -49,13 +42,14 @@ void OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const TraceDesti
   // reader on a port that is about to be written to and closed.
   dialog.StopCapture();
 
-  SendDebugFrame(session, DeviceCommand::DebugOff);
+  session.Channel().SendReportingFailure(DeviceCommand::DebugOff);
   session.Link().ClosePort();
   if (dialog.FileMoved()) {
     log.Print(" Trace file: %s", dialog.FilePath().c_str());
   }
   log.Print(" Log %lld bytes of Trace", static_cast<long long>(dialog.CapturedCount()));
   log.Print(" ");
+  return {.captured = dialog.FileOpened(), .file = dialog.FilePath(), .bytes = dialog.CapturedCount()};
 }
 
 }  // namespace tolvarine

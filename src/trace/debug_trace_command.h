@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,9 +26,18 @@ struct TraceDestination {
   std::optional<std::filesystem::path> fallback_folder;
 };
 
+// What a Debug Trace run came to, for callers that act on it; the user learns it from the log lines and the
+// capture dialog.
+struct TraceResult {
+  bool captured = false;   // the port opened and the capture dialog opened its file
+  std::string file;        // the file the capture went into (the fallback folder's, when it moved there)
+  std::int64_t bytes = 0;  // the box's bytes in it, banner not counted
+};
+
 // Debug Trace: opens the box's port, switches its debug output on, runs the capture dialog until the user
 // stops it, switches the output off, closes the port and logs how many bytes went into the trace file.
 // Reports every step in the message log; a port that cannot be opened ends it before anything is sent.
-void OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const TraceDestination& destination = {});
+TraceResult OnDebugTrace(DeviceSession& session, ui::DialogHost& host,
+                         const TraceDestination& destination = {});
 
 }  // namespace tolvarine

@@ -1,10 +1,10 @@
 #include "trace/trace_capture_dialog.h"
 
-#include <chrono>
 #include <cstddef>
 #include <span>
 
 #include "link/device_command.h"
+#include "link/serial_link.h"
 #include "platform/serial_port.h"
 #include "trace/trace_ids.h"
 #include "trace/trace_template.h"
@@ -12,13 +12,11 @@
 namespace tolvarine {
 namespace {
 
-constexpr std::chrono::milliseconds kWriteWait{500};
-
 // The dialog's own "/d": written straight to the port, its outcome neither reported nor recorded.
 void RequestDebugOutput(platform::SerialPort& port) {
   FrameBuffer frame{};
   const std::size_t length = BuildFrame(DeviceCommand::DebugOn, {}, frame);
-  port.Write(std::span(frame.data(), length), kWriteWait);
+  port.Write(std::span(frame.data(), length), SerialLink::kWriteWait);
 }
 
 }  // namespace
@@ -41,7 +39,8 @@ bool TraceCaptureDialog::OnInitDialog() {
   }
   capture_ = {.port = port_, .file = nullptr, .count = 0, .tap = &tap_};
   log_count_ = 0;
-  if (!file_.Create(path_) && !CreateInFallbackFolder()) {
+  file_opened_ = file_.Create(path_) || CreateInFallbackFolder();
+  if (!file_opened_) {
     ShowMessage(kCannotOpenText);
     return true;
   }

@@ -49,6 +49,8 @@ class TraceCaptureDialog : public ui::Dialog {
   // The bytes captured, banner not counted; 0 when no capture ran.
   [[nodiscard]] std::int64_t CapturedCount() const { return log_count_; }
   [[nodiscard]] const std::string& MessageText() const { return message_; }
+  // Whether the dialog opened the trace file, and so said the capture is started.
+  [[nodiscard]] bool FileOpened() const { return file_opened_; }
   // The file the capture went into, and whether that is the fallback folder's instead of the one asked for.
   [[nodiscard]] const std::string& FilePath() const { return path_; }
   [[nodiscard]] bool FileMoved() const { return file_moved_; }
@@ -74,6 +76,7 @@ class TraceCaptureDialog : public ui::Dialog {
   std::string path_ = TraceFile::kName;
   std::optional<std::filesystem::path> fallback_folder_;
   bool file_moved_ = false;
+  bool file_opened_ = false;
   CaptureTap tap_;
   TraceFile file_;
   // Last, so that it is destroyed first: the thread has ended before the block and the file go away.

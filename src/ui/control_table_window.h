@@ -78,8 +78,11 @@ class ControlTableWindow : public DialogWindow {
     if (control == nullptr) {
       return -1;
     }
-    // The dialog layer's order, not a control's own sorting, which may follow the user's locale.
-    const int position = InsertPosition(Lines(*control), text, control->definition->style.sorted);
+    // The dialog layer's order, not a control's own sorting, which may follow the user's locale. An unsorted
+    // list, such as the message log's, takes the line at its end without reading its lines: a long session
+    // would otherwise pay for every line already there.
+    const int position =
+        control->definition->style.sorted ? InsertPosition(Lines(*control), text, true) : LineCount(*control);
     return InsertLine(*control, position, text) ? position : -1;
   }
   [[nodiscard]] int Count(int id) const final {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace tolvarine::ui {
 
@@ -23,6 +24,14 @@ class UiThreadQueue {
 
   // Any thread; the call runs later on the user-interface thread, after every call posted before it.
   void Post(std::function<void()> call);
+  // Runs `call` at once when called on the user-interface thread; from another thread, posts it.
+  void RunHereOrPost(std::function<void()> call) {
+    if (OnUiThread()) {
+      call();
+    } else {
+      Post(std::move(call));
+    }
+  }
   // Runs `call` on the user-interface thread and returns once it has returned; what it wrote is then the
   // caller's to read. Called there, it runs at once.
   void Call(const std::function<void()>& call);

@@ -44,11 +44,11 @@ void PlugInBoxWithoutRecord(UpdateFixture& f) {
 
 TEST(TwoBoxes, AfterASuccessfulUpdateTheNextBoxDoesNotInheritTheAddress) {
   UpdateFixture f;
-  ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 0);
+  ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()).outcome, UpdateOutcome::Done);
   PlugInBoxWithoutRecord(f);
   f.session.Link().SetPortName(kPortOfB);
 
-  ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 0);
+  ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()).outcome, UpdateOutcome::Done);
   EXPECT_NE(f.session.BtAddress().Bytes(), f.box_address);
   EXPECT_THAT(f.Lines(), Contains(::testing::StartsWith(" Use assigned BT address (")));
 }
@@ -57,14 +57,14 @@ TEST(TwoBoxes, TheSearchFindingAnotherPortForgetsTheAddressOfTheLastBox) {
   UpdateFixture f;
   // Box A's update reads its address, then fails every pass before the erase.
   f.Fault(FrameKind::FlashStatusRead, {.ignore = true});
-  ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 1);
+  ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()).outcome, UpdateOutcome::Failed);
   f.session.Link().ClosePort();
   f.sim.driver.Unplug(f.sim.port_name);
   PlugInBoxWithoutRecord(f);
   ASSERT_TRUE(FindDevice(f.session));
   ASSERT_EQ(f.session.Link().PortName(), kPortOfB);
 
-  ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 0);
+  ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()).outcome, UpdateOutcome::Done);
   EXPECT_NE(f.session.BtAddress().Bytes(), f.box_address);
   EXPECT_THAT(f.Lines(), Not(Contains(" BT address (53c). ")));
 }
@@ -100,11 +100,11 @@ class KeptAddress : public ::testing::Test {
 TEST_F(KeptAddress, IsKeptFromBeforeTheEraseUntilTheUpdateSucceeds) {
   UpdateFixture f;
   f.Fault(FrameKind::FlashCrc, {.ignore = true});
-  ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage(), services_), 1);
+  ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage(), services_).outcome, UpdateOutcome::Failed);
   EXPECT_THAT(kept_.Entries(), ElementsAre(KeptBtAddress::Entry{f.box_address, {}}));
 
   f.sim.box.Faults().rules.clear();
-  ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage(), services_), 0);
+  ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage(), services_).outcome, UpdateOutcome::Done);
   EXPECT_THAT(kept_.Entries(), IsEmpty());
 }
 
@@ -113,7 +113,7 @@ TEST_F(KeptAddress, GoesToABoxThatLostItsRecordAndIsSaidSo) {
   // was kept for.
   UpdateFixture f({.bt_record = sim::BtRecordPlace::None});
   kept_.Keep(f.box_address, {});
-  ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage(), services_), 0);
+  ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage(), services_).outcome, UpdateOutcome::Done);
 
   EXPECT_THAT(f.Lines(),
               ElementsAre(" Start the programming: ", " Check Device ...", " Get correct response at 0",
@@ -128,7 +128,7 @@ TEST_F(KeptAddress, GoesToABoxThatLostItsRecordAndIsSaidSo) {
 TEST_F(KeptAddress, NeverOverridesTheRecordOnTheBox) {
   UpdateFixture f;
   kept_.Keep(kAddressOfB, {});
-  ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage(), services_), 0);
+  ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage(), services_).outcome, UpdateOutcome::Done);
   EXPECT_TRUE(f.FlashHoldsUpdate(CarriedFirmwareImage(), f.box_address));
   EXPECT_THAT(f.Lines(), Not(Contains(::testing::HasSubstr("kept"))));
 }
@@ -177,7 +177,8 @@ TEST_F(KeptAddress, StaysWithTheBoxItWasReadFrom) {
     }
 
     f.Fault(FrameKind::FlashWriteBlock, {.ignore = true});
-    ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage(), {.kept_address = &kept}), 1);
+    ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage(), {.kept_address = &kept}).outcome,
+              UpdateOutcome::Failed);
     f.sim.box.Faults().rules.clear();
     f.session.Link().ClosePort();
     f.sim.driver.Unplug(f.sim.port_name);
@@ -187,7 +188,8 @@ TEST_F(KeptAddress, StaysWithTheBoxItWasReadFrom) {
     {
       ProgramRun run_b(f, kPortOfB);
       ASSERT_TRUE(run_b.session.Firmware().Answered());
-      ASSERT_EQ(RunFirmwareUpdate(run_b.session, CarriedFirmwareImage(), {.kept_address = &kept}), 0);
+      ASSERT_EQ(RunFirmwareUpdate(run_b.session, CarriedFirmwareImage(), {.kept_address = &kept}).outcome,
+                UpdateOutcome::Done);
       EXPECT_THAT(run_b.log.Lines(), Not(Contains(::testing::HasSubstr("kept"))));
       EXPECT_THAT(run_b.log.Lines(), Contains(::testing::StartsWith(" Use assigned BT address (")));
       f.sim.clock.Sleep(std::chrono::seconds(1));
@@ -196,7 +198,8 @@ TEST_F(KeptAddress, StaysWithTheBoxItWasReadFrom) {
     {
       ProgramRun run_a(f, f.sim.port_name);
       ASSERT_FALSE(run_a.session.Firmware().Answered());
-      ASSERT_EQ(RunFirmwareUpdate(run_a.session, CarriedFirmwareImage(), {.kept_address = &kept}), 0);
+      ASSERT_EQ(RunFirmwareUpdate(run_a.session, CarriedFirmwareImage(), {.kept_address = &kept}).outcome,
+                UpdateOutcome::Done);
       EXPECT_THAT(run_a.log.Lines(), Contains(" Use BT address kept from an unfinished update : 53C"));
       EXPECT_TRUE(f.FlashHoldsUpdate(CarriedFirmwareImage(), f.box_address));
     }

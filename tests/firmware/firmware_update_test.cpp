@@ -88,7 +88,7 @@ std::vector<SentFrame> WithoutRepeats(std::vector<SentFrame> frames) {
 
 TEST(FirmwareUpdate, ProgramsTheImageFrameByFrameAndRestartsTheBoxIntoIt) {
   UpdateFixture f({.firmware_version = 0x703});
-  EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 0);
+  EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()).outcome, UpdateOutcome::Done);
 
   const std::vector<SentFrame> sent = f.Sent();
   const std::vector<SentFrame> programming = ProgrammingFrames(kBtInfoAddress, f.box_address);
@@ -268,7 +268,7 @@ TEST(FirmwareUpdate, KeepsTheStoredAddressWhateverTheBoxSendsAfterTheBlockRead) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     UpdateFixture f(c.box);
-    EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 0);
+    EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()).outcome, UpdateOutcome::Done);
     EXPECT_EQ(f.Frames(FrameKind::FlashReadBlock).at(0).FlashAddress(), c.read_at);
     EXPECT_THAT(f.Lines(), ::testing::Contains(" BT address (53c). "));
     EXPECT_TRUE(f.FlashHoldsUpdate(CarriedFirmwareImage(), f.box_address));
@@ -278,7 +278,7 @@ TEST(FirmwareUpdate, KeepsTheStoredAddressWhateverTheBoxSendsAfterTheBlockRead) 
 TEST(FirmwareUpdate, FindsARecordBehindStrayBytes) {
   UpdateFixture f;
   f.Fault(FrameKind::FlashReadBlock, {.stray_leading_bytes = 3});
-  EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 0);
+  EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()).outcome, UpdateOutcome::Done);
   EXPECT_THAT(f.Lines(), ::testing::IsSupersetOf({" Get correct response at 3", "\t Device BT address : 53C",
                                                   " BT address (53c). "}));
   EXPECT_EQ(f.session.BtAddress().Bytes(), (BtAddressBytes{0x3C, 0x05, 0x00, 0x0B, 0x04, 0x06}));
@@ -307,7 +307,7 @@ TEST(FirmwareUpdate, AssignsAnAddressAfterFivePassesWithoutAUsableRecord) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     UpdateFixture f(c.box);
-    EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 0);
+    EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()).outcome, UpdateOutcome::Done);
 
     EXPECT_EQ(RetryLines(f.Lines()), RetryLinesUpTo(5));
     EXPECT_EQ(std::count(f.Lines().begin(), f.Lines().end(), c.read_failure), 5);
@@ -328,7 +328,7 @@ TEST(FirmwareUpdate, AssignsAnAddressAfterFivePassesWithoutAUsableRecord) {
 TEST(FirmwareUpdate, GivesUpAfterTenFailedPassesLeavingThePortOpen) {
   UpdateFixture f;
   f.Fault(FrameKind::FlashStatusRead, {.ignore = true});
-  EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 1);
+  EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()).outcome, UpdateOutcome::Failed);
 
   EXPECT_EQ(RetryLines(f.Lines()), RetryLinesUpTo(9));
   EXPECT_EQ(std::vector<std::string>(f.Lines().end() - 3, f.Lines().end()),
@@ -347,7 +347,7 @@ TEST(FirmwareUpdate, AFirstChecksumMismatchEndsTheUpdateUnlessTheSecondReadingGo
     const char* what;
     std::optional<sim::FrameFault> second_reading;
     std::vector<std::string> after_got;
-    int result;
+    UpdateOutcome result;
     std::optional<LinkStatus> status;  // where the update ends on this pass's failure
     std::size_t passes;
   };
@@ -355,13 +355,13 @@ TEST(FirmwareUpdate, AFirstChecksumMismatchEndsTheUpdateUnlessTheSecondReadingGo
       {"the second matches: the mismatch decides",
        std::nullopt,
        {" Fail to program device ", kGaveUp[0], kGaveUp[1]},
-       1,
+       UpdateOutcome::Failed,
        LinkStatus::ChecksumMismatch,
        1},
       {"the second is unanswered: a failed reading, and the next pass succeeds",
        sim::FrameFault{.ignore = true},
        {" Fail to verify flash", " Fail to program device ", " Keep trying. Retry count = 1\n"},
-       0,
+       UpdateOutcome::Done,
        std::nullopt,
        2},
   };
@@ -372,7 +372,7 @@ TEST(FirmwareUpdate, AFirstChecksumMismatchEndsTheUpdateUnlessTheSecondReadingGo
     if (c.second_reading) {
       f.Fault(FrameKind::FlashCrc, *c.second_reading, 2, 2);
     }
-    EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), c.result);
+    EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()).outcome, c.result);
 
     std::vector<std::string> expected = {" Verify flash ..........", " !!!!! CRC error !!!!! ",
                                          " Exp: 79 c1 70 df", " Got: 86 3e 8f 20"};
@@ -411,7 +411,7 @@ TEST(FirmwareUpdate, AChecksumThatDiffersTwiceIsLoggedTwice) {
         }
       });
     }
-    EXPECT_EQ(RunFirmwareUpdate(f.session, image), 1);
+    EXPECT_EQ(RunFirmwareUpdate(f.session, image).outcome, UpdateOutcome::Failed);
 
     const std::uint32_t held = Crc32Jamcrc(f.sim.BoxNow().Flash().Contents().first(kCrcRangeEnd + 1));
     char exp[32];
@@ -434,7 +434,7 @@ TEST(FirmwareUpdate, AChecksumThatDiffersTwiceIsLoggedTwice) {
 TEST(FirmwareUpdate, AnEarlierChecksumMismatchDoesNotDecideALaterUpdate) {
   UpdateFixture f;
   f.Fault(FrameKind::FlashCrc, {.garble = true}, 1, 2);
-  ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), kUpdateFailed);
+  ASSERT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()).outcome, UpdateOutcome::Failed);
   ASSERT_EQ(f.session.Link().Status(), LinkStatus::ChecksumMismatch);
   // The user unplugs the box and plugs it in again, as the log asks: it starts the image it holds.
   f.session.Link().ClosePort();
@@ -445,7 +445,7 @@ TEST(FirmwareUpdate, AnEarlierChecksumMismatchDoesNotDecideALaterUpdate) {
   // The next update's first pass finds no record in a garbled block read.
   f.Fault(FrameKind::FlashReadBlock, {.garble = true}, 1, 1);
   const int mark = f.log.LineCount();
-  EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), kUpdateDone);
+  EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()).outcome, UpdateOutcome::Done);
   const std::vector<std::string> lines = f.LinesSince(mark);
   EXPECT_THAT(lines, ::testing::Contains(" Device has NO stored BT address. "));
   EXPECT_EQ(RetryLines(lines), RetryLinesUpTo(1));
@@ -567,7 +567,7 @@ TEST(FirmwareUpdate, NoByteOfTheBlockReadReplyReachesTheProgramming) {
   sim::BoxTiming fast_flash;
   fast_flash.block_erase = fast_flash.sector_erase = fast_flash.block_write = sim::SimTime{0};
   UpdateFixture f({.read_block_reply_length = 4111, .timing = fast_flash});
-  EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()), 0);
+  EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage()).outcome, UpdateOutcome::Done);
   EXPECT_THAT(f.Lines(), ::testing::Not(::testing::Contains(" !!!!! CRC error !!!!! ")));
   EXPECT_TRUE(f.FlashHoldsUpdate(CarriedFirmwareImage(), f.box_address));
 }

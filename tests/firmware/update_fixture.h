@@ -87,17 +87,6 @@ struct UpdateFixture : FoundBox {
         {.match = {.kind = kind, .first = first, .count = count}, .fault = std::move(fault)});
   }
 
-  // The frames of one kind the box heard, whether or not it answered them.
-  [[nodiscard]] std::vector<sim::Frame> Frames(sim::FrameKind kind) const {
-    std::vector<sim::Frame> frames;
-    for (const sim::FrameRecord& record : sim.box.FrameLog()) {
-      if (record.frame.kind == kind) {
-        frames.push_back(record.frame);
-      }
-    }
-    return frames;
-  }
-
   [[nodiscard]] ::testing::AssertionResult FlashHoldsUpdate(const FirmwareImage& image,
                                                             const BtAddressBytes& address) {
     return test_support::FlashHoldsUpdate(sim.BoxNow().Flash().Contents(), image, address);

@@ -44,7 +44,8 @@ class StopAfterFrames final : public UpdateStop {
 TEST(UpdateStop, BeforeTheEraseCancelsAndRestartsTheBoxIntoItsFirmware) {
   UpdateFixture f({.firmware_version = 0x150, .bt_record = sim::BtRecordPlace::Legacy});
   StopAfterFrames user(f, FrameKind::FlashReadBlock, 1);
-  EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage(), {.stop = &user}), kUpdateCancelled);
+  EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage(), {.stop = &user}).outcome,
+            UpdateOutcome::Cancelled);
 
   EXPECT_TRUE(f.Frames(FrameKind::FlashErase).empty());
   EXPECT_EQ(user.asked_in.back(), UpdateStage::BoxIntact);
@@ -59,8 +60,9 @@ TEST(UpdateStop, AfterTheEraseStopsAtOnceAndTheNextUpdateRepairs) {
   const KeptBtAddress kept(state.Path());
   UpdateFixture f({.firmware_version = 0x150, .bt_record = sim::BtRecordPlace::Legacy});
   StopAfterFrames user(f, FrameKind::FlashWriteBlock, 10);
-  EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage(), {.kept_address = &kept, .stop = &user}),
-            kUpdateStopped);
+  EXPECT_EQ(
+      RunFirmwareUpdate(f.session, CarriedFirmwareImage(), {.kept_address = &kept, .stop = &user}).outcome,
+      UpdateOutcome::Stopped);
 
   EXPECT_EQ(f.Frames(FrameKind::FlashWriteBlock).size(), 10u);
   EXPECT_EQ(user.asked_in.back(), UpdateStage::BoxWithoutFirmware);
@@ -69,7 +71,8 @@ TEST(UpdateStop, AfterTheEraseStopsAtOnceAndTheNextUpdateRepairs) {
   EXPECT_THAT(f.Lines(), Not(Contains(" Fail to program device ")));
   EXPECT_FALSE(f.sim.driver.IsOpen(f.sim.port_name));
 
-  EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage(), {.kept_address = &kept}), kUpdateDone);
+  EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage(), {.kept_address = &kept}).outcome,
+            UpdateOutcome::Done);
   EXPECT_TRUE(f.FlashHoldsUpdate(CarriedFirmwareImage(), f.box_address));
 }
 

@@ -48,14 +48,15 @@ class SettingCommand : public ::testing::Test {
   }
 
   // Runs the command with `user` playing the settings dialog, when it opens.
-  void RunSetting(std::function<void(HeadlessDialog&)> user = nullptr) {
+  SettingResult RunSetting(std::function<void(HeadlessDialog&)> user = nullptr) {
     if (user) {
       host.Expect(kSettingsTemplate, std::move(user));
     }
-    OnSetting(Bench().session, host);
+    SettingResult result = OnSetting(Bench().session, host);
     EXPECT_THAT(host.Problems(), IsEmpty());
     EXPECT_EQ(host.PendingScripts(), 0);
     EXPECT_TRUE(Bench().sim.driver.AllClosed()) << "the command leaves the port closed";
+    return result;
   }
 
   std::vector<int> ReadIds() {
@@ -368,6 +369,58 @@ TEST_F(SettingCommand, ListWithoutSelectionIsNeverWrittenBack) {
     EXPECT_TRUE(d.Click(kSettingsOkButton));
   });
   EXPECT_THAT(Writes(), ElementsAre(IdValue{13, 1}));
+}
+
+// What the command came to is its own value, whatever its log lines say.
+TEST_F(SettingCommand, EachEndIsReportedWithTheSettingsWritten) {
+  struct Case {
+    const char* what;
+    std::function<void(SettingsBench&)> box;
+    std::function<void(HeadlessDialog&)> user;
+    SettingOutcome outcome;
+    std::vector<ParameterId> written;
+  };
+  const auto untick_caller_id_and_echo_cancel = [](HeadlessDialog& d) {
+    EXPECT_TRUE(d.Click(kCallerIdCheck));
+    EXPECT_TRUE(d.Click(kEchoCancelCheck));
+    EXPECT_TRUE(d.Click(kSettingsOkButton));
+  };
+  const std::vector<Case> cases = {
+      {"written",
+       nullptr,
+       untick_caller_id_and_echo_cancel,
+       SettingOutcome::Written,
+       {ParameterId::CallerId, ParameterId::EchoCancel}},
+      {"nothing changed", nullptr, kPressOk, SettingOutcome::Written, {}},
+      {"cancelled", nullptr, kPressCancel, SettingOutcome::Cancelled, {}},
+      {"a write unanswered",
+       [](SettingsBench& b) { b.Fault(FrameKind::SetParameter, ParameterId::EchoCancel, {.ignore = true}); },
+       untick_caller_id_and_echo_cancel,
+       SettingOutcome::WriteFailed,
+       {ParameterId::CallerId, ParameterId::EchoCancel}},
+      {"a setting unreadable",
+       [](SettingsBench& b) { b.sim.box.Settings().SetValue(17, kParameterUnavailable); },
+       nullptr,
+       SettingOutcome::ReadFailed,
+       {}},
+      {"the port will not open",
+       [](SettingsBench& b) { b.sim.driver.Faults(b.sim.port_name).open_error = platform::OpenError::Busy; },
+       nullptr,
+       SettingOutcome::PortNotReady,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeBench({});
+    if (c.box) {
+      c.box(Bench());
+    }
+    const SettingResult result = RunSetting(c.user);
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.written, c.written);
+  }
+  MakeBench({.firmware_version = 0x1FF});
+  EXPECT_EQ(RunSetting().outcome, SettingOutcome::NotSupported);
 }
 
 }  // namespace

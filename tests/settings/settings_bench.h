@@ -25,16 +25,6 @@ struct SettingsBench : test_support::FoundBox {
                                       .fault = std::move(fault)});
   }
 
-  // The frames of one kind the box heard (whether or not it answered), in order.
-  [[nodiscard]] std::vector<sim::Frame> Frames(sim::FrameKind kind) const {
-    std::vector<sim::Frame> frames;
-    for (const sim::FrameRecord& record : sim.box.FrameLog()) {
-      if (record.frame.kind == kind) {
-        frames.push_back(record.frame);
-      }
-    }
-    return frames;
-  }
   [[nodiscard]] std::size_t FrameCount(sim::FrameKind kind) const { return Frames(kind).size(); }
 
   [[nodiscard]] std::uint32_t Sequence() const { return session.Channel().ParameterSequence(); }

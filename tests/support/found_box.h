@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "support/session_fixture.h"
 
 namespace tolvarine::test_support {
@@ -12,6 +14,17 @@ struct FoundBox : SessionFixture {
       : SessionFixture(config, "COM5", sim::HostPortNaming(), layer) {
     session.Link().SetPortName(sim.port_name);
     session.Firmware().AssumeVersion(config.firmware_version);
+  }
+
+  // The frames of one kind the box heard (whether or not it answered), in order.
+  [[nodiscard]] std::vector<sim::Frame> Frames(sim::FrameKind kind) const {
+    std::vector<sim::Frame> frames;
+    for (const sim::FrameRecord& record : sim.box.FrameLog()) {
+      if (record.frame.kind == kind) {
+        frames.push_back(record.frame);
+      }
+    }
+    return frames;
   }
 };
 

@@ -95,12 +95,13 @@ class DebugTrace : public ::testing::Test {
   }
 
   // Runs the command with `user` playing the capture dialog.
-  void Run(Script user, const TraceDestination& destination = {}) {
+  TraceResult Run(Script user, const TraceDestination& destination = {}) {
     host.Expect(kTraceCaptureTemplate, std::move(user));
-    OnDebugTrace(Fixture().session, host, destination);
+    TraceResult result = OnDebugTrace(Fixture().session, host, destination);
     EXPECT_THAT(host.Problems(), IsEmpty());
     EXPECT_EQ(host.PendingScripts(), 0);
     EXPECT_TRUE(Fixture().sim.driver.AllClosed()) << "the command leaves the port closed";
+    return result;
   }
 
   // The file holds the banner and then exactly as many bytes as the command logged; answers that count.
@@ -345,6 +346,28 @@ TEST_F(DebugTrace, PortThatCannotBeOpenedEndsTheCommand) {
   EXPECT_THAT(box.Writes(), IsEmpty());
   EXPECT_FALSE(std::filesystem::exists(TraceFile::kName));
   EXPECT_EQ(box.session.Link().Status(), LinkStatus::OpenFailed);
+}
+
+// What the command came to is its own value: the file the bytes went into and how many there are.
+TEST_F(DebugTrace, TheResultNamesTheFileAndItsByteCount) {
+  const std::filesystem::path users_folder = std::filesystem::absolute("documents");
+  std::filesystem::create_directory(users_folder);
+  Box();
+  const TraceResult kept = Run(LetRun(std::chrono::seconds(1)), {.fallback_folder = users_folder});
+  EXPECT_TRUE(kept.captured);
+  EXPECT_EQ(kept.file, TraceFile::kName);
+  EXPECT_EQ(static_cast<std::size_t>(kept.bytes), AfterBanner(ReadTraceFile()).size());
+
+  std::filesystem::remove(TraceFile::kName);
+  std::filesystem::create_directory(TraceFile::kName);
+  const TraceResult moved = Run(LetRun(std::chrono::seconds(1)), {.fallback_folder = users_folder});
+  EXPECT_TRUE(moved.captured);
+  EXPECT_EQ(moved.file, (users_folder / TraceFile::kName).string());
+  EXPECT_EQ(static_cast<std::size_t>(moved.bytes), AfterBanner(ReadTraceFile(moved.file)).size());
+
+  const TraceResult refused = Run([](HeadlessDialog& dialog) { EXPECT_TRUE(dialog.Click(ui::kIdOk)); });
+  EXPECT_FALSE(refused.captured);
+  EXPECT_EQ(refused.bytes, 0);
 }
 
 }  // namespace
