@@ -4,22 +4,23 @@
 #include <cstdint>
 #include <type_traits>
 
-// What the page's script (web/tolvarine.js) gives the module. The imports marked "suspends" return a
+// What the page's script (web/page/tolvarine.js) gives the module. The imports marked "suspends" return a
 // promise on the page's side: the module's caller waits there, the page runs on meanwhile, and the call
 // returns once the promise has settled. Call those only through SuspendOnPage, which keeps the C stack of the
 // line of execution that waited.
 extern "C" {
 // The page's clock: milliseconds, wrapping at 32 bits.
-__attribute__((import_module("tolvarine"), import_name("tick_count"))) std::uint32_t
+[[clang::import_module("tolvarine"), clang::import_name("tick_count")]] std::uint32_t
 tolvarine_page_tick_count();
 // Suspends: resolves after `ms` milliseconds.
-__attribute__((import_module("tolvarine"), import_name("sleep"))) void tolvarine_page_sleep(std::uint32_t ms);
+[[clang::import_module("tolvarine"), clang::import_name("sleep")]] void tolvarine_page_sleep(
+    std::uint32_t ms);
 
 // A second line of execution: the page calls tolvarine_web_run_task(task, stack_top) soon, on its own stack.
-__attribute__((import_module("tolvarine"), import_name("start_task"))) void tolvarine_page_start_task(
+[[clang::import_module("tolvarine"), clang::import_name("start_task")]] void tolvarine_page_start_task(
     void* task, void* stack_top);
 // Suspends: resolves once the task's run has returned.
-__attribute__((import_module("tolvarine"), import_name("join_task"))) void tolvarine_page_join_task(
+[[clang::import_module("tolvarine"), clang::import_name("join_task")]] void tolvarine_page_join_task(
     void* task);
 
 // The C stack pointer of the running line of execution (stack_pointer.S).

@@ -3,9 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 
-// The page's Web Serial ports (web/serial.js). A port is named "Port N" (the N-th port this page has been
-// granted, as last listed) or kChosenPortName (the port the user picks in the browser's chooser); an open
-// port is a handle above zero. The calls marked "suspends" wait on the page: use them through SuspendOnPage.
+#include "platform/web/web_serial_outcomes.h"
+
+// The page's Web Serial ports (web/page/serial.js). A port is named "Port N" (the N-th port this page has
+// been granted, as last listed) or kChosenPortName (the port the user picks in the browser's chooser); an
+// open port is a handle above zero. The calls marked "suspends" wait on the page: use them through
+// SuspendOnPage.
 #define TOLVARINE_PAGE_SERIAL(name) __attribute__((import_module("tolvarine_serial"), import_name(#name)))
 
 extern "C" {
@@ -32,20 +35,3 @@ TOLVARINE_PAGE_SERIAL(close) void tolvarine_serial_close(int handle);
 }
 
 #undef TOLVARINE_PAGE_SERIAL
-
-namespace tolvarine::platform::web {
-
-inline constexpr const char* kChosenPortName = "Chosen port";
-
-// How an open failed, as the page answers it.
-enum class OpenFailure : int {
-  NotFound = -1,  // no such port, or the user chose none
-  Busy = -2,      // another program holds it
-  Failed = -3,
-};
-
-// A read's or write's outcome: the count in the low 24 bits, the end in the high 8.
-enum class TransferEnd : std::uint32_t { Ok = 0, Cancelled = 1, Disconnected = 2, Failed = 3, TimedOut = 4 };
-inline constexpr std::uint32_t kTransferCountMask = 0xFFFFFF;
-
-}  // namespace tolvarine::platform::web

@@ -57,7 +57,7 @@ bool WebSerialPort::Purge(std::uint32_t flags) {
 
 IoResult WebSerialPort::Outcome(std::uint32_t outcome) {
   const std::size_t count = outcome & kTransferCountMask;
-  switch (static_cast<TransferEnd>(outcome >> 24)) {
+  switch (static_cast<TransferEnd>(outcome >> kTransferEndShift)) {
     case TransferEnd::Ok:
       return {true, count, IoError::None};
     case TransferEnd::Cancelled:

@@ -3,9 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 
-// What the page's script (web/tolvarine.js) draws for the dialog layer. A window is a number the page gave;
-// texts are UTF-8, passed as pointer and length.
-#define TOLVARINE_PAGE_UI(name) __attribute__((import_module("tolvarine_ui"), import_name(#name)))
+#include "ui/web/page_events.h"
+
+// What the page's script (web/page/windows.js) draws for the dialog layer. A window is a number the page
+// gave; texts are UTF-8, passed as pointer and length. The native tests link a stand-in of the page instead
+// (tests/support/page_stand_in.cpp), whose compiler ignores these WebAssembly attributes by name.
+#define TOLVARINE_PAGE_UI(name) [[clang::import_module("tolvarine_ui"), clang::import_name(#name)]]
 
 extern "C" {
 // Builds a window from a template written as JSON (template_json.h); answers its number.
@@ -14,7 +17,7 @@ TOLVARINE_PAGE_UI(destroy) void tolvarine_ui_destroy(int window);
 // Shows the window modally, with its window menu's entries as JSON (null when it has none).
 TOLVARINE_PAGE_UI(show) void tolvarine_ui_show(int window, const char* menu_json, std::size_t length);
 TOLVARINE_PAGE_UI(hide) void tolvarine_ui_hide(int window);
-// Suspends: the next thing the user did to the window (an event kind, window_events.h).
+// Suspends: the next thing the user did to the window (a PageEvent).
 TOLVARINE_PAGE_UI(wait_event) int tolvarine_ui_wait_event(int window);
 // The event's control, number and text.
 TOLVARINE_PAGE_UI(event_control) int tolvarine_ui_event_control(int window);
@@ -42,20 +45,3 @@ TOLVARINE_PAGE_UI(clipboard) void tolvarine_ui_clipboard(const char* text, std::
 }
 
 #undef TOLVARINE_PAGE_UI
-
-namespace tolvarine::ui::web {
-
-// What tolvarine_ui_wait_event answers.
-enum class PageEvent : int {
-  Clicked = 1,           // control; value: a check box's new state
-  SelectionChanged = 2,  // control; value: the line picked
-  Enter = 3,
-  Escape = 4,
-  CloseBox = 5,
-  MenuCommand = 6,  // value: the command
-  Shortcut = 7,     // value: 0 help, 1 select all, 2 copy
-  Typed = 8,        // control; text: the drop-down's edit field
-  Focus = 9,        // control
-};
-
-}  // namespace tolvarine::ui::web

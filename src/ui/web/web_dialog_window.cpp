@@ -1,5 +1,7 @@
 #include "ui/web/web_dialog_window.h"
 
+#include <utility>
+
 #include "platform/web/page_imports.h"
 #include "ui/control_rules.h"
 #include "ui/system_menu.h"
@@ -8,8 +10,9 @@
 
 namespace tolvarine::ui::web {
 
-WebDialogWindow::WebDialogWindow(const DialogTemplate& dialog_template, DialogEvents& events)
-    : events_(events), caption_(dialog_template.caption) {
+WebDialogWindow::WebDialogWindow(const DialogTemplate& dialog_template, DialogEvents& events,
+                                 OpenHook on_open)
+    : events_(events), on_open_(std::move(on_open)), caption_(dialog_template.caption) {
   const std::string json = TemplateJson(dialog_template);
   window_ = tolvarine_ui_create(json.data(), json.size());
   ReserveControls(dialog_template.controls.size());
@@ -28,6 +31,9 @@ int WebDialogWindow::RunModal() {
   const SystemMenu* menu = events_.WindowMenu();
   const std::string menu_json = menu != nullptr ? MenuJson(menu->Items()) : std::string("null");
   tolvarine_ui_show(window_, menu_json.data(), menu_json.size());
+  if (on_open_) {
+    on_open_(*this);
+  }
   while (!ended_) {
     Dispatch(platform::web::SuspendOnPage([this] { return tolvarine_ui_wait_event(window_); }));
   }

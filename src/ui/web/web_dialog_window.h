@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,9 @@ using WebControl = KeptControl;
 // hands it to the dialog; while the window is busy the page drops the user's input.
 class WebDialogWindow final : public ControlTableWindow<WebControl> {
  public:
-  WebDialogWindow(const DialogTemplate& dialog_template, DialogEvents& events);
+  using OpenHook = std::function<void(WebDialogWindow& window)>;
+
+  WebDialogWindow(const DialogTemplate& dialog_template, DialogEvents& events, OpenHook on_open = {});
   ~WebDialogWindow() override;
   WebDialogWindow(const WebDialogWindow&) = delete;
   WebDialogWindow& operator=(const WebDialogWindow&) = delete;
@@ -59,6 +62,7 @@ class WebDialogWindow final : public ControlTableWindow<WebControl> {
   [[nodiscard]] std::string EventText() const;
 
   DialogEvents& events_;
+  OpenHook on_open_;
   int window_;
   std::string caption_;
   int focus_ = kNoControl;
