@@ -1,10 +1,9 @@
 // The page's side of the Web Serial ports: only the standard API (getPorts, requestPort, open, readable,
 // writable, close, getInfo and the disconnect event). Each open port has a reader that queues what arrives;
 // the module's reads take from the queue with the comm-port time-outs the link was designed for.
-const END = { ok: 0, cancelled: 1, disconnected: 2, failed: 3, timedOut: 4 };
-const OPEN_FAILURE = { notFound: -1, busy: -2, failed: -3 };
-const CHOSEN_PORT = 'Chosen port';
-const outcome = (end, count) => ((end << 24) | count) >>> 0;
+import { kChosenPortName, kTransferEndShift, OpenFailure, TransferEnd } from './constants.js';
+
+const outcome = (end, count) => ((end << kTransferEndShift) | count) >>> 0;
 
 class OpenPort {
   constructor(port) {
@@ -92,12 +91,12 @@ export class PageSerial {
       open: suspending(async (pointer, length, baudRate) => {
         const name = new TextDecoder().decode(bytes(pointer, length));
         let port;
-        if (name === CHOSEN_PORT) {
-          try { port = await this.serial.requestPort(); } catch { return OPEN_FAILURE.notFound; }
+        if (name === kChosenPortName) {
+          try { port = await this.serial.requestPort(); } catch { return OpenFailure.NotFound; }
         } else {
           port = this.granted[Number(name.replace(/^Port /, '')) - 1];
         }
-        if (!port) return OPEN_FAILURE.notFound;
+        if (!port) return OpenFailure.NotFound;
         const open = new OpenPort(port);
         port.addEventListener('disconnect', () => {
           open.gone = true;
@@ -106,8 +105,8 @@ export class PageSerial {
         try {
           await open.open(baudRate);
         } catch (error) {
-          return error?.name === 'InvalidStateError' || error?.name === 'NetworkError' ? OPEN_FAILURE.busy
-                                                                                      : OPEN_FAILURE.failed;
+          return error?.name === 'InvalidStateError' || error?.name === 'NetworkError' ? OpenFailure.Busy
+                                                                                      : OpenFailure.Failed;
         }
         const handle = this.next++;
         this.open.set(handle, open);
@@ -125,13 +124,13 @@ export class PageSerial {
                                                                                   totalMs, intervalMs)),
       write: suspending(async (handle, pointer, length, waitMs) => {
         const open = this.open.get(handle);
-        if (!open || open.gone) return outcome(END.disconnected, 0);
+        if (!open || open.gone) return outcome(TransferEnd.Disconnected, 0);
         const data = bytes(pointer, length).slice();
         let writer;
         try {
           writer = open.port.writable.getWriter();
         } catch {
-          return outcome(END.disconnected, 0);
+          return outcome(TransferEnd.Disconnected, 0);
         }
         let timer;
         const timedOut = new Promise((resolve) => { timer = setTimeout(() => resolve('timeout'), waitMs); });
@@ -139,12 +138,12 @@ export class PageSerial {
           const ended = await Promise.race([writer.write(data).then(() => 'written'), timedOut]);
           if (ended === 'timeout') {
             await writer.abort().catch(() => {});
-            return outcome(END.timedOut, 0);
+            return outcome(TransferEnd.TimedOut, 0);
           }
-          return outcome(END.ok, length);
+          return outcome(TransferEnd.Ok, length);
         } catch {
           open.gone = true;
-          return outcome(END.disconnected, 0);
+          return outcome(TransferEnd.Disconnected, 0);
         } finally {
           clearTimeout(timer);
           writer.releaseLock();
@@ -172,14 +171,14 @@ export class PageSerial {
   // pass between two bytes after the first (0: no limit); a cancel or a vanished port ends it early.
   async read(handle, pointer, length, totalMs, intervalMs) {
     const open = this.open.get(handle);
-    if (!open) return outcome(END.disconnected, 0);
+    if (!open) return outcome(TransferEnd.Disconnected, 0);
     const start = performance.now();
     let count = 0;
     let lastByteAt = start;
     for (;;) {
       if (open.cancelPending) {
         open.cancelPending = false;
-        return outcome(END.cancelled, count);
+        return outcome(TransferEnd.Cancelled, count);
       }
       const target = new Uint8Array(this.memory.buffer, pointer + count, length - count);
       const taken = open.take(target, length - count);
@@ -187,12 +186,12 @@ export class PageSerial {
         count += taken;
         lastByteAt = performance.now();
       }
-      if (count === length) return outcome(END.ok, count);
-      if (open.gone) return outcome(END.disconnected, count);
+      if (count === length) return outcome(TransferEnd.Ok, count);
+      if (open.gone) return outcome(TransferEnd.Disconnected, count);
       let endsAt = totalMs ? start + totalMs : Infinity;
       if (count > 0 && intervalMs) endsAt = Math.min(endsAt, lastByteAt + intervalMs);
       const now = performance.now();
-      if (now >= endsAt) return outcome(END.ok, count);
+      if (now >= endsAt) return outcome(TransferEnd.Ok, count);
       await new Promise((resolve) => {
         const timer = endsAt === Infinity ? null : setTimeout(resolve, endsAt - now);
         open.wake = () => { clearTimeout(timer); resolve(); };

@@ -1,14 +1,9 @@
 // The page's side of the dialog host: each template drawn as a window positioned and sized from its dialog
 // units, modal over the windows under it. What the user does is queued for the module's modal run, which
 // waits on wait_event; a busy window, or one a modal window covers, drops it.
+import { ControlKind, kMinimizeCommand, PageEvent, Shortcut } from './constants.js';
 import { labelNodes, WindowMenu } from './window_menu.js';
 
-const KIND = { push: 0, defaultPush: 1, check: 2, dropDownList: 3, dropDown: 4, listBox: 5, static: 6, icon: 7,
-               progress: 8 };
-const EVENT = { clicked: 1, selection: 2, enter: 3, escape: 4, closeBox: 5, menu: 6, shortcut: 7, typed: 8,
-                focus: 9 };
-const SHORTCUT = { help: 0, selectAll: 1, copy: 2 };
-const MINIMIZE_COMMAND = 0xF020;
 const TABBABLE = 'button, input, select, [tabindex]';
 
 // The font's average character width and height, the units of a template; rounded as dialog layouts always
@@ -39,9 +34,11 @@ function lineNodes(text) {
 }
 
 // Controls that show no text of their own.
-const NAMED_BY_LABEL = new Set([KIND.dropDownList, KIND.dropDown, KIND.listBox, KIND.progress]);
+const NAMED_BY_LABEL = new Set([ControlKind.DropDownList, ControlKind.DropDown, ControlKind.ListBox,
+                                ControlKind.ProgressBar]);
 // A drop-down whose template fixes its lines offers those and nothing else, so nothing typed can be lost.
-const isSelect = (c) => c.kind === KIND.dropDownList || (c.kind === KIND.dropDown && c.fixedLines);
+const isSelect = (c) => c.kind === ControlKind.DropDownList ||
+                        (c.kind === ControlKind.DropDown && c.fixedLines);
 
 class PageWindow {
   constructor(number, template, windows) {
@@ -102,7 +99,8 @@ class PageWindow {
       element.style.left = `${x(c.x)}px`;
       element.style.top = `${y(c.y)}px`;
       element.style.width = `${x(c.width)}px`;
-      if (c.kind !== KIND.dropDownList && c.kind !== KIND.dropDown) element.style.height = `${y(c.height)}px`;
+      const dropsDown = c.kind === ControlKind.DropDownList || c.kind === ControlKind.DropDown;
+      if (!dropsDown) element.style.height = `${y(c.height)}px`;
       if (c.hidden) element.hidden = true;
       // A control without a text of its own is named by the label beside it, else by the caption.
       if (NAMED_BY_LABEL.has(c.kind)) {
@@ -121,7 +119,7 @@ class PageWindow {
       if (!this.client.contains(e.target)) return;
       this.lastFocus = e.target;
       const id = this.controlOf(e.target);
-      if (id !== null) this.post(EVENT.focus, id);
+      if (id !== null) this.post(PageEvent.Focus, id);
     });
     win.addEventListener('contextmenu', (e) => {
       e.preventDefault();
@@ -137,15 +135,15 @@ class PageWindow {
   buildControl(c) {
     let element;
     switch (c.kind) {
-      case KIND.push:
-      case KIND.defaultPush:
+      case ControlKind.PushButton:
+      case ControlKind.DefaultPushButton:
         element = document.createElement('button');
         element.type = 'button';
         element.append(...textOf(c.text));
-        if (c.kind === KIND.defaultPush) element.classList.add('default');
-        element.addEventListener('click', () => this.post(EVENT.clicked, c.id));
+        if (c.kind === ControlKind.DefaultPushButton) element.classList.add('default');
+        element.addEventListener('click', () => this.post(PageEvent.Clicked, c.id));
         break;
-      case KIND.check: {
+      case ControlKind.CheckBox: {
         element = document.createElement('label');
         element.className = 'checkbox';
         const box = document.createElement('input');
@@ -155,12 +153,12 @@ class PageWindow {
         element.append(box, text);
         box.addEventListener('click', (e) => {
           if (!this.takesInput()) { e.preventDefault(); return; }
-          this.post(EVENT.clicked, c.id, box.checked ? 1 : 0);
+          this.post(PageEvent.Clicked, c.id, box.checked ? 1 : 0);
         });
         break;
       }
-      case KIND.dropDownList:
-      case KIND.dropDown:
+      case ControlKind.DropDownList:
+      case ControlKind.DropDown:
         if (isSelect(c)) {
           element = document.createElement('select');
           element.picked = -1;  // the line the dialog knows is picked
@@ -171,7 +169,7 @@ class PageWindow {
               return;
             }
             element.picked = element.selectedIndex;
-            this.post(EVENT.selection, c.id, element.selectedIndex);
+            this.post(PageEvent.SelectionChanged, c.id, element.selectedIndex);
           });
           break;
         }
@@ -184,11 +182,11 @@ class PageWindow {
         element.addEventListener('input', () => {
           const lines = [...element.querySelector('datalist').children].map((option) => option.value);
           const index = lines.indexOf(element.value);
-          if (index >= 0) this.post(EVENT.selection, c.id, index);
-          else this.post(EVENT.typed, c.id, 0, element.value);
+          if (index >= 0) this.post(PageEvent.SelectionChanged, c.id, index);
+          else this.post(PageEvent.Typed, c.id, 0, element.value);
         });
         break;
-      case KIND.listBox:
+      case ControlKind.ListBox:
         element = document.createElement('div');
         element.className = 'listbox';
         element.tabIndex = 0;
@@ -197,17 +195,17 @@ class PageWindow {
         if (!c.noSelection) {
           element.addEventListener('click', (e) => {
             const line = e.target.closest('.line');
-            if (line) this.post(EVENT.selection, c.id, [...element.children].indexOf(line));
+            if (line) this.post(PageEvent.SelectionChanged, c.id, [...element.children].indexOf(line));
           });
         }
         break;
-      case KIND.icon:
+      case ControlKind.Icon:
         element = document.createElement('img');
         element.src = 'tolvarine.svg';
         element.alt = '';
         element.style.width = element.style.height = '32px';
         break;
-      case KIND.progress:
+      case ControlKind.ProgressBar:
         element = document.createElement('progress');
         element.max = 1;
         element.value = 0;
@@ -244,16 +242,16 @@ class PageWindow {
       // A minimized window shows its title bar only: Enter, Escape and the shortcuts do nothing until Restore.
     } else if (e.key === 'Enter' && !(e.target instanceof HTMLButtonElement)) {
       e.preventDefault();
-      this.post(EVENT.enter);
+      this.post(PageEvent.Enter);
     } else if (e.key === 'Escape') {
       e.preventDefault();
-      this.post(EVENT.escape);
+      this.post(PageEvent.Escape);
     } else if (e.key === 'F1') {
       e.preventDefault();
-      this.post(EVENT.shortcut, 0, SHORTCUT.help);
+      this.post(PageEvent.Shortcut, 0, Shortcut.Help);
     } else if (e.ctrlKey && (e.key === 'a' || e.key === 'c') && !(e.target instanceof HTMLInputElement)) {
       e.preventDefault();
-      this.post(EVENT.shortcut, 0, e.key === 'a' ? SHORTCUT.selectAll : SHORTCUT.copy);
+      this.post(PageEvent.Shortcut, 0, e.key === 'a' ? Shortcut.SelectAll : Shortcut.Copy);
     }
   }
 
@@ -329,13 +327,13 @@ class PageWindow {
       this.menuButton.setAttribute('aria-expanded', 'false');
       this.titlebar.prepend(this.menuButton);
       // The page is the window manager here: a minimized window's title bar stays, with Restore on it.
-      if (menu.some((item) => item.command === MINIMIZE_COMMAND)) {
+      if (menu.some((item) => item.command === kMinimizeCommand)) {
         this.minimizeButton = this.titleButton('\u2581', 'Minimize', () => this.minimize());
         this.restoreButton = this.titleButton('\u25a2', 'Restore', () => this.restore());
         this.restoreButton.hidden = true;
         this.titlebar.append(this.minimizeButton, this.restoreButton);
       }
-      const close = this.titleButton('\u00d7', 'Close', () => this.post(EVENT.closeBox));
+      const close = this.titleButton('\u00d7', 'Close', () => this.post(PageEvent.CloseBox));
       close.className = 'close';
       this.titlebar.append(close);
     }
@@ -350,8 +348,8 @@ class PageWindow {
     const items = this.menuEntries.map((item) => ({
       text: item.text,
       separator: item.separator,
-      disabled: item.command === MINIMIZE_COMMAND && this.minimized,
-      choose: () => this.post(EVENT.menu, 0, item.command),
+      disabled: item.command === kMinimizeCommand && this.minimized,
+      choose: () => this.post(PageEvent.MenuCommand, 0, item.command),
     }));
     if (this.restoreButton) {
       items.unshift({ text: '&Restore', disabled: !this.minimized, choose: () => this.restore() });
@@ -421,8 +419,8 @@ class PageWindow {
       c.element.picked = c.element.selectedIndex;
       return;
     }
-    if (c.definition.kind === KIND.dropDown) { c.element.value = text; return; }
-    const target = c.definition.kind === KIND.check ? c.element.querySelector('span') : c.element;
+    if (c.definition.kind === ControlKind.DropDown) { c.element.value = text; return; }
+    const target = c.definition.kind === ControlKind.CheckBox ? c.element.querySelector('span') : c.element;
     target.replaceChildren(...textOf(text, c.definition.noPrefix));
   }
 
@@ -433,7 +431,7 @@ class PageWindow {
     let parent = c.element;
     if (isSelect(c.definition)) {
       item = new Option(text);
-    } else if (c.definition.kind === KIND.dropDown) {
+    } else if (c.definition.kind === ControlKind.DropDown) {
       parent = c.element.querySelector('datalist');
       item = new Option(text);
     } else {
@@ -458,7 +456,7 @@ class PageWindow {
     if (isSelect(c.definition)) {
       c.element.selectedIndex = index;
       c.element.picked = c.element.selectedIndex;
-    } else if (c.definition.kind === KIND.dropDown) {
+    } else if (c.definition.kind === ControlKind.DropDown) {
       if (index >= 0) c.element.value = c.element.querySelector('datalist').children[index].value;
     } else {
       [...c.element.children].forEach((line, i) => {

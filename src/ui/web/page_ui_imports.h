@@ -6,8 +6,8 @@
 #include "ui/web/page_events.h"
 
 // What the page's script (web/page/windows.js) draws for the dialog layer. A window is a number the page
-// gave; texts are UTF-8, passed as pointer and length. The native tests link a stand-in of the page instead
-// (tests/support/page_stand_in.cpp), whose compiler ignores these WebAssembly attributes by name.
+// gave; texts are UTF-8, passed as pointer and length. Off the page the tests link a stand-in of these
+// (tests/support/page_stand_in.cpp), built by a compiler told to ignore the WebAssembly attributes.
 #define TOLVARINE_PAGE_UI(name) [[clang::import_module("tolvarine_ui"), clang::import_name(#name)]]
 
 extern "C" {
