@@ -7,7 +7,10 @@
 // What the page's script (web/page/tolvarine.js) gives the module. The imports marked "suspends" return a
 // promise on the page's side: the module's caller waits there, the page runs on meanwhile, and the call
 // returns once the promise has settled. Call those only through SuspendOnPage, which keeps the C stack of the
-// line of execution that waited.
+// line of execution that waited. Off the page (the tests' stand-in of the page) the attributes that name
+// the imports, which only a WebAssembly compiler knows, name nothing.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"
 extern "C" {
 // The page's clock: milliseconds, wrapping at 32 bits.
 [[clang::import_module("tolvarine"), clang::import_name("tick_count")]] std::uint32_t
@@ -27,6 +30,7 @@ tolvarine_page_tick_count();
 void* tolvarine_web_stack_pointer();
 void tolvarine_web_set_stack_pointer(void* pointer);
 }
+#pragma GCC diagnostic pop
 
 namespace tolvarine::platform::web {
 

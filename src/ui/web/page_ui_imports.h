@@ -7,9 +7,12 @@
 
 // What the page's script (web/page/windows.js) draws for the dialog layer. A window is a number the page
 // gave; texts are UTF-8, passed as pointer and length. Off the page the tests link a stand-in of these
-// (tests/support/page_stand_in.cpp), built by a compiler told to ignore the WebAssembly attributes.
+// (tests/support/page_stand_in.cpp), and the attributes that name the page's imports, which only a
+// WebAssembly compiler knows, name nothing.
 #define TOLVARINE_PAGE_UI(name) [[clang::import_module("tolvarine_ui"), clang::import_name(#name)]]
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"
 extern "C" {
 // Builds a window from a template written as JSON (template_json.h); answers its number.
 TOLVARINE_PAGE_UI(create) int tolvarine_ui_create(const char* json, std::size_t length);
@@ -43,5 +46,6 @@ TOLVARINE_PAGE_UI(busy) void tolvarine_ui_busy(int window, int busy);
 TOLVARINE_PAGE_UI(minimize) void tolvarine_ui_minimize(int window);
 TOLVARINE_PAGE_UI(clipboard) void tolvarine_ui_clipboard(const char* text, std::size_t length);
 }
+#pragma GCC diagnostic pop
 
 #undef TOLVARINE_PAGE_UI
