@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # test-accessibility.sh BUILD_DIR: starts BUILD_DIR's tolvarine-demo on Xvfb with an accessibility bus, as a
 # desktop with a screen reader runs it, and walks every dialog's tree of accessible objects
-# (tests/accessibility/walk_dialogs.py): a control without a name fails.
+# (tests/accessibility/walk_dialogs.py): a control without a name fails, as does a drop-down or list not linked
+# to its label, a progress bar named after its window, and a hidden control offered to the screen reader.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:?usage: test-accessibility.sh BUILD_DIR}")

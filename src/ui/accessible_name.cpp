@@ -52,9 +52,9 @@ bool ShowsOwnText(ControlKind kind) {
   return false;
 }
 
-std::string AccessibleName(const DialogTemplate& dialog, const ControlTemplate& control) {
+const ControlTemplate* NamingLabel(const DialogTemplate& dialog, const ControlTemplate& control) {
   if (ShowsOwnText(control.kind)) {
-    return control.style.no_prefix ? control.text : StripAccessKeys(control.text);
+    return nullptr;
   }
   const ControlTemplate* nearest = nullptr;
   int nearest_distance = std::numeric_limits<int>::max();
@@ -68,10 +68,17 @@ std::string AccessibleName(const DialogTemplate& dialog, const ControlTemplate& 
       nearest_distance = distance;
     }
   }
-  if (nearest != nullptr) {
-    return AccessibleName(dialog, *nearest);
+  return nearest;
+}
+
+std::string AccessibleName(const DialogTemplate& dialog, const ControlTemplate& control) {
+  if (ShowsOwnText(control.kind)) {
+    return control.style.no_prefix ? control.text : StripAccessKeys(control.text);
   }
-  return dialog.caption;
+  if (const ControlTemplate* label = NamingLabel(dialog, control)) {
+    return AccessibleName(dialog, *label);
+  }
+  return control.accessible_name.empty() ? dialog.caption : control.accessible_name;
 }
 
 }  // namespace tolvarine::ui

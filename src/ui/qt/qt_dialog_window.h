@@ -73,6 +73,9 @@ class QtDialogWindow final : public ControlTableWindow<QtControl> {
   void ShowProgress(Control& bar, ProgressSteps steps) override;
 
   void BuildControls();
+  // Links each label to the control it names, which screen readers show as the control's labelled-by
+  // relation.
+  void LinkLabels();
   [[nodiscard]] QWidget* MakeWidget(const ControlTemplate& definition);
 
   QtDialogHost& host_;

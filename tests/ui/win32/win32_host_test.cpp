@@ -134,6 +134,9 @@ TEST(Win32MainWindow, IsMadeOfTheRealControlClassesWithTheListsStyle) {
     EXPECT_EQ(ClassOf(name_label), "Static");
     EXPECT_STREQ(name, "Messages:");
     EXPECT_FALSE(IsWindowVisible(name_label));
+    // The progress bar has no label beside it: its hidden static names what it shows.
+    GetWindowTextA(GetWindow(w.ControlHandle(kFlashProgress), GW_HWNDPREV), name, sizeof name);
+    EXPECT_STREQ(name, "Firmware Update");
     // The dialog manager draws a control's border as a sunken edge.
     EXPECT_NE(GetWindowLongW(list, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
     const auto window_style = static_cast<DWORD>(GetWindowLongW(w.Handle(), GWL_STYLE));
