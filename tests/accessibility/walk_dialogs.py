@@ -5,13 +5,17 @@ a drop-down or list that is not linked to the label beside it (a labelled-by rel
 reads), a progress bar named after its window, and a control offered while the window hides it.
 
 The demo must run against an older box (--firmware-version 703) so that Update Firmware is offered. Buttons
-are pressed through their accessible action, About is opened with F1 from the keyboard."""
+are pressed through their accessible action, About is opened with F1 from the keyboard.
+
+With --port PATH it walks tolvarine instead, started with --port PATH against a box there: its main window,
+and Check Device finding the box on that port."""
 import sys
 import time
 
 import pyatspi
 
 APP_NAME = "tolvarine-demo"
+PORT = None
 # The controls a screen reader announces by name; windows, panels and scroll bars are frames around them.
 NAMED_ROLES = {
     pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_LIST,
@@ -170,6 +174,9 @@ def list_lines(dialog, list_name):
 
 
 def main():
+    global APP_NAME, PORT
+    if sys.argv[1:2] == ["--port"]:
+        APP_NAME, PORT = "tolvarine", sys.argv[2]
     wait_for(APP_NAME + " on the accessibility bus", application)
     main_window = wait_for("the main window", lambda: next(
         (w for w in application() if w is not None and w.name.startswith("Tolvarine Utility")), None))
@@ -184,6 +191,10 @@ def main():
     if not any(line.strip() for line in log):
         failures.append(f"the message log reads as {log!r}")
     print(f"accessibility walk: the message log reads as {len(log)} list items, the first \"{log[0] if log else ''}\"")
+    if PORT is not None:
+        if f" Found device on {PORT}" not in log:
+            failures.append(f"{APP_NAME} --port {PORT}: the box was not found there: {log!r}")
+        return finish()
 
     # About, from the keyboard: F1 in the main window.
     main_window.queryComponent().grabFocus()
@@ -216,7 +227,10 @@ def main():
     result = wait_for("the update's result", lambda: window("Firmware Update Result"), seconds=300)
     check_names(result.name)
     close_dialog(result, "OK")
+    return finish()
 
+
+def finish():
     if failures:
         print("\n".join("accessibility walk: " + failure for failure in failures))
         return 1
