@@ -24,6 +24,7 @@
 #include "ui/qt/icon_resource.h"
 #include "ui/qt/list_line_delegate.h"
 #include "ui/qt/qt_dialog_host.h"
+#include "ui/qt/screen_fit.h"
 
 namespace tolvarine::ui {
 namespace {
@@ -76,8 +77,8 @@ QtDialogWindow::QtDialogWindow(QtDialogHost& host, const DialogTemplate& dialog_
   dialog_->setWindowFlags(flags);
   dialog_->setWindowTitle(ToQt(dialog_template.caption));
   InstallDialogAccessibility();
-  dialog_->setFixedSize(DialogUnitsToPixelsX(dialog_template.width, base_),
-                        DialogUnitsToPixelsY(dialog_template.height, base_));
+  surface_ = &FitToScreen(*dialog_, QSize(DialogUnitsToPixelsX(dialog_template.width, base_),
+                                          DialogUnitsToPixelsY(dialog_template.height, base_)));
   BuildControls();
 }
 
@@ -141,7 +142,7 @@ void QtDialogWindow::LinkLabels() {
 
 QWidget* QtDialogWindow::MakeWidget(const ControlTemplate& definition) {
   const int id = definition.id;
-  QDialog* parent = dialog_.get();
+  QWidget* parent = surface_;
   const auto notify = [this, id](Notification notification) { events_.OnControlEvent(id, notification); };
   switch (definition.kind) {
     case ControlKind::PushButton:

@@ -83,6 +83,8 @@ class QtDialogWindow final : public ControlTableWindow<QtControl> {
   DialogEvents& events_;
   std::unique_ptr<TemplateDialog> dialog_;
   DialogBaseUnits base_;
+  // What the controls lie on: the dialog, or the surface it scrolls when it is larger than the screen.
+  QWidget* surface_ = nullptr;
   bool ended_ = false;
   int result_ = 0;
 };
