@@ -156,16 +156,16 @@ class LabelledListAccessible final : public QAccessibleInterface {
   QWidget& widget_;
 };
 
-// True while Qt's factory is asked for a list's own interface.
-bool asking_qt_for_a_list = false;
-
 QAccessibleInterface* LabelledList(DialogListWidget& list) {
-  if (asking_qt_for_a_list) {
+  // True while Qt is asked for the list's own interface, which asks this factory first again. Interfaces
+  // are made on the user-interface thread only.
+  static bool asking_qt = false;
+  if (asking_qt) {
     return nullptr;
   }
-  asking_qt_for_a_list = true;
+  asking_qt = true;
   QAccessibleInterface* own = QAccessible::queryAccessibleInterface(&list);
-  asking_qt_for_a_list = false;
+  asking_qt = false;
   return own != nullptr ? new LabelledListAccessible(*own, list) : nullptr;
 }
 
