@@ -19,9 +19,10 @@ struct PosixParts {
 
 }  // namespace
 
-std::unique_ptr<MainWindowCommands> BuildCommands(MainWindow& main_window) {
-  return std::make_unique<DesktopCommands<PosixParts>>(
-      main_window, platform::posix::XdgStateDirectory().Path(), platform::posix::HomeDirectory().Path());
+std::unique_ptr<MainWindowCommands> BuildCommands(MainWindow& main_window, const DesktopOptions& options) {
+  return std::make_unique<DesktopCommands<PosixParts>>(main_window,
+                                                       platform::posix::XdgStateDirectory().Path(),
+                                                       platform::posix::HomeDirectory().Path(), options.port);
 }
 
 }  // namespace tolvarine::gui

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # test-accessibility.sh BUILD_DIR: starts BUILD_DIR's tolvarine-demo on Xvfb with an accessibility bus, as a
 # desktop with a screen reader runs it, and walks every dialog's tree of accessible objects
-# (tests/accessibility/walk_dialogs.py): a control without a name fails.
+# (tests/accessibility/walk_dialogs.py): a control without a name fails, as does a drop-down or list not linked
+# to its label, a progress bar named after its window, and a hidden control offered to the screen reader. Then
+# it walks tolvarine's main window, started with --port on tolvarine-sim's pseudo-terminal, to the box found.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:?usage: test-accessibility.sh BUILD_DIR}")
@@ -41,5 +43,19 @@ status=0
 if ((status)); then
   echo "-- tolvarine-demo's output"
   cat "$work/demo.log"
+  exit "$status"
+fi
+
+# The desktop program itself, pointed at a simulated box's pseudo-terminal as a user would with --port.
+coproc SIM { exec "$build/sim/tolvarine-sim"; }
+pids+=("$SIM_PID")
+read -r -t 10 port <&"${SIM[0]}"
+# Its state (the box's kept address) goes to the run's own folder, not the user's.
+(cd "$work" && XDG_STATE_HOME="$work/state" exec "$build/gui/tolvarine" --port "$port") >"$work/tolvarine.log" 2>&1 &
+pids+=("$!")
+/usr/bin/python3 tests/accessibility/walk_dialogs.py --port "$port" || status=$?
+if ((status)); then
+  echo "-- tolvarine's output"
+  cat "$work/tolvarine.log"
 fi
 exit "$status"

@@ -231,10 +231,13 @@ wait "$update_pid" || pulled_status=$?
 lines "$work/pulled.out" | grep -xF " Success " >/dev/null && fail "an update whose box vanished reported success"
 
 echo "-- tolvarine.exe against tolvarine-sim"
-# The main window opens with its title, and Check Device finds the box on COM5 and shows the other commands;
-# main_window_check clicks and reads the window from outside, then closes it.
+timeout 60 wine "$gui_exe" --help >"$work/gui-help.out" 2>&1 || fail "tolvarine.exe --help exited with $?"
+lines "$work/gui-help.out" | grep -q -- "--port PATH" || fail "tolvarine.exe --help does not name --port"
+# The main window opens with its title, and Check Device, pointed at COM5 with --port, tries that port first,
+# finds the box there and shows the other commands; main_window_check clicks and reads the window from
+# outside, then closes it.
 start_box gui --firmware-version 703
-(cd "$work" && exec timeout 300 wine "$gui_exe" >"$work/gui.out" 2>"$work/gui.err") &
+(cd "$work" && exec timeout 300 wine "$gui_exe" --port COM5 >"$work/gui.out" 2>"$work/gui.err") &
 gui_pid=$!
 timeout 300 wine "$win_build/tests/gui/main_window_check.exe" >"$work/gui-check.out" 2>"$work/gui-check.err" ||
   fail "main_window_check exited with $?"
@@ -245,6 +248,8 @@ for line in "main window: Tolvarine Utility Version: 7.04" "line:  Found device 
   "line:  Device Firmware Version = 703" "button 1002: shown" "button 1014: shown" "button 1005: shown"; do
   expect_line "$work/gui-check.out" "$line"
 done
+[ "$(lines "$work/gui-check.out" | grep -m 1 '^line:       Check ')" = "line:       Check COM5" ] ||
+  fail "tolvarine.exe --port COM5 did not try COM5 first"
 kill "$box_pid"
 
 echo "-- tolvarine.exe while its user holds the title bar"

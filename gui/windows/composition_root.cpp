@@ -19,10 +19,10 @@ struct Win32Parts {
 
 }  // namespace
 
-std::unique_ptr<MainWindowCommands> BuildCommands(MainWindow& main_window) {
-  return std::make_unique<DesktopCommands<Win32Parts>>(main_window,
-                                                       platform::windows::LocalAppDataDirectory().Path(),
-                                                       platform::windows::DocumentsDirectory().Path());
+std::unique_ptr<MainWindowCommands> BuildCommands(MainWindow& main_window, const DesktopOptions& options) {
+  return std::make_unique<DesktopCommands<Win32Parts>>(
+      main_window, platform::windows::LocalAppDataDirectory().Path(),
+      platform::windows::DocumentsDirectory().Path(), options.port);
 }
 
 }  // namespace tolvarine::gui

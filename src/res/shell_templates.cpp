@@ -63,11 +63,13 @@ const ui::DialogTemplate& MainDialogTemplate() {
            .text = "&Reset DMA",
            .rect = {177, 137, 58, 14},
            .style = {.hidden = true}},
-          // Between the list and the window's bottom edge, level with the foot of Close.
+          // Between the list and the window's bottom edge, level with the foot of Close; it shows how far an
+          // update has come, so a screen reader calls it by the update's own caption.
           {.id = kFlashProgress,
            .kind = ControlKind::ProgressBar,
            .rect = {15, 239, 147, 9},
-           .style = {.hidden = true, .tab_stop = false}},
+           .style = {.hidden = true, .tab_stop = false},
+           .accessible_name = "Firmware Update"},
       }};
   return kDialogTemplate;
 }

@@ -53,6 +53,9 @@ bool ShowsOwnText(ControlKind kind) {
 }
 
 const ControlTemplate* NamingLabel(const DialogTemplate& dialog, const ControlTemplate& control) {
+  if (ShowsOwnText(control.kind)) {
+    return nullptr;
+  }
   const ControlTemplate* nearest = nullptr;
   int nearest_distance = std::numeric_limits<int>::max();
   for (const ControlTemplate& label : dialog.controls) {
@@ -75,7 +78,7 @@ std::string AccessibleName(const DialogTemplate& dialog, const ControlTemplate& 
   if (const ControlTemplate* label = NamingLabel(dialog, control)) {
     return AccessibleName(dialog, *label);
   }
-  return dialog.caption;
+  return control.accessible_name.empty() ? dialog.caption : control.accessible_name;
 }
 
 }  // namespace tolvarine::ui

@@ -10,14 +10,14 @@ namespace tolvarine::ui {
 // static texts); lists, drop-downs, progress bars and icons show none.
 [[nodiscard]] bool ShowsOwnText(ControlKind kind);
 
-// The static text that names a control showing no text of its own: the label beside it (to its left on its
-// first line, or just above it), as a sighted user reads the dialog; null when none is near enough.
+// The label that names a control showing no text of its own: the nearest static text beside it (to its left
+// on its first line, or just above it), as a sighted user reads the dialog; null when there is none.
 [[nodiscard]] const ControlTemplate* NamingLabel(const DialogTemplate& dialog,
                                                  const ControlTemplate& control);
 
-// The name a screen reader gives the control: its own text when it shows one; otherwise the text of the label
-// beside it (to its left on its first line, or just above it), as a sighted user reads the dialog; otherwise
-// the dialog's caption. Every host names its controls by this rule.
+// The name a screen reader gives the control: its own text when it shows one; otherwise the text of its
+// naming label; otherwise the name its template gives it for screen readers, else the dialog's caption.
+// Every host names its controls by this rule.
 [[nodiscard]] std::string AccessibleName(const DialogTemplate& dialog, const ControlTemplate& control);
 
 }  // namespace tolvarine::ui

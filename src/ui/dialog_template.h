@@ -54,6 +54,9 @@ struct ControlTemplate {
   ControlStyle style;
   // The lines a list is filled with when the dialog opens, in this order.
   std::vector<std::string> items;
+  // What a screen reader calls a control that shows no text and has no label beside it (a progress bar
+  // under a list); empty: the dialog's caption.
+  std::string accessible_name;
 };
 
 struct DialogStyle {

@@ -1,21 +1,29 @@
 #!/usr/bin/python3
 """walk_dialogs.py: opens every dialog of the running tolvarine-demo through the accessibility bus, as a
-screen reader user would, and fails on a control that a screen reader could not name.
+screen reader user would, and fails on a control that a screen reader could not name or would name wrongly:
+a drop-down or list that is not linked to the label beside it (a labelled-by relation naming it as the label
+reads), a progress bar named after its window, and a control offered while the window hides it.
 
 The demo must run against an older box (--firmware-version 703) so that Update Firmware is offered. Buttons
-are pressed through their accessible action, About is opened with F1 from the keyboard."""
+are pressed through their accessible action, About is opened with F1 from the keyboard.
+
+With --port PATH it walks tolvarine instead, started with --port PATH against a box there: its main window,
+and Check Device finding the box on that port."""
 import sys
 import time
 
 import pyatspi
 
 APP_NAME = "tolvarine-demo"
+PORT = None
 # The controls a screen reader announces by name; windows, panels and scroll bars are frames around them.
 NAMED_ROLES = {
     pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_LIST,
     pyatspi.ROLE_LIST_BOX, pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_PROGRESS_BAR, pyatspi.ROLE_LABEL,
     pyatspi.ROLE_STATIC, pyatspi.ROLE_ICON, pyatspi.ROLE_IMAGE, pyatspi.ROLE_ENTRY, pyatspi.ROLE_TEXT,
 }
+# Controls that show no text of their own: a screen reader takes their name from their label.
+LABELLED_ROLES = {pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_LIST, pyatspi.ROLE_LIST_BOX}
 failures = []
 
 
@@ -89,6 +97,56 @@ def close_dialog(dialog, button):
     wait_for(f'"{caption}" to close', lambda: window(caption) is None)
 
 
+def fail(caption, what):
+    failures.append(f'"{caption}": {what}')
+    print("accessibility walk: " + failures[-1])
+
+
+def labels_of(node):
+    return [target for relation in node.getRelationSet()
+            if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
+            for target in (relation.getTarget(i) for i in range(relation.getNTargets())) if target is not None]
+
+
+def shown_value(node):
+    """What a drop-down shows: the text of its edit field, else its selected line."""
+    for child in node:
+        if child is not None and child.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY):
+            text = child.queryText()
+            return text.getText(0, text.characterCount)
+    try:
+        selection = node.querySelection()
+        if selection.nSelectedChildren > 0:
+            return selection.getSelectedChild(0).name
+    except NotImplementedError:
+        pass
+    return None
+
+
+def check_labels(caption, dialog):
+    controls = [child for child in dialog if child is not None]
+    has_labels = any(child.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC) for child in controls)
+    for control in controls:
+        role = control.getRole()
+        if not control.getState().contains(pyatspi.STATE_SHOWING):
+            fail(caption, f'the hidden {control.getRoleName()} "{control.name}" is offered to screen readers')
+            continue
+        if role == pyatspi.ROLE_PROGRESS_BAR and caption.startswith(control.name):
+            fail(caption, "the progress bar is named after its window")
+        if role not in LABELLED_ROLES:
+            continue
+        value = shown_value(control) if role == pyatspi.ROLE_COMBO_BOX else None
+        if value and control.name == value:
+            fail(caption, f'a {control.getRoleName()} is named by the value it shows, "{value}"')
+        labels = labels_of(control)
+        if not labels:
+            # A list alone in its window, with no label anywhere, is named by the window.
+            if has_labels or control.name != caption:
+                fail(caption, f'the {control.getRoleName()} "{control.name}" is linked to no label')
+        elif control.name != labels[0].name:
+            fail(caption, f'the {control.getRoleName()} "{control.name}" is labelled "{labels[0].name}"')
+
+
 def check_names(caption):
     dialog = wait_for(f'the window "{caption}"', lambda: window(caption))
     count = 0
@@ -99,10 +157,10 @@ def check_names(caption):
         count += 1
         # A blank line of the log reads as blank; the list itself carries the name.
         if not node.name.strip() and role != pyatspi.ROLE_LIST_ITEM:
-            failures.append(f'"{caption}": a {node.getRoleName()} without a name')
-            print("accessibility walk: " + failures[-1])
+            fail(caption, f"a {node.getRoleName()} without a name")
         if role == pyatspi.ROLE_PUSH_BUTTON and not node.getState().contains(pyatspi.STATE_FOCUSABLE):
             failures.append(f'"{caption}": the button "{node.name}" cannot be reached from the keyboard')
+    check_labels(caption, dialog)
     print(f'accessibility walk: "{caption}": {count} controls')
     return dialog
 
@@ -116,6 +174,9 @@ def list_lines(dialog, list_name):
 
 
 def main():
+    global APP_NAME, PORT
+    if sys.argv[1:2] == ["--port"]:
+        APP_NAME, PORT = "tolvarine", sys.argv[2]
     wait_for(APP_NAME + " on the accessibility bus", application)
     main_window = wait_for("the main window", lambda: next(
         (w for w in application() if w is not None and w.name.startswith("Tolvarine Utility")), None))
@@ -130,6 +191,10 @@ def main():
     if not any(line.strip() for line in log):
         failures.append(f"the message log reads as {log!r}")
     print(f"accessibility walk: the message log reads as {len(log)} list items, the first \"{log[0] if log else ''}\"")
+    if PORT is not None:
+        if f" Found device on {PORT}" not in log:
+            failures.append(f"{APP_NAME} --port {PORT}: the box was not found there: {log!r}")
+        return finish()
 
     # About, from the keyboard: F1 in the main window.
     main_window.queryComponent().grabFocus()
@@ -152,14 +217,24 @@ def main():
     open_dialog(main_window, "Update Firmware", "Firmware Update")
     warning = check_names("Firmware Update")
     press(warning, "OK")
+    # The progress bar shows only while the update runs.
+    progress = wait_for("the update's progress bar", lambda: next(
+        (child for child in main_window if child is not None and child.getRole() == pyatspi.ROLE_PROGRESS_BAR
+         and child.getState().contains(pyatspi.STATE_SHOWING)), None), seconds=60)
+    if not progress.name.strip() or main_window.name.startswith(progress.name):
+        fail(main_window.name, f'the progress bar is named "{progress.name}", after its window')
+    print(f'accessibility walk: the update\'s progress bar reads as "{progress.name}"')
     result = wait_for("the update's result", lambda: window("Firmware Update Result"), seconds=300)
     check_names(result.name)
     close_dialog(result, "OK")
+    return finish()
 
+
+def finish():
     if failures:
         print("\n".join("accessibility walk: " + failure for failure in failures))
         return 1
-    print("accessibility walk: every control of every dialog has a name")
+    print("accessibility walk: every control of every dialog has a name, and every list its label")
     return 0
 
 

@@ -32,6 +32,7 @@
 #include "cli/followed_output.h"
 #include "platform/posix/posix_serial_driver.h"
 #include "platform/posix/unique_fd.h"
+#include "sim_process.h"
 #include "support/temporary_directory.h"
 
 namespace tolvarine::e2e {
@@ -43,31 +44,8 @@ using ::testing::Contains;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 
-// Generous: a check takes well under a second. The limits only keep a fault from hanging the suite.
-constexpr std::chrono::milliseconds kStartLimit = 10s;
+// Generous: a check takes well under a second. The limit only keeps a fault from hanging the suite.
 constexpr std::chrono::milliseconds kRunLimit = 30s;
-
-// tolvarine-sim in the background for one test, with the port path it printed first.
-class Sim {
- public:
-  explicit Sim(std::vector<std::string> options = {}) : program_(Argv(std::move(options))) {
-    if (program_.Started()) {
-      port_ = program_.ReadLine(kStartLimit).value_or("");
-    }
-  }
-
-  [[nodiscard]] const std::string& Port() const { return port_; }
-  BackgroundProgram& Program() { return program_; }
-
- private:
-  static std::vector<std::string> Argv(std::vector<std::string> options) {
-    options.insert(options.begin(), TOLVARINE_SIM_PATH);
-    return options;
-  }
-
-  BackgroundProgram program_;
-  std::string port_;
-};
 
 ProgramResult Cli(std::vector<std::string> args, const ChildSetup& setup = nullptr) {
   args.insert(args.begin(), TOLVARINE_CLI_PATH);
@@ -326,7 +304,7 @@ TEST(CliAgainstSim, BoxVanishingMidExchangeEndsTheCommandWithItsFailureLines) {
   EXPECT_THAT(lines, Contains(" Found device on " + sim.Port()));
   EXPECT_THAT(lines, Contains(" Can't get device firmware version number !!!"));
   EXPECT_THAT(lines, Contains(" Update firmware before set parameters."));
-  EXPECT_EQ(sim.Program().WaitForExit(kStartLimit), 0);
+  EXPECT_EQ(sim.Program().WaitForExit(Sim::kStartLimit), 0);
 }
 
 TEST(SimProgram, SignalsEndItAndThePortHangsUp) {
@@ -339,7 +317,7 @@ TEST(SimProgram, SignalsEndItAndThePortHangsUp) {
     ASSERT_TRUE(opened.port->SetTimeouts({.read_total_constant_ms = 5000}));
 
     ASSERT_TRUE(sim.Program().Signal(signal_number));
-    EXPECT_EQ(sim.Program().WaitForExit(kStartLimit), 0);
+    EXPECT_EQ(sim.Program().WaitForExit(Sim::kStartLimit), 0);
     std::array<std::uint8_t, 8> buffer{};
     EXPECT_EQ(opened.port->Read(buffer).error, platform::IoError::Disconnected);
   }

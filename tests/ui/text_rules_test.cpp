@@ -29,7 +29,7 @@ TEST(ListOrder, UnsortedAppendsAndSortedInsertsIgnoringCaseAfterEqualLines) {
   EXPECT_EQ(InsertPosition({}, "x", true), 0);
 }
 
-TEST(AccessibleName, OwnTextElseTheLabelBesideOrAboveElseTheCaption) {
+TEST(AccessibleName, OwnTextElseTheLabelBesideOrAboveElseItsOwnNameElseTheCaption) {
   const auto label = [](const char* text, DialogRect rect) {
     return ControlTemplate{.kind = ControlKind::StaticText, .text = text, .rect = rect};
   };
@@ -58,6 +58,10 @@ TEST(AccessibleName, OwnTextElseTheLabelBesideOrAboveElseTheCaption) {
       {control(ControlKind::DropDown, {75, 39, 60, 48}), "Dialing Plan"},
       {control(ControlKind::ListBox, {100, 14, 60, 80}), "Messages:"},
       {control(ControlKind::ProgressBar, {0, 120, 60, 8}), "Set Parameters"},
+      {{.kind = ControlKind::ProgressBar, .rect = {0, 120, 60, 8}, .accessible_name = "Firmware Update"},
+       "Firmware Update"},
+      // A label beside it still names it.
+      {{.kind = ControlKind::ListBox, .rect = {100, 14, 60, 80}, .accessible_name = "unused"}, "Messages:"},
       {control(ControlKind::Icon, {300, 300, 20, 20}), "Set Parameters"},
       {dialog.controls[4], "Help"},
       {dialog.controls[5], "50 & more"},
@@ -66,6 +70,10 @@ TEST(AccessibleName, OwnTextElseTheLabelBesideOrAboveElseTheCaption) {
   for (const auto& [control_template, name] : cases) {
     EXPECT_EQ(AccessibleName(dialog, control_template), name) << control_template.rect.x;
   }
+  // The label itself, for a host to link it to the control.
+  EXPECT_EQ(NamingLabel(dialog, cases[0].control), &dialog.controls[1]);
+  EXPECT_EQ(NamingLabel(dialog, cases[2].control), nullptr);
+  EXPECT_EQ(NamingLabel(dialog, dialog.controls[4]), nullptr);
 }
 
 }  // namespace

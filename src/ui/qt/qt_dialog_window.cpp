@@ -18,11 +18,13 @@
 
 #include "ui/access_keys.h"
 #include "ui/accessible_name.h"
+#include "ui/qt/dialog_accessibility.h"
 #include "ui/qt/dialog_font.h"
 #include "ui/qt/dialog_list_widget.h"
 #include "ui/qt/icon_resource.h"
 #include "ui/qt/list_line_delegate.h"
 #include "ui/qt/qt_dialog_host.h"
+#include "ui/qt/screen_fit.h"
 
 namespace tolvarine::ui {
 namespace {
@@ -74,8 +76,9 @@ QtDialogWindow::QtDialogWindow(QtDialogHost& host, const DialogTemplate& dialog_
   }
   dialog_->setWindowFlags(flags);
   dialog_->setWindowTitle(ToQt(dialog_template.caption));
-  dialog_->setFixedSize(DialogUnitsToPixelsX(dialog_template.width, base_),
-                        DialogUnitsToPixelsY(dialog_template.height, base_));
+  InstallDialogAccessibility();
+  surface_ = &FitToScreen(*dialog_, QSize(DialogUnitsToPixelsX(dialog_template.width, base_),
+                                          DialogUnitsToPixelsY(dialog_template.height, base_)));
   BuildControls();
 }
 
@@ -118,11 +121,28 @@ void QtDialogWindow::BuildControls() {
     widget->setVisible(!definition.style.hidden);
     AddControl(definition, {.widget = widget, .text = definition.text});
   }
+  LinkLabels();
+}
+
+void QtDialogWindow::LinkLabels() {
+  for (const Control& control : Controls()) {
+    const ControlTemplate* label = NamingLabel(template_, *control.definition);
+    if (label == nullptr) {
+      continue;
+    }
+    const auto named_by = std::ranges::find(Controls(), label, &Control::definition);
+    auto* label_widget = qobject_cast<QLabel*>(named_by->view.widget);
+    // A label's buddy is also what its access key focuses: one with an '&' in its shown text would grab a
+    // key it never showed.
+    if (label_widget != nullptr && !label_widget->text().contains(u'&')) {
+      label_widget->setBuddy(control.view.widget);
+    }
+  }
 }
 
 QWidget* QtDialogWindow::MakeWidget(const ControlTemplate& definition) {
   const int id = definition.id;
-  QDialog* parent = dialog_.get();
+  QWidget* parent = surface_;
   const auto notify = [this, id](Notification notification) { events_.OnControlEvent(id, notification); };
   switch (definition.kind) {
     case ControlKind::PushButton:
@@ -141,7 +161,7 @@ QWidget* QtDialogWindow::MakeWidget(const ControlTemplate& definition) {
     }
     case ControlKind::DropDownList:
     case ControlKind::DropDown: {
-      auto* combo = new QComboBox(parent);
+      auto* combo = new DialogComboBox(parent);
       if (definition.kind == ControlKind::DropDown) {
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
@@ -265,7 +285,11 @@ bool QtDialogWindow::ReadEnabled(const Control& control) const {
 }
 
 void QtDialogWindow::WriteVisible(Control& control, bool visible) {
+  const bool was_visible = !control.view.widget->isHidden();
   control.view.widget->setVisible(visible);
+  if (visible != was_visible) {
+    AnnounceShownOrHidden(*control.view.widget, visible);
+  }
 }
 
 bool QtDialogWindow::ReadVisible(const Control& control) const {

@@ -73,6 +73,9 @@ class QtDialogWindow final : public ControlTableWindow<QtControl> {
   void ShowProgress(Control& bar, ProgressSteps steps) override;
 
   void BuildControls();
+  // Links each label to the control it names, which screen readers show as the control's labelled-by
+  // relation.
+  void LinkLabels();
   [[nodiscard]] QWidget* MakeWidget(const ControlTemplate& definition);
 
   QtDialogHost& host_;
@@ -80,6 +83,8 @@ class QtDialogWindow final : public ControlTableWindow<QtControl> {
   DialogEvents& events_;
   std::unique_ptr<TemplateDialog> dialog_;
   DialogBaseUnits base_;
+  // What the controls lie on: the dialog, or the surface it scrolls when it is larger than the screen.
+  QWidget* surface_ = nullptr;
   bool ended_ = false;
   int result_ = 0;
 };

@@ -53,6 +53,7 @@ Win32DialogWindow::Win32DialogWindow(Win32DialogHost& host, const DialogTemplate
     AddControl(definition, child);
     child = child != nullptr ? GetWindow(child, GW_HWNDNEXT) : nullptr;
   }
+  scroll_.Fit(window_);
   host_.windows_.push_back(this);
 }
 
@@ -104,6 +105,9 @@ INT_PTR Win32DialogWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam)
       return reinterpret_cast<INT_PTR>(icon_);
     case WM_HELP:
       return TRUE;  // F1 reaches the dialog as a shortcut
+    case WM_VSCROLL:
+    case WM_MOUSEWHEEL:
+      return scroll_.OnScroll(window_, message, wparam) ? TRUE : FALSE;
     case kOpenedMessage:
       if (host_.open_hook_) {
         host_.open_hook_(*this);
@@ -248,6 +252,7 @@ int Win32DialogWindow::RunModal() {
       break;
     }
     host_.Dispatch(message);
+    scroll_.FollowFocus(window_);
   }
   host_.open_.Pop(this);
   // The owner is enabled before this window goes, so that Windows activates it rather than another program.

@@ -7,6 +7,7 @@
 #include "ui/dialog_template.h"
 #include "ui/dialog_window.h"
 #include "ui/win32/windows_api.h"
+#include "ui/win32/work_area_scroll.h"
 
 namespace tolvarine::ui {
 
@@ -79,6 +80,7 @@ class Win32DialogWindow final : public ControlTableWindow<HWND> {
   DialogEvents& events_;
   HWND window_ = nullptr;
   HICON icon_ = nullptr;  // shared resources: loaded once per process, never destroyed
+  WorkAreaScroll scroll_;
   int pending_focus_ = kNoControl;
   bool busy_ = false;
   bool ended_ = false;

@@ -134,6 +134,9 @@ TEST(Win32MainWindow, IsMadeOfTheRealControlClassesWithTheListsStyle) {
     EXPECT_EQ(ClassOf(name_label), "Static");
     EXPECT_STREQ(name, "Messages:");
     EXPECT_FALSE(IsWindowVisible(name_label));
+    // The progress bar has no label beside it: its hidden static names what it shows.
+    GetWindowTextA(GetWindow(w.ControlHandle(kFlashProgress), GW_HWNDPREV), name, sizeof name);
+    EXPECT_STREQ(name, "Firmware Update");
     // The dialog manager draws a control's border as a sunken edge.
     EXPECT_NE(GetWindowLongW(list, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
     const auto window_style = static_cast<DWORD>(GetWindowLongW(w.Handle(), GWL_STYLE));
@@ -145,6 +148,62 @@ TEST(Win32MainWindow, IsMadeOfTheRealControlClassesWithTheListsStyle) {
     Win32User::PressKey(w, VK_ESCAPE);
   });
   EXPECT_EQ(dlg.DoModal(), kIdCancel);
+}
+
+// Where a control sits on the screen.
+RECT ScreenRectOf(HWND control) {
+  RECT rect;
+  GetWindowRect(control, &rect);
+  return rect;
+}
+
+bool Inside(const RECT& outer, const RECT& inner) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+TEST(Win32LargeDialog, IsCutToTheWorkAreaAndScrollsTheFocusedControlIntoView) {
+  static constexpr int kTop = 10;
+  static constexpr int kBottom = 11;
+  // Far taller than any screen: large text does this to the main window and Settings on a small screen.
+  const DialogTemplate tall{
+      .id = 920,
+      .caption = "Tall",
+      .width = 120,
+      .height = 2000,
+      .controls = {
+          {.id = kTop, .kind = ControlKind::PushButton, .text = "Top", .rect = {10, 10, 50, 14}},
+          {.id = kBottom, .kind = ControlKind::PushButton, .text = "Bottom", .rect = {10, 1980, 50, 14}},
+      }};
+  Win32DialogHost host;
+  Win32User user(host);
+  user.Expect(tall.id, [&](Win32DialogWindow& w) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_NE(GetMonitorInfoW(MonitorFromWindow(w.Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor), 0);
+    EXPECT_TRUE(Inside(monitor.rcWork, ScreenRectOf(w.Handle())));
+    EXPECT_NE(GetWindowLongW(w.Handle(), GWL_STYLE) & WS_VSCROLL, 0);
+    RECT client;
+    GetClientRect(w.Handle(), &client);
+    MapWindowPoints(w.Handle(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+    EXPECT_TRUE(Inside(client, ScreenRectOf(w.ControlHandle(kTop))));
+    EXPECT_FALSE(Inside(client, ScreenRectOf(w.ControlHandle(kBottom))));
+    // Tab moves the focus to the bottom button, and the window scrolls it into view.
+    w.SetFocus(kTop);
+    Win32User::PressKey(w, VK_TAB);
+    host.UiQueue().Post([&w, client] {
+      EXPECT_EQ(w.Focus(), kBottom);
+      EXPECT_TRUE(Inside(client, ScreenRectOf(w.ControlHandle(kBottom))));
+      EXPECT_FALSE(Inside(client, ScreenRectOf(w.ControlHandle(kTop))));
+      // The scroll bar brings the top back.
+      SendMessageW(w.Handle(), WM_VSCROLL, SB_TOP, 0);
+      EXPECT_TRUE(Inside(client, ScreenRectOf(w.ControlHandle(kTop))));
+      Win32User::PressKey(w, VK_ESCAPE);
+    });
+  });
+  Dialog dialog(host, tall);
+  EXPECT_EQ(dialog.DoModal(), kIdCancel);
+  EXPECT_THAT(user.Unexpected(), ElementsAre());
 }
 
 // A dialog with a plain and a default button, a check box, and a window menu or none.
