@@ -12,6 +12,26 @@ enum class StandardStream { Input, Error };
 // Whether the stream is a terminal with a user at it.
 bool IsTerminal(StandardStream stream);
 
+// How a line is redrawn in place on the terminal at standard error.
+enum class LineRedraw { EscapeSequences, CarriageReturn };
+
+// While it lives, the terminal at standard error takes escape sequences where it can be told to (a Windows
+// console's virtual-terminal processing, put back as it was afterwards); Redraw() says whether it does.
+class LineRedrawMode {
+ public:
+  LineRedrawMode();
+  ~LineRedrawMode();
+  LineRedrawMode(const LineRedrawMode&) = delete;
+  LineRedrawMode& operator=(const LineRedrawMode&) = delete;
+
+  [[nodiscard]] LineRedraw Redraw() const { return redraw_; }
+
+ private:
+  LineRedraw redraw_ = LineRedraw::EscapeSequences;
+  unsigned long previous_mode_ = 0;  // the console's, to put back; unused where there is none
+  bool restore_ = false;
+};
+
 // Waits up to `wait` of real time, and at a terminal for a line (or the input's end), which it takes; true
 // when a line came.
 bool LineEntered(bool terminal, std::chrono::milliseconds wait);

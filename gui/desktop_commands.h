@@ -12,7 +12,8 @@
 namespace tolvarine::gui {
 
 // The desktop program's commands over one system's parts: `SystemParts` holds its serial ports
-// (`port_driver`), its list of present ports (`registry`) and its clock (`system_clock`). It owns them, the
+// (`port_driver`), its list of present ports (`registry`), its clock (`system_clock`) and the files it
+// shares with other programs (`shared_files`). It owns them, the
 // kept Bluetooth address (in the state directory) and the commands; the members are declared, and so built,
 // in the order each needs the ones before it, and go in the reverse order. `user_folder` takes trace files
 // the working folder will not.
@@ -21,7 +22,7 @@ class DesktopCommands final : public MainWindowCommands {
  public:
   DesktopCommands(MainWindow& main_window, std::optional<std::filesystem::path> state_directory,
                   std::optional<std::filesystem::path> user_folder)
-      : kept_address_(std::move(state_directory)),
+      : kept_address_(std::move(state_directory), &parts_.shared_files),
         commands_(parts_.port_driver, parts_.registry, parts_.system_clock, main_window.Log(), main_window,
                   main_window.Host(), CarriedFirmwareImage(), &kept_address_, &main_window,
                   std::move(user_folder)) {}

@@ -6,17 +6,19 @@
 #include <charconv>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "cli/commands/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/followed_output.h"
 #include "cli/terminal.h"
 #include "link/device_session.h"
-#include "log/message_log.h"
 #include "platform/clock.h"
+#include "platform/utf8_path.h"
 #include "trace/debug_trace_command.h"
 #include "trace/trace_capture_dialog.h"
 #include "trace/trace_ids.h"
@@ -29,21 +31,11 @@ namespace {
 // How often the wait looks at the time and at Ctrl-C.
 constexpr std::chrono::milliseconds kPoll{100};
 
-// The count of the command's last log line, " Log N bytes of Trace": what went into the file.
-std::optional<long long> LoggedByteCount(const MessageLog& log) {
-  const auto& lines = log.Lines();
-  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-    long long count = 0;
-    const std::string_view text = *line;
-    constexpr std::string_view kHead = " Log ";
-    if (text.starts_with(kHead) && text.ends_with(" bytes of Trace")) {
-      const char* first = text.data() + kHead.size();
-      if (std::from_chars(first, text.data() + text.size(), count).ec == std::errc()) {
-        return count;
-      }
-    }
-  }
-  return std::nullopt;
+// A script reading the report finds the file wherever it runs from.
+std::string FullPath(const std::string& file) {
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(platform::PathFromUtf8(file), error);
+  return error ? file : platform::Utf8FromPath(full);
 }
 
 class TraceCommand final : public Command {
@@ -116,10 +108,9 @@ class TraceCommand final : public Command {
       // The capture has stopped: the log's lines that follow start on a line of their own.
       followed.End();
     });
-    OnDebugTrace(context.session, context.host, destination);
-    context.report["trace"] = {{"file", file_},
-                               {"capturing", capturing},
-                               {"bytes", LoggedByteCount(context.session.Log()).value_or(0)}};
+    const TraceOutcome outcome = OnDebugTrace(context.session, context.host, destination);
+    context.report["trace"] = {
+        {"file", FullPath(outcome.file)}, {"capturing", capturing}, {"bytes", outcome.bytes}};
     // The log has said the rest: a port that did not open, a file that could not be made.
     return capturing ? kExitSuccess : kExitFailed;
   }

@@ -94,7 +94,8 @@ class UpdateCommand final : public Command {
       static_cast<void>(dialog.PressOk());
     });
 
-    UpdateProgress progress(context.err, context.session.Clock());
+    const LineRedrawMode redraw_mode;
+    UpdateProgress progress(context.err, context.session.Clock(), redraw_mode.Redraw());
     if (IsTerminal(StandardStream::Error)) {
       context.session.Progress().ListenToBlocksWritten(
           [&progress](int done, int total) { progress.Report(done, total); });
@@ -104,6 +105,7 @@ class UpdateCommand final : public Command {
     OnUpdateFirmware(context.session, context.host, context.image,
                      {.kept_address = &context.kept_address, .stop = &stop});
     context.session.Progress().ListenToBlocksWritten(nullptr);
+    progress.Finish();
 
     const int code = ExitCode(confirmed, stop, result_text, context.err);
     signals.StopFinished();

@@ -25,12 +25,12 @@ void SendDebugFrame(DeviceSession& session, DeviceCommand code) {
 
 }  // namespace
 
-void OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const TraceDestination& destination) {
+TraceOutcome OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const TraceDestination& destination) {
   MessageLog& log = session.Log();
   log.Print(" Click on \"Debug Trace\"");
   if (!session.Link().OpenDevicePort()) {
     ReportPortNotReady(log);
-    return;
+    return {.file = destination.file, .bytes = 0};
   }
 
   SendDebugFrame(session, DeviceCommand::DebugOn);
@@ -43,6 +43,7 @@ void OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const TraceDesti
 
   TraceCaptureDialog dialog(host);
   dialog.StorePort(session.Link().OpenPortOrNull());
+  dialog.StoreLog(&log);
   dialog.StoreDestination(destination.file, destination.tap, destination.fallback_folder);
   dialog.DoModal();
   // Normally done by the dialog's own stop; a modal run that came back any other way must not leave the
@@ -51,11 +52,9 @@ void OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const TraceDesti
 
   SendDebugFrame(session, DeviceCommand::DebugOff);
   session.Link().ClosePort();
-  if (dialog.FileMoved()) {
-    log.Print(" Trace file: %s", dialog.FilePath().c_str());
-  }
   log.Print(" Log %lld bytes of Trace", static_cast<long long>(dialog.CapturedCount()));
   log.Print(" ");
+  return {.file = dialog.FilePath(), .bytes = dialog.CapturedCount()};
 }
 
 }  // namespace tolvarine

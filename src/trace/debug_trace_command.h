@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,9 +26,17 @@ struct TraceDestination {
   std::optional<std::filesystem::path> fallback_folder;
 };
 
+// What a run of Debug Trace came to: the file the capture went into (UTF-8; the fallback folder's full path
+// when it moved there) and the bytes that went into it, banner not counted.
+struct TraceOutcome {
+  std::string file;
+  std::int64_t bytes = 0;
+};
+
 // Debug Trace: opens the box's port, switches its debug output on, runs the capture dialog until the user
 // stops it, switches the output off, closes the port and logs how many bytes went into the trace file.
 // Reports every step in the message log; a port that cannot be opened ends it before anything is sent.
-void OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const TraceDestination& destination = {});
+TraceOutcome OnDebugTrace(DeviceSession& session, ui::DialogHost& host,
+                          const TraceDestination& destination = {});
 
 }  // namespace tolvarine
