@@ -92,8 +92,12 @@ std::vector<KeptBtAddress::Entry> EntriesIn(const std::string& text) {
   std::size_t at = 0;
   while (at < text.size()) {
     const std::size_t end = std::min(text.find('\n', at), text.size());
-    if (const std::optional<KeptBtAddress::Entry> entry =
-            FromLine(std::string_view(text).substr(at, end - at))) {
+    std::string_view line = std::string_view(text).substr(at, end - at);
+    // A file that went through a Windows editor ends its lines with CR LF.
+    if (line.ends_with('\r')) {
+      line.remove_suffix(1);
+    }
+    if (const std::optional<KeptBtAddress::Entry> entry = FromLine(line)) {
       entries.push_back(*entry);
     }
     at = end + 1;
