@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace tolvarine::cli {
@@ -20,7 +21,11 @@ enum class LineRedraw { EscapeSequences, CarriageReturn };
 class LineRedrawMode {
  public:
   LineRedrawMode();
-  ~LineRedrawMode();
+  ~LineRedrawMode() {
+    if (put_back_) {
+      put_back_();
+    }
+  }
   LineRedrawMode(const LineRedrawMode&) = delete;
   LineRedrawMode& operator=(const LineRedrawMode&) = delete;
 
@@ -28,8 +33,8 @@ class LineRedrawMode {
 
  private:
   LineRedraw redraw_ = LineRedraw::EscapeSequences;
-  unsigned long previous_mode_ = 0;  // the console's, to put back; unused where there is none
-  bool restore_ = false;
+  // Puts the terminal's mode back as it was; empty where nothing was changed.
+  std::function<void()> put_back_;
 };
 
 // Waits up to `wait` of real time, and at a terminal for a line (or the input's end), which it takes; true

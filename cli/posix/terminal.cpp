@@ -28,7 +28,6 @@ bool IsTerminal(StandardStream stream) {
 
 // Every terminal the program meets on these systems takes the escape sequences.
 LineRedrawMode::LineRedrawMode() = default;
-LineRedrawMode::~LineRedrawMode() = default;
 
 bool LineEntered(bool terminal, std::chrono::milliseconds wait) {
   pollfd input{.fd = STDIN_FILENO, .events = POLLIN, .revents = 0};

@@ -63,14 +63,7 @@ LineRedrawMode::LineRedrawMode() {
     redraw_ = LineRedraw::CarriageReturn;
     return;
   }
-  previous_mode_ = mode;
-  restore_ = true;
-}
-
-LineRedrawMode::~LineRedrawMode() {
-  if (restore_) {
-    ::SetConsoleMode(StandardHandle(StandardStream::Error), previous_mode_);
-  }
+  put_back_ = [error, mode] { ::SetConsoleMode(error, mode); };
 }
 
 bool LineEntered(bool terminal, std::chrono::milliseconds wait) {
