@@ -68,8 +68,9 @@ int RunCommand(Command& command, const std::optional<std::string>& port,
     static_cast<void>(dialog.PressCancel());
   });
 
-  const KeptBtAddress kept_address(platform.state_directory != nullptr ? platform.state_directory->Path()
-                                                                       : std::nullopt);
+  const KeptBtAddress kept_address(
+      platform.state_directory != nullptr ? platform.state_directory->Path() : std::nullopt,
+      platform.shared_files);
   const FirmwareImage& image = CarriedFirmwareImage();
   CheckDeviceResult check;
   if (command.WorksOnTheBox()) {

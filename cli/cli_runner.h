@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/port_registry.h"
 #include "platform/serial_port.h"
+#include "platform/shared_text_files.h"
 #include "platform/state_directory.h"
 
 namespace tolvarine::cli {
@@ -14,8 +15,10 @@ struct CliPlatform {
   platform::SerialDriver& driver;
   platform::PortRegistry& registry;  // the present ports, searched when --port is not given
   platform::Clock& clock;
-  // Where the box's address is kept while an update is unfinished; null keeps it nowhere (tests).
+  // Where the box's address is kept while an update is unfinished, and the files there that other programs
+  // share; null keeps it nowhere (tests).
   const platform::StateDirectory* state_directory = nullptr;
+  const platform::SharedTextFiles* shared_files = nullptr;
 };
 
 // tolvarine-cli: parses the command line, runs Check Device and then the chosen command. The message log goes

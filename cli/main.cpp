@@ -3,6 +3,7 @@
 
 #include "cli/cli_runner.h"
 #include "platform/linux/sysfs_port_registry.h"
+#include "platform/posix/locked_text_files.h"
 #include "platform/posix/posix_serial_driver.h"
 #include "platform/posix/system_clock.h"
 #include "platform/posix/xdg_state_directory.h"
@@ -12,7 +13,11 @@ int main(int argc, char* argv[]) {
   tolvarine::platform::linux_sysfs::SysfsPortRegistry registry;
   tolvarine::platform::posix::SystemClock clock;
   const tolvarine::platform::posix::XdgStateDirectory state_directory;
-  tolvarine::cli::CliPlatform platform{
-      .driver = driver, .registry = registry, .clock = clock, .state_directory = &state_directory};
+  const tolvarine::platform::posix::LockedTextFiles shared_files;
+  tolvarine::cli::CliPlatform platform{.driver = driver,
+                                       .registry = registry,
+                                       .clock = clock,
+                                       .state_directory = &state_directory,
+                                       .shared_files = &shared_files};
   return tolvarine::cli::RunCli(argc, argv, platform, std::cout, std::cerr);
 }

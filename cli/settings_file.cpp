@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "cli/check_report.h"
+#include "platform/utf8_path.h"
 
 namespace tolvarine {
 namespace {
@@ -30,7 +31,7 @@ std::string SettingsFileText(const std::vector<SettingRow>& rows, std::int32_t f
 }
 
 SettingsFileRead ReadSettingsFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(platform::PathFromUtf8(path), std::ios::binary);
   if (!in) {
     return {.error = path + ": cannot be read"};
   }
@@ -58,7 +59,7 @@ SettingsFileRead ReadSettingsFile(const std::string& path) {
 }
 
 std::string WriteSettingsFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(platform::PathFromUtf8(path), std::ios::binary | std::ios::trunc);
   if (!out || !(out << text) || !(out.flush())) {
     return path + ": cannot be written";
   }

@@ -23,7 +23,7 @@ struct SettingsFileRead {
 
 // Reads a backup and checks it whole before anything is sent: valid JSON with a "settings" object whose
 // names are settings and whose values the dialog can hold (a number, or a list item's text as --set takes).
-// Fields the file leaves out stay as they are.
+// Fields the file leaves out stay as they are. Paths are UTF-8.
 SettingsFileRead ReadSettingsFile(const std::string& path);
 
 // Writes a backup; the reason it could not, or empty.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace tolvarine::cli {
@@ -11,6 +12,30 @@ enum class StandardStream { Input, Error };
 
 // Whether the stream is a terminal with a user at it.
 bool IsTerminal(StandardStream stream);
+
+// How a line is redrawn in place on the terminal at standard error.
+enum class LineRedraw { EscapeSequences, CarriageReturn };
+
+// While it lives, the terminal at standard error takes escape sequences where it can be told to (a Windows
+// console's virtual-terminal processing, put back as it was afterwards); Redraw() says whether it does.
+class LineRedrawMode {
+ public:
+  LineRedrawMode();
+  ~LineRedrawMode() {
+    if (put_back_) {
+      put_back_();
+    }
+  }
+  LineRedrawMode(const LineRedrawMode&) = delete;
+  LineRedrawMode& operator=(const LineRedrawMode&) = delete;
+
+  [[nodiscard]] LineRedraw Redraw() const { return redraw_; }
+
+ private:
+  LineRedraw redraw_ = LineRedraw::EscapeSequences;
+  // Puts the terminal's mode back as it was; empty where nothing was changed.
+  std::function<void()> put_back_;
+};
 
 // Waits up to `wait` of real time, and at a terminal for a line (or the input's end), which it takes; true
 // when a line came.

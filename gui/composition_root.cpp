@@ -3,6 +3,7 @@
 #include "gui/desktop_commands.h"
 #include "platform/linux/sysfs_port_registry.h"
 #include "platform/posix/home_directory.h"
+#include "platform/posix/locked_text_files.h"
 #include "platform/posix/posix_serial_driver.h"
 #include "platform/posix/system_clock.h"
 #include "platform/posix/xdg_state_directory.h"
@@ -10,11 +11,12 @@
 namespace tolvarine::gui {
 namespace {
 
-// The machine's real serial ports, its list of present ports and its clock.
+// The machine's real serial ports, its list of present ports, its clock and its shared files.
 struct PosixParts {
   platform::posix::PosixSerialDriver port_driver;
   platform::linux_sysfs::SysfsPortRegistry registry;
   platform::posix::SystemClock system_clock;
+  platform::posix::LockedTextFiles shared_files;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/utility_application.h"
 #include "firmware/firmware_image.h"
+#include "platform/posix/home_directory.h"
 #include "platform/posix/posix_serial_driver.h"
 #include "platform/posix/system_clock.h"
 #include "platform/single_port_registry.h"
@@ -61,7 +62,7 @@ class DemoMachine {
   std::unique_ptr<MainWindowCommands> MakeCommands(MainWindow& main_window) {
     return std::make_unique<BoxCommands>(port_driver_, registry_, clock_, main_window.Log(), main_window,
                                          main_window.Host(), CarriedFirmwareImage(), /*kept_address=*/nullptr,
-                                         &main_window);
+                                         &main_window, platform::posix::HomeDirectory().Path());
   }
 
  private:

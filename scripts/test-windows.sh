@@ -40,6 +40,21 @@ wine reg add 'HKLM\Software\Wine\Ports' /v COM5 /t REG_SZ /d "$work/box" /f >/de
 # COM12 needs the \\.\ prefix; its link leads to a box only while the full-path check runs.
 wine reg add 'HKLM\Software\Wine\Ports' /v COM12 /t REG_SZ /d "$work/box12" /f >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d null /f >/dev/null 2>&1
+# The user's Documents folder is named outside the ANSI code page, as many users' are: the trace that falls
+# back there must reach it. regedit takes a file in UTF-16 with a byte-order mark.
+documents='C:\users\Юрий\Документы'
+mkdir -p "$WINEPREFIX/drive_c/users/Юрий/Документы"
+{
+  printf '\xff\xfe'
+  {
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n'
+    for folders in 'User Shell Folders' 'Shell Folders'; do
+      printf '[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\%s]\r\n' "$folders"
+      printf '"Personal"="%s"\r\n\r\n' "${documents//\\/\\\\}"
+    done
+  } | iconv -f UTF-8 -t UTF-16LE
+} >"$work/documents.reg"
+wine regedit /S "$(wine winepath -w "$work/documents.reg" 2>/dev/null | tr -d '\r')" >/dev/null 2>&1
 wineserver -k || true
 wineserver -w
 wineserver -p # one server for the whole pass: a program then starts in a fraction of a second
@@ -145,6 +160,26 @@ trace_bytes=$(($(stat -c %s "$work/Tolvarine.trace") - 48))
 expect_line "$work/trace.out" " Log $trace_bytes bytes of Trace"
 [ "$trace_bytes" -gt 0 ] || fail "the trace captured nothing"
 tail -n 1 "$work/box.frames" | grep -q "DebugOff" || fail "the closing \"/q\" frame did not reach the box"
+
+# File names outside any one ANSI code page reach the commands whole and come back whole (the output is
+# redirected, so as UTF-8); the trace's report names the file's full path.
+backup="設定 Юрий.json"
+cli unicode-save settings --port COM5 --save "$backup"
+[ "$cli_status" -eq 0 ] || fail "settings --save \"$backup\" exited with $cli_status"
+[ -s "$work/$backup" ] || fail "settings --save did not write $backup"
+cli unicode-load settings --port COM5 --load "$backup"
+[ "$cli_status" -eq 0 ] || fail "settings --load \"$backup\" exited with $cli_status"
+expect_line "$work/unicode-load.out" " Set parameters successfully"
+cli unicode-missing settings --port COM5 --load "無い.json"
+lines "$work/unicode-missing.err" | grep -qF "無い.json: cannot be read" || fail "settings --load did not name 無い.json"
+cli unicode-trace trace --port COM5 --seconds 1 --output "трасса.trace" --json
+[ "$cli_status" -eq 0 ] || fail "trace --output трасса.trace exited with $cli_status"
+[ "$(stat -c %s "$work/трасса.trace" 2>/dev/null || echo 0)" -gt 48 ] || fail "trace --output трасса.trace captured nothing"
+lines "$work/unicode-trace.err" | grep -qxF "tolvarine-cli trace: capturing into трасса.trace" ||
+  fail "trace did not name трасса.trace"
+full_trace_path=$(wine winepath -w "$work/трасса.trace" 2>/dev/null | tr -d '\r')
+lines "$work/unicode-trace.out" | grep -qF "\"file\": \"${full_trace_path//\\/\\\\}\"" ||
+  fail "trace --json does not name the full path $full_trace_path"
 kill "$box_pid"
 
 # Every byte value, 0x00 to 0xFF, through a settings read (parameter id 17 is 0x11), a block read of the
@@ -216,19 +251,37 @@ diff <(after_search "$work/vanish.out") <(after_search "$work/linux-vanish.out")
   fail "a vanished box: other lines under wine than on Linux"
 expect_line "$work/vanish.out" " Can't get device firmware version number !!!"
 
-# Pulled out in the middle of an update: the command ends, with a failure.
-start_box pulled --firmware-version 703
-(cd "$work" && exec timeout 300 wine "$cli_exe" update --yes --port COM5 >"$work/pulled.out" 2>"$work/pulled.err") &
-update_pid=$!
-for _ in $(seq 600); do
-  grep -q "Write flash" "$work/pulled.out" 2>/dev/null && break
-  sleep 0.1
-done
-kill -USR1 "$box_pid"
-pulled_status=0
-wait "$update_pid" || pulled_status=$?
-[ "$pulled_status" -eq 1 ] || fail "an update whose box vanished exited with $pulled_status"
-lines "$work/pulled.out" | grep -xF " Success " >/dev/null && fail "an update whose box vanished reported success"
+# Pulled out in the middle of an update: the command ends, with a failure, and the box's address is kept.
+# pull_out NAME [tolvarine-sim options]: an update whose box vanishes once it writes the flash.
+pull_out() {
+  local name=$1
+  shift
+  start_box "$name" --firmware-version 703 "$@"
+  (cd "$work" && exec timeout 300 wine "$cli_exe" update --yes --port COM5 >"$work/$name.out" 2>"$work/$name.err") &
+  local update_pid=$!
+  for _ in $(seq 600); do
+    grep -q "Write flash" "$work/$name.out" 2>/dev/null && break
+    sleep 0.1
+  done
+  kill -USR1 "$box_pid"
+  local status=0
+  wait "$update_pid" || status=$?
+  [ "$status" -eq 1 ] || fail "an update whose box vanished exited with $status"
+  if lines "$work/$name.out" | grep -xF " Success " >/dev/null; then
+    fail "an update whose box vanished reported success"
+  fi
+}
+kept_file="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/Tolvarine/bt-address"
+pull_out pulled
+first_kept=$(cat "$kept_file" 2>/dev/null || true)
+[ -n "$first_kept" ] || fail "the cut update kept no address"
+# Wine tells nothing of a port's device, so nothing tells two boxes apart: the second box's address is kept
+# alone, and neither box can take the other's.
+pull_out pulled-other --bt-address 06:04:0B:00:0C:D1
+if [ "$(grep -c . "$kept_file" 2>/dev/null)" != 1 ] || grep -q 'serial=' "$kept_file" ||
+  [ "$(cat "$kept_file")" = "$first_kept" ]; then
+  fail "two cut boxes that nothing tells apart left $(tr '\n' ' ' <"$kept_file" 2>/dev/null)"
+fi
 
 echo "-- tolvarine.exe against tolvarine-sim"
 timeout 60 wine "$gui_exe" --help >"$work/gui-help.out" 2>&1 || fail "tolvarine.exe --help exited with $?"
@@ -369,7 +422,7 @@ if [ -z "$trace_line" ]; then
 else
   trace_file=$(wine winepath -u "$trace_line" 2>/dev/null | tr -d '\r')
   logged_bytes=$(lines "$work/installed-check.out" | sed -n 's/^line:  Log \([0-9]*\) bytes of Trace$/\1/p')
-  case "$trace_line" in *Documents*) ;; *) fail "the trace went to $trace_line, not the Documents folder" ;; esac
+  case "$trace_line" in "$documents"\\*) ;; *) fail "the trace went to $trace_line, not $documents" ;; esac
   if [ -f "$trace_file" ]; then
     [ "$(($(stat -c %s "$trace_file") - 48))" = "$logged_bytes" ] ||
       fail "the trace file holds other than the $logged_bytes bytes the log names"
@@ -383,7 +436,7 @@ wineserver -w
 chmod -R u+w "$installed"
 wineserver -p
 local_app_data="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/Tolvarine"
-kept_state=$(ls -A "$local_app_data" 2>/dev/null || true)
+kept_before=$(cat "$local_app_data/bt-address" 2>/dev/null || true)
 # The uninstaller copies itself away and runs from there, so the files go a moment after it returns.
 wine "$installed/uninstall.exe" /S >"$work/uninstall.out" 2>&1 || fail "the uninstaller exited with $?"
 for _ in $(seq 300); do
@@ -393,13 +446,49 @@ done
 [ ! -e "$installed" ] || fail "the uninstaller left $(ls "$installed" | tr '\n' ' ')"
 [ ! -e "$shortcut" ] || fail "the uninstaller left the Start-menu shortcut"
 wine reg query "$uninstall_key" >"$work/uninstall-key-after.out" 2>&1 && fail "the uninstaller left its registry key"
-# The state folder goes when it is empty; what it holds (the address kept from the update cut above) is the
-# user's and stays.
-if [ -n "$kept_state" ]; then
-  [ "$(ls -A "$local_app_data" 2>/dev/null)" = "$kept_state" ] || fail "the uninstaller removed the user's state"
+# The state folder goes when nothing of the user's is left in it (the lock file beside the kept address is
+# the program's own); the address kept from the update cut above is the user's and stays.
+if [ -n "$kept_before" ]; then
+  [ "$(cat "$local_app_data/bt-address" 2>/dev/null)" = "$kept_before" ] || fail "the uninstaller removed the user's state"
 else
-  [ ! -e "$local_app_data" ] || fail "the uninstaller left the empty state folder $local_app_data"
+  [ ! -e "$local_app_data" ] || fail "the uninstaller left the state folder $local_app_data: $(ls -A "$local_app_data")"
 fi
+
+echo "-- the installer for the current user alone, without root's rights"
+# Into the user's own programs folder, with the uninstall entry under HKCU; wine shows no other user's
+# view of it (docs/windows.md).
+user_programs="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/Programs/Tolvarine Utility"
+user_menu="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
+user_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tolvarine Utility'
+wineserver -k || true
+wineserver -w
+"${no_rights[@]}" wineserver -p
+"${no_rights[@]}" wine "$setup" /S /CurrentUser >"$work/user-setup.out" 2>&1 || fail "the install for the current user exited with $?"
+for file in tolvarine.exe tolvarine-cli.exe uninstall.exe; do
+  [ -f "$user_programs/$file" ] || fail "the install for the current user did not install $file"
+done
+[ ! -e "$installed" ] || fail "the install for the current user went under Program Files"
+for link in "Tolvarine Utility.lnk" "Tolvarine Utility command line.lnk"; do
+  [ -f "$user_menu/$link" ] || fail "the install for the current user made no Start-menu shortcut $link"
+done
+"${no_rights[@]}" wine reg query "$user_key" /v UninstallString >"$work/user-key.out" 2>&1 || true
+grep -qF '/CurrentUser' "$work/user-key.out" || fail "the current user's installed programs' list lacks the install"
+wine reg query "$uninstall_key" >"$work/user-machine-key.out" 2>&1 && fail "the install for the current user wrote under HKLM"
+# The command prompt's shortcut runs cmd /K with a command that finds tolvarine-cli; here it runs to its end.
+prompt_command=$(strings -el "$user_menu/Tolvarine Utility command line.lnk" | sed -n 's|^.*/K ||p' | head -n 1)
+(cd "$work" && "${no_rights[@]}" wine cmd /c "$prompt_command" >"$work/user-prompt.out" 2>&1) || true
+lines "$work/user-prompt.out" | grep -qF "tolvarine-cli: the commands of the Tolvarine Utility" ||
+  fail "the command prompt's shortcut does not run tolvarine-cli: $prompt_command"
+"${no_rights[@]}" wine "$user_programs/uninstall.exe" /CurrentUser /S >"$work/user-uninstall.out" 2>&1 ||
+  fail "the current user's uninstaller exited with $?"
+for _ in $(seq 300); do
+  [ -e "$user_programs" ] || break
+  sleep 0.1
+done
+[ ! -e "$user_programs" ] || fail "the current user's uninstaller left $(ls "$user_programs" | tr '\n' ' ')"
+[ ! -e "$user_menu/Tolvarine Utility command line.lnk" ] || fail "the current user's uninstaller left a shortcut"
+"${no_rights[@]}" wine reg query "$user_key" >"$work/user-key-after.out" 2>&1 &&
+  fail "the current user's uninstaller left its registry key"
 
 if ((failures)); then
   echo "The Windows programs: $failures check(s) failed; the outputs:"

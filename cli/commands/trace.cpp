@@ -6,9 +6,11 @@
 #include <charconv>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "cli/commands/commands.h"
 #include "cli/exit_codes.h"
@@ -16,6 +18,7 @@
 #include "cli/terminal.h"
 #include "link/device_session.h"
 #include "platform/clock.h"
+#include "platform/utf8_path.h"
 #include "trace/debug_trace_command.h"
 #include "trace/trace_capture_dialog.h"
 #include "trace/trace_ids.h"
@@ -27,6 +30,13 @@ namespace {
 
 // How often the wait looks at the time and at Ctrl-C.
 constexpr std::chrono::milliseconds kPoll{100};
+
+// A script reading the report finds the file wherever it runs from.
+std::string FullPath(const std::string& file) {
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(platform::PathFromUtf8(file), error);
+  return error ? file : platform::Utf8FromPath(full);
+}
 
 class TraceCommand final : public Command {
  public:
@@ -98,7 +108,8 @@ class TraceCommand final : public Command {
       followed.End();
     });
     const TraceResult result = OnDebugTrace(context.session, context.host, destination);
-    context.report["trace"] = {{"file", file_}, {"capturing", result.captured}, {"bytes", result.bytes}};
+    context.report["trace"] = {
+        {"file", FullPath(result.file)}, {"capturing", result.captured}, {"bytes", result.bytes}};
     // The log has said the rest: a port that did not open, a file that could not be made.
     return result.captured ? kExitSuccess : kExitFailed;
   }

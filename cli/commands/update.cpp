@@ -78,7 +78,8 @@ class UpdateCommand final : public Command {
       static_cast<void>(dialog.PressOk());
     });
 
-    UpdateProgress progress(context.err, context.session.Clock());
+    const LineRedrawMode redraw_mode;
+    UpdateProgress progress(context.err, context.session.Clock(), redraw_mode.Redraw());
     if (IsTerminal(StandardStream::Error)) {
       context.session.Progress().ListenToBlocksWritten(
           [&progress](int done, int total) { progress.Report(done, total); });
@@ -87,6 +88,7 @@ class UpdateCommand final : public Command {
     const UpdateResult result = OnUpdateFirmware(context.session, context.host, context.image,
                                                  {.kept_address = &context.kept_address, .stop = &stop});
     context.session.Progress().ListenToBlocksWritten(nullptr);
+    progress.Finish();
 
     if (result.outcome == UpdateOutcome::Cancelled) {
       context.err << "tolvarine-cli update: cancelled before the erase; the box keeps its firmware"

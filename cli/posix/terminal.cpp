@@ -26,6 +26,9 @@ bool IsTerminal(StandardStream stream) {
   return ::isatty(stream == StandardStream::Input ? STDIN_FILENO : STDERR_FILENO) == 1;
 }
 
+// Every terminal the program meets on these systems takes the escape sequences.
+LineRedrawMode::LineRedrawMode() = default;
+
 bool LineEntered(bool terminal, std::chrono::milliseconds wait) {
   pollfd input{.fd = STDIN_FILENO, .events = POLLIN, .revents = 0};
   if (::poll(terminal ? &input : nullptr, terminal ? 1 : 0, static_cast<int>(wait.count())) <= 0) {

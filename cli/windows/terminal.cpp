@@ -49,6 +49,23 @@ bool IsTerminal(StandardStream stream) {
   return ::GetConsoleMode(StandardHandle(stream), &mode) != 0;
 }
 
+LineRedrawMode::LineRedrawMode() {
+  const HANDLE error = StandardHandle(StandardStream::Error);
+  DWORD mode = 0;
+  if (::GetConsoleMode(error, &mode) == 0) {
+    return;
+  }
+  if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) {
+    return;
+  }
+  // Consoles before Windows 10 refuse the mode; they show the sequences as text, so they get none.
+  if (::SetConsoleMode(error, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0) {
+    redraw_ = LineRedraw::CarriageReturn;
+    return;
+  }
+  put_back_ = [error, mode] { ::SetConsoleMode(error, mode); };
+}
+
 bool LineEntered(bool terminal, std::chrono::milliseconds wait) {
   const ULONGLONG end = ::GetTickCount64() + static_cast<ULONGLONG>(wait.count());
   if (!terminal) {

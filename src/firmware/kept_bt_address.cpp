@@ -4,10 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 namespace tolvarine {
 namespace {
@@ -89,21 +87,37 @@ std::optional<KeptBtAddress::Entry> FromLine(std::string_view line) {
   return entry;
 }
 
+std::vector<KeptBtAddress::Entry> EntriesIn(const std::string& text) {
+  std::vector<KeptBtAddress::Entry> entries;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    std::string_view line = std::string_view(text).substr(at, end - at);
+    // A file that went through a Windows editor ends its lines with CR LF.
+    if (line.ends_with('\r')) {
+      line.remove_suffix(1);
+    }
+    if (const std::optional<KeptBtAddress::Entry> entry = FromLine(line)) {
+      entries.push_back(*entry);
+    }
+    at = end + 1;
+  }
+  return entries;
+}
+
+std::string TextOf(const std::vector<KeptBtAddress::Entry>& entries) {
+  std::string text;
+  for (const KeptBtAddress::Entry& entry : entries) {
+    text += ToLine(entry);
+    text += '\n';
+  }
+  return text;
+}
+
 }  // namespace
 
 std::vector<KeptBtAddress::Entry> KeptBtAddress::Entries() const {
-  std::vector<Entry> entries;
-  if (!directory_) {
-    return entries;
-  }
-  std::ifstream in(*directory_ / kFileName);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (const std::optional<Entry> entry = FromLine(line)) {
-      entries.push_back(*entry);
-    }
-  }
-  return entries;
+  return Usable() ? EntriesIn(files_->Read(File())) : std::vector<Entry>{};
 }
 
 std::optional<BtAddressBytes> KeptBtAddress::FindFor(const BoxIdentity& box, bool shows_cut_update) const {
@@ -125,55 +139,35 @@ std::optional<BtAddressBytes> KeptBtAddress::FindFor(const BoxIdentity& box, boo
 }
 
 void KeptBtAddress::Keep(const BtAddressBytes& address, const BoxIdentity& box) const {
-  if (!directory_) {
+  if (!Usable()) {
     return;
   }
-  std::vector<Entry> entries = Entries();
-  std::erase_if(entries, [&](const Entry& entry) {
-    return entry.address == address || CompareBoxes(entry.box, box) == SameBox::Yes;
+  files_->Update(File(), [&](const std::string& text) -> std::optional<std::string> {
+    std::vector<Entry> entries = EntriesIn(text);
+    std::erase_if(entries, [&](const Entry& entry) {
+      return box.Empty() || entry.box.Empty() || entry.address == address ||
+             CompareBoxes(entry.box, box) == SameBox::Yes;
+    });
+    entries.push_back({.address = address, .box = box});
+    if (entries.size() > kMostEntries) {
+      entries.erase(entries.begin(), entries.end() - static_cast<std::ptrdiff_t>(kMostEntries));
+    }
+    return TextOf(entries);
   });
-  entries.push_back({.address = address, .box = box});
-  if (entries.size() > kMostEntries) {
-    entries.erase(entries.begin(), entries.end() - static_cast<std::ptrdiff_t>(kMostEntries));
-  }
-  Write(entries);
 }
 
 void KeptBtAddress::Forget(const BtAddressBytes& address, const BoxIdentity& box) const {
-  if (!directory_) {
+  if (!Usable()) {
     return;
   }
-  std::vector<Entry> entries = Entries();
-  const std::size_t removed = std::erase_if(entries, [&](const Entry& entry) {
-    return entry.address == address || CompareBoxes(entry.box, box) == SameBox::Yes;
+  files_->Update(File(), [&](const std::string& text) -> std::optional<std::string> {
+    std::vector<Entry> entries = EntriesIn(text);
+    const std::size_t removed = std::erase_if(entries, [&](const Entry& entry) {
+      return entry.address == address || CompareBoxes(entry.box, box) == SameBox::Yes;
+    });
+    // No entries left: the file goes.
+    return removed == 0 ? std::nullopt : std::optional(TextOf(entries));
   });
-  if (removed == 0) {
-    return;
-  }
-  if (entries.empty()) {
-    std::error_code error;
-    std::filesystem::remove(*directory_ / kFileName, error);
-    return;
-  }
-  Write(entries);
-}
-
-void KeptBtAddress::Write(const std::vector<Entry>& entries) const {
-  std::error_code error;
-  std::filesystem::create_directories(*directory_, error);
-  // Written aside and renamed into place, so that a cut in the middle never leaves half an address.
-  const std::filesystem::path written = *directory_ / (std::string(kFileName) + ".new");
-  {
-    std::ofstream out(written, std::ios::trunc);
-    for (const Entry& entry : entries) {
-      out << ToLine(entry) << '\n';
-    }
-    if (!out.flush()) {
-      std::filesystem::remove(written, error);
-      return;
-    }
-  }
-  std::filesystem::rename(written, *directory_ / kFileName, error);
 }
 
 }  // namespace tolvarine

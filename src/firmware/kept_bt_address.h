@@ -6,14 +6,18 @@
 
 #include "firmware/bt_info_record.h"
 #include "link/box_identity.h"
+#include "platform/shared_text_files.h"
 
 namespace tolvarine {
 
 // The Bluetooth addresses of boxes, kept on the user's machine from just before an update erases a box's
 // flash until that box's update has succeeded. An update cut between the erase and the record's write leaves
 // no copy on the box; the next update of that box, in this run or a later one, takes the address from here.
-// Each address is kept with what identified its box, and goes to no other box. Without a directory it keeps
-// nothing. Failures to keep or forget are silent: the update goes on, as it did before it kept.
+// Each address is kept with what identified its box, and goes to no other box. An address whose box nothing
+// identified is kept alone: boxes that cannot be told apart would otherwise take each other's. The desktop
+// program and the command line, and any number of each, share the file: every change holds its lock from the
+// read to the write. Without a directory or files it keeps nothing. Failures to keep or forget are silent:
+// the update goes on, as it did before it kept.
 class KeptBtAddress {
  public:
   static constexpr const char* kFileName = "bt-address";
@@ -24,7 +28,8 @@ class KeptBtAddress {
     friend bool operator==(const Entry&, const Entry&) = default;
   };
 
-  explicit KeptBtAddress(std::optional<std::filesystem::path> directory) : directory_(std::move(directory)) {}
+  KeptBtAddress(std::optional<std::filesystem::path> directory, const platform::SharedTextFiles* files)
+      : directory_(std::move(directory)), files_(files) {}
 
   // The entries kept, oldest first; damaged lines are left out.
   [[nodiscard]] std::vector<Entry> Entries() const;
@@ -32,15 +37,19 @@ class KeptBtAddress {
   // cut update leaves (no firmware answering, no record), the latest one whose box cannot be told apart
   // from it. Never one of a box known to be another.
   [[nodiscard]] std::optional<BtAddressBytes> FindFor(const BoxIdentity& box, bool shows_cut_update) const;
-  // Keeps the address for the box, in place of what was kept for that box or under that address.
+  // Keeps the address for the box, in place of what was kept for that box or under that address; for a box
+  // nothing identifies, in place of everything kept, and for one identified, in place of an address kept
+  // for such a box.
   void Keep(const BtAddressBytes& address, const BoxIdentity& box) const;
   // The box holds its record again: forgets its entry (the address, and anything kept for that box).
   void Forget(const BtAddressBytes& address, const BoxIdentity& box) const;
 
  private:
-  void Write(const std::vector<Entry>& entries) const;
+  [[nodiscard]] bool Usable() const { return directory_ && files_ != nullptr; }
+  [[nodiscard]] std::filesystem::path File() const { return *directory_ / kFileName; }
 
   std::optional<std::filesystem::path> directory_;
+  const platform::SharedTextFiles* files_;
 };
 
 }  // namespace tolvarine

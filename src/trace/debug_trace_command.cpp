@@ -36,6 +36,7 @@ TraceResult OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const Tra
 
   TraceCaptureDialog dialog(host);
   dialog.StorePort(session.Link().OpenPortOrNull());
+  dialog.StoreLog(&log);
   dialog.StoreDestination(destination.file, destination.tap, destination.fallback_folder);
   dialog.DoModal();
   // Normally done by the dialog's own stop; a modal run that came back any other way must not leave the
@@ -44,9 +45,6 @@ TraceResult OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const Tra
 
   session.Channel().SendReportingFailure(DeviceCommand::DebugOff);
   session.Link().ClosePort();
-  if (dialog.FileMoved()) {
-    log.Print(" Trace file: %s", dialog.FilePath().c_str());
-  }
   log.Print(" Log %lld bytes of Trace", static_cast<long long>(dialog.CapturedCount()));
   log.Print(" ");
   return {.captured = dialog.FileOpened(), .file = dialog.FilePath(), .bytes = dialog.CapturedCount()};

@@ -30,7 +30,8 @@ struct TraceDestination {
 // capture dialog.
 struct TraceResult {
   bool captured = false;   // the port opened and the capture dialog opened its file
-  std::string file;        // the file the capture went into (the fallback folder's, when it moved there)
+  std::string file;        // the file the capture went into (UTF-8; the fallback folder's full path when
+                           // it moved there)
   std::int64_t bytes = 0;  // the box's bytes in it, banner not counted
 };
 

@@ -5,7 +5,9 @@
 
 #include "link/device_command.h"
 #include "link/serial_link.h"
+#include "log/message_log.h"
 #include "platform/serial_port.h"
+#include "platform/utf8_path.h"
 #include "trace/trace_ids.h"
 #include "trace/trace_template.h"
 
@@ -39,7 +41,7 @@ bool TraceCaptureDialog::OnInitDialog() {
   }
   capture_ = {.port = port_, .file = nullptr, .count = 0, .tap = &tap_};
   log_count_ = 0;
-  file_opened_ = file_.Create(path_) || CreateInFallbackFolder();
+  file_opened_ = file_.Create(platform::PathFromUtf8(path_)) || CreateInFallbackFolder();
   if (!file_opened_) {
     ShowMessage(kCannotOpenText);
     return true;
@@ -60,12 +62,16 @@ bool TraceCaptureDialog::CreateInFallbackFolder() {
   if (!fallback_folder_) {
     return false;
   }
-  const std::string fallback = (*fallback_folder_ / TraceFile::kName).string();
+  const std::filesystem::path fallback = *fallback_folder_ / TraceFile::kName;
   if (!file_.Create(fallback)) {
     return false;
   }
-  path_ = fallback;
+  path_ = platform::Utf8FromPath(fallback);
   file_moved_ = true;
+  // Said now rather than when the capture ends: a capture may run for hours, and its file is read meanwhile.
+  if (log_ != nullptr) {
+    log_->Print(" Trace file: %s", path_.c_str());
+  }
   return true;
 }
 

@@ -13,6 +13,8 @@
 
 namespace tolvarine {
 
+class MessageLog;
+
 namespace platform {
 class SerialPort;
 }
@@ -33,9 +35,12 @@ class TraceCaptureDialog : public ui::Dialog {
 
   // The port to capture from; null opens the file but reads nothing.
   void StorePort(platform::SerialPort* port) { port_ = port; }
+  // Where the dialog says, as the capture starts, that the file went to the fallback folder (the dialog's
+  // own text names the usual file); null says it nowhere.
+  void StoreLog(MessageLog* log) { log_ = log; }
   // Where the capture goes instead of "Tolvarine.trace" in the current directory, who watches it live
   // (called on the reader thread), and the folder that takes the usual file when `path` cannot be created.
-  // The dialog's text names the usual file all the same.
+  // The dialog's text names the usual file all the same. Paths are UTF-8.
   void StoreDestination(std::string path, CaptureTap tap,
                         std::optional<std::filesystem::path> fallback_folder = std::nullopt) {
     path_ = std::move(path);
@@ -73,6 +78,7 @@ class TraceCaptureDialog : public ui::Dialog {
   CaptureBlock capture_;
   std::int64_t log_count_ = 0;
   platform::SerialPort* port_ = nullptr;
+  MessageLog* log_ = nullptr;
   std::string path_ = TraceFile::kName;
   std::optional<std::filesystem::path> fallback_folder_;
   bool file_moved_ = false;

@@ -2,31 +2,29 @@
 
 namespace tolvarine {
 
-bool TraceFile::Create(const std::string& path) {
+bool TraceFile::Create(const std::filesystem::path& path) {
   Close();
   // Binary: a line feed the box sends must not grow a carriage return on its way to the disk.
-  stream_ = std::fopen(path.c_str(), "wb");
-  return stream_ != nullptr;
+  return buffer_.open(path.c_str(), std::ios::out | std::ios::binary | std::ios::trunc) != nullptr;
 }
 
 void TraceFile::WriteBanner() {
-  if (stream_ != nullptr) {
-    std::fwrite(kBanner.data(), 1, kBanner.size(), stream_);
+  if (IsOpen()) {
+    buffer_.sputn(kBanner.data(), static_cast<std::streamsize>(kBanner.size()));
   }
 }
 
 std::size_t TraceFile::Append(std::span<const std::uint8_t> bytes) {
-  if (stream_ == nullptr || bytes.empty()) {
+  if (!IsOpen() || bytes.empty()) {
     return 0;
   }
-  return std::fwrite(bytes.data(), 1, bytes.size(), stream_);
+  const std::streamsize taken =
+      buffer_.sputn(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return taken > 0 ? static_cast<std::size_t>(taken) : 0;
 }
 
 void TraceFile::Close() {
-  if (stream_ != nullptr) {
-    std::fclose(stream_);
-    stream_ = nullptr;
-  }
+  buffer_.close();
 }
 
 }  // namespace tolvarine

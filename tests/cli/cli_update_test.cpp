@@ -79,5 +79,32 @@ TEST(CliUpdateProgress, RewritesItsLineWithRateAndTimeLeft) {
             " Writing flash: 0 of 253 blocks\x1b[K\n");
 }
 
+TEST(CliUpdateProgress, WithoutEscapeSequencesRedrawsOneLineWithCarriageReturns) {
+  sim::VirtualClock clock;
+  std::ostringstream out;
+  UpdateProgress progress(out, clock, LineRedraw::CarriageReturn);
+  progress.Report(0, 102);
+  clock.Sleep(std::chrono::milliseconds(100));
+  progress.Report(1, 102);
+  progress.Report(2, 102);  // a line shorter than the one before it
+  progress.Report(0, 102);  // a later pass, after one cut short, starts a line of its own
+  progress.Finish();
+  EXPECT_EQ(out.str(),
+            "\r Writing flash: 0 of 102 blocks"
+            "\r Writing flash: 1 of 102 blocks, 41.0 kB/s, 10 s left"
+            "\r Writing flash: 2 of 102 blocks, 81.9 kB/s, 5 s left \n"
+            "\r Writing flash: 0 of 102 blocks\n");
+}
+
+TEST(CliUpdateProgress, WithoutEscapeSequencesTheLastBlockEndsTheLine) {
+  sim::VirtualClock clock;
+  std::ostringstream out;
+  UpdateProgress progress(out, clock, LineRedraw::CarriageReturn);
+  progress.Report(0, 1);
+  progress.Report(1, 1);
+  progress.Finish();  // nothing left open
+  EXPECT_EQ(out.str(), "\r Writing flash: 0 of 1 blocks\r Writing flash: 1 of 1 blocks\n");
+}
+
 }  // namespace
 }  // namespace tolvarine::cli

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/exit_codes.h"
+#include "platform/utf8_path.h"
 #include "support/cli_fixture.h"
 #include "support/temporary_directory.h"
 
@@ -32,9 +33,12 @@ class SettingsBackup : public test_support::CliOnSimulatedBox {
     return values;
   }
 
-  [[nodiscard]] std::string File(const std::string& name) const { return (scratch_.Path() / name).string(); }
+  // The file's UTF-8 name, as the command line takes it.
+  [[nodiscard]] std::string File(const std::string& name) const {
+    return platform::Utf8FromPath(scratch_.Path() / platform::PathFromUtf8(name));
+  }
   void Write(const std::string& name, const std::string& text) const {
-    std::ofstream(File(name), std::ios::binary) << text;
+    std::ofstream(platform::PathFromUtf8(File(name)), std::ios::binary) << text;
   }
 
   test_support::TemporaryDirectory scratch_;
@@ -44,10 +48,11 @@ TEST_F(SettingsBackup, SaveChangeLoadRestoresTheBoxExactly) {
   sim_.box.Settings().SetValue(3, 0);    // echo cancel off: its depth list is disabled while it is
   sim_.box.Settings().SetValue(14, -2);  // a speaker volume the list cannot show
   const std::map<int, std::int32_t> before = Stored();
-  const std::string backup = File("box.json");
+  // A name outside any one ANSI code page: Windows must get it as wide text.
+  const std::string backup = File("\u8a2d\u5b9a \u043a\u043e\u0440\u043e\u0431\u043a\u0430.json");
 
   ASSERT_EQ(Run({"settings", "--save", backup}), kExitSuccess) << err_.str();
-  const nlohmann::json saved = nlohmann::json::parse(std::ifstream(backup));
+  const nlohmann::json saved = nlohmann::json::parse(std::ifstream(platform::PathFromUtf8(backup)));
   EXPECT_EQ(saved["firmware_version"], "600");
   EXPECT_EQ(saved["settings"]["callerid"], 1);
   EXPECT_FALSE(saved["settings"].contains("spk_vol_index"));  // nothing to restore

@@ -13,6 +13,7 @@
 #include "firmware/kept_bt_address.h"
 #include "firmware/update_fixture.h"
 #include "link/device_search.h"
+#include "support/system_parts.h"
 #include "support/temporary_directory.h"
 
 namespace tolvarine {
@@ -93,7 +94,7 @@ TEST(UnknownVersion, LooksForTheRecordAtTheCurrentAddressThenTheLegacyOne) {
 class KeptAddress : public ::testing::Test {
  protected:
   test_support::TemporaryDirectory state_;
-  KeptBtAddress kept_{state_.Path()};
+  KeptBtAddress kept_{state_.Path(), &test_support::SystemTextFiles()};
   UpdateServices services_{.kept_address = &kept_};
 };
 
@@ -166,7 +167,7 @@ TEST_F(KeptAddress, StaysWithTheBoxItWasReadFrom) {
   for (const bool serial_numbers : {true, false}) {
     SCOPED_TRACE(serial_numbers ? "boxes with serial numbers" : "ports that tell nothing of the box");
     const test_support::TemporaryDirectory state;
-    const KeptBtAddress kept(state.Path());
+    const KeptBtAddress kept(state.Path(), &test_support::SystemTextFiles());
     UpdateFixture f;
     sim::Box& box_b =
         f.sim.driver.AttachBox(kPortOfB, {.bt_record = sim::BtRecordPlace::None, .bt_address = kAddressOfB});

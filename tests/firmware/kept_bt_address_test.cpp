@@ -7,11 +7,13 @@
 #include <sstream>
 #include <string>
 
+#include "support/system_parts.h"
 #include "support/temporary_directory.h"
 
 namespace tolvarine {
 namespace {
 
+using test_support::SystemTextFiles;
 using test_support::TemporaryDirectory;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -33,26 +35,27 @@ std::string FileText(const std::filesystem::path& state) {
 TEST(KeptBtAddress, KeepsEachBoxsAddressUntilThatBoxIsForgottenAcrossObjects) {
   const TemporaryDirectory home;
   const std::filesystem::path state = home.Path() / "state" / "tolvarine";
-  KeptBtAddress(state).Keep(kAddressOfA, kBoxA);
-  KeptBtAddress(state).Keep(kAddressOfB, kBoxB);
+  KeptBtAddress(state, &SystemTextFiles()).Keep(kAddressOfA, kBoxA);
+  KeptBtAddress(state, &SystemTextFiles()).Keep(kAddressOfB, kBoxB);
   // A later program run: another object over the same directory.
-  EXPECT_EQ(KeptBtAddress(state).FindFor(kBoxA, false), kAddressOfA);
-  EXPECT_EQ(KeptBtAddress(state).FindFor(kBoxB, true), kAddressOfB);
+  EXPECT_EQ(KeptBtAddress(state, &SystemTextFiles()).FindFor(kBoxA, false), kAddressOfA);
+  EXPECT_EQ(KeptBtAddress(state, &SystemTextFiles()).FindFor(kBoxB, true), kAddressOfB);
   EXPECT_EQ(FileText(state),
             "3C05000B0406\tserial=A1B2C3\tport=/dev/serial/by-id/usb-Tolvarine_A1B2C3\n"
             "770E000B0406\tserial=Z9Y8X7\tport=/dev/serial/by-id/usb-Tolvarine_Z9Y8X7\n");
 
   // Keeping again for a box replaces its entry.
   const BtAddressBytes other{0x11, 0x22, 0x33, 0x44, 0x55, 0x66};
-  KeptBtAddress(state).Keep(other, kBoxA);
-  EXPECT_THAT(KeptBtAddress(state).Entries(), ElementsAre(Entry{kAddressOfB, kBoxB}, Entry{other, kBoxA}));
+  KeptBtAddress(state, &SystemTextFiles()).Keep(other, kBoxA);
+  EXPECT_THAT(KeptBtAddress(state, &SystemTextFiles()).Entries(),
+              ElementsAre(Entry{kAddressOfB, kBoxB}, Entry{other, kBoxA}));
 
-  KeptBtAddress(state).Forget(other, kBoxA);
-  EXPECT_EQ(KeptBtAddress(state).FindFor(kBoxA, true), std::nullopt);
-  EXPECT_EQ(KeptBtAddress(state).FindFor(kBoxB, false), kAddressOfB);
-  KeptBtAddress(state).Forget(kAddressOfB, kBoxB);
+  KeptBtAddress(state, &SystemTextFiles()).Forget(other, kBoxA);
+  EXPECT_EQ(KeptBtAddress(state, &SystemTextFiles()).FindFor(kBoxA, true), std::nullopt);
+  EXPECT_EQ(KeptBtAddress(state, &SystemTextFiles()).FindFor(kBoxB, false), kAddressOfB);
+  KeptBtAddress(state, &SystemTextFiles()).Forget(kAddressOfB, kBoxB);
   EXPECT_FALSE(std::filesystem::exists(state / KeptBtAddress::kFileName));
-  KeptBtAddress(state).Forget(kAddressOfB, kBoxB);  // nothing left to forget is no error
+  KeptBtAddress(state, &SystemTextFiles()).Forget(kAddressOfB, kBoxB);  // nothing left to forget is no error
 }
 
 // Whose address a box may take: its own, never one of a box known to be another; where the two cannot be
@@ -83,16 +86,31 @@ TEST(KeptBtAddress, GoesOnlyToItsOwnBoxOrToOneThatCannotBeToldApartAndLostItsFir
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const TemporaryDirectory state;
-    const KeptBtAddress kept(state.Path());
+    const KeptBtAddress kept(state.Path(), &SystemTextFiles());
     kept.Keep(kAddressOfA, c.kept_for);
     EXPECT_EQ(kept.FindFor(c.asking, c.shows_cut_update), c.found);
   }
 }
 
+// Boxes that nothing tells apart would take each other's addresses (two cut in turn could swap theirs): the
+// address of such a box is kept alone, as one address was kept before boxes were told apart.
+TEST(KeptBtAddress, AnAddressWhoseBoxNothingIdentifiesIsKeptAlone) {
+  const TemporaryDirectory state;
+  const KeptBtAddress kept(state.Path(), &SystemTextFiles());
+  const BtAddressBytes third{0x01, 0x02, 0x00, 0x0B, 0x04, 0x06};
+  kept.Keep(kAddressOfA, kBoxA);
+  kept.Keep(kAddressOfB, kUntold);
+  EXPECT_THAT(kept.Entries(), ElementsAre(Entry{kAddressOfB, kUntold}));
+  kept.Keep(third, kUntold);
+  EXPECT_THAT(kept.Entries(), ElementsAre(Entry{third, kUntold}));
+  kept.Keep(kAddressOfA, kBoxA);
+  EXPECT_THAT(kept.Entries(), ElementsAre(Entry{kAddressOfA, kBoxA}));
+}
+
 TEST(KeptBtAddress, AFileOfAnEarlierVersionIsAnAddressWhoseBoxCannotBeTold) {
   const TemporaryDirectory state;
   std::ofstream(state.Path() / KeptBtAddress::kFileName) << "3C05000B0406\n";
-  const KeptBtAddress kept(state.Path());
+  const KeptBtAddress kept(state.Path(), &SystemTextFiles());
   EXPECT_THAT(kept.Entries(), ElementsAre(Entry{kAddressOfA, kUntold}));
   EXPECT_EQ(kept.FindFor(kBoxB, false), std::nullopt);
   EXPECT_EQ(kept.FindFor(kBoxB, true), kAddressOfA);
@@ -101,10 +119,15 @@ TEST(KeptBtAddress, AFileOfAnEarlierVersionIsAnAddressWhoseBoxCannotBeTold) {
       << "3C05000B0406\tserial=A1B2C3\tkept-at=2026-12-14\n";
   EXPECT_THAT(kept.Entries(),
               ElementsAre(Entry{kAddressOfA, {.serial_number = "A1B2C3", .stable_name = {}}}));
+  // A file saved by a Windows editor, its lines ended by CR LF.
+  std::ofstream(state.Path() / KeptBtAddress::kFileName, std::ios::binary)
+      << "3C05000B0406\tserial=A1B2C3\r\n770E000B0406\r\n";
+  EXPECT_THAT(kept.Entries(), ElementsAre(Entry{kAddressOfA, {.serial_number = "A1B2C3", .stable_name = {}}},
+                                          Entry{kAddressOfB, kUntold}));
 }
 
 TEST(KeptBtAddress, WithoutADirectoryKeepsNothing) {
-  const KeptBtAddress nowhere(std::nullopt);
+  const KeptBtAddress nowhere(std::nullopt, &SystemTextFiles());
   nowhere.Keep(kAddressOfA, kBoxA);
   EXPECT_THAT(nowhere.Entries(), IsEmpty());
   EXPECT_EQ(nowhere.FindFor(kBoxA, true), std::nullopt);
@@ -117,18 +140,18 @@ TEST(KeptBtAddress, DamagedLinesKeepNoAddress) {
                                     "3C05000B0406serial=A1B2C3\n"}) {
     SCOPED_TRACE(content);
     std::ofstream(state.Path() / KeptBtAddress::kFileName, std::ios::trunc) << content;
-    EXPECT_THAT(KeptBtAddress(state.Path()).Entries(), IsEmpty());
+    EXPECT_THAT(KeptBtAddress(state.Path(), &SystemTextFiles()).Entries(), IsEmpty());
   }
   // A damaged line costs only its own entry.
   std::ofstream(state.Path() / KeptBtAddress::kFileName, std::ios::trunc)
       << "3C05000B04G6\n770E000B0406\tserial=Z9Y8X7\n";
-  EXPECT_EQ(KeptBtAddress(state.Path()).FindFor(kBoxB, false), kAddressOfB);
+  EXPECT_EQ(KeptBtAddress(state.Path(), &SystemTextFiles()).FindFor(kBoxB, false), kAddressOfB);
 }
 
 TEST(KeptBtAddress, ADirectoryThatCannotBeMadeKeepsNothingAndSaysNothing) {
   const TemporaryDirectory home;
   std::ofstream(home.Path() / "state") << "a file where the directory would go";
-  const KeptBtAddress blocked(home.Path() / "state" / "tolvarine");
+  const KeptBtAddress blocked(home.Path() / "state" / "tolvarine", &SystemTextFiles());
   blocked.Keep(kAddressOfA, kBoxA);
   EXPECT_THAT(blocked.Entries(), IsEmpty());
 }

@@ -19,6 +19,7 @@
 #include "log/message_log.h"
 #include "sim/sim_bench.h"
 #include "support/found_box.h"
+#include "support/system_parts.h"
 #include "support/temporary_directory.h"
 
 namespace tolvarine {
@@ -63,7 +64,7 @@ struct CutBench : test_support::FoundBox {
 
   CuttingDriver& cutting = static_cast<CuttingDriver&>(*layered_driver);
   test_support::TemporaryDirectory state;
-  KeptBtAddress kept_address{state.Path()};
+  KeptBtAddress kept_address{state.Path(), &test_support::SystemTextFiles()};
   UpdateServices services{.kept_address = &kept_address};
 };
 

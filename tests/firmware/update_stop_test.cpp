@@ -11,6 +11,7 @@
 #include "firmware/firmware_update.h"
 #include "firmware/kept_bt_address.h"
 #include "firmware/update_fixture.h"
+#include "support/system_parts.h"
 #include "support/temporary_directory.h"
 
 namespace tolvarine {
@@ -57,7 +58,7 @@ TEST(UpdateStop, BeforeTheEraseCancelsAndRestartsTheBoxIntoItsFirmware) {
 
 TEST(UpdateStop, AfterTheEraseStopsAtOnceAndTheNextUpdateRepairs) {
   const test_support::TemporaryDirectory state;
-  const KeptBtAddress kept(state.Path());
+  const KeptBtAddress kept(state.Path(), &test_support::SystemTextFiles());
   UpdateFixture f({.firmware_version = 0x150, .bt_record = sim::BtRecordPlace::Legacy});
   StopAfterFrames user(f, FrameKind::FlashWriteBlock, 10);
   EXPECT_EQ(

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/utf8_path.h"
 #include "sim/port_faults.h"
 #include "support/found_box.h"
 #include "support/temporary_directory.h"
@@ -233,20 +234,27 @@ TEST_F(DebugTrace, TraceFileThatCannotBeCreated) {
   EXPECT_TRUE(std::filesystem::is_directory(TraceFile::kName));
 }
 
-TEST_F(DebugTrace, AWorkingFolderThatWillNotTakeTheFileSendsItToTheUsersFolder) {
-  // As the install folder under Program Files is for a user without an administrator's rights.
+TEST_F(DebugTrace, AWorkingFolderThatWillNotTakeTheFileSendsItToTheUsersFolderAndSaysSoAtOnce) {
+  // As the install folder under Program Files is for a user without an administrator's rights, whose
+  // Documents folder may be named in any script.
   std::filesystem::create_directory(TraceFile::kName);
-  const std::filesystem::path users_folder = std::filesystem::absolute("documents");
+  const std::filesystem::path users_folder =
+      std::filesystem::absolute(platform::PathFromUtf8("\u042e\u0440\u0438\u0439 \u6587\u66f8"));
   std::filesystem::create_directory(users_folder);
-  const std::string moved = (users_folder / TraceFile::kName).string();
+  const std::filesystem::path moved = users_folder / TraceFile::kName;
+  const std::string moved_line = " Trace file: " + platform::Utf8FromPath(moved);
   auto& box = Box();
-  Run(LetRun(std::chrono::seconds(1)), {.fallback_folder = users_folder});
+  Run(
+      [&](HeadlessDialog& dialog) {
+        EXPECT_THAT(box.log.Lines(), Contains(moved_line)) << "while the capture runs";
+        LetRun(std::chrono::seconds(1))(dialog);
+      },
+      {.fallback_folder = users_folder});
 
   const std::size_t count = CheckedCount(ReadTraceFile(moved));
   EXPECT_GT(count, 0u);
   EXPECT_THAT(box.log.Lines(),
-              ElementsAreArray(
-                  Join({kClicked, {" Debug port opened.", " Trace file: " + moved, LogLine(count), " "}})));
+              ElementsAreArray(Join({kClicked, {" Debug port opened.", moved_line, LogLine(count), " "}})));
 }
 
 TEST_F(DebugTrace, AWritableWorkingFolderKeepsTheFileAndSaysNothingMore) {

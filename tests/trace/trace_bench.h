@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -20,7 +21,7 @@ namespace tolvarine::test_support {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline Bytes ReadTraceFile(const std::string& path = TraceFile::kName) {
+inline Bytes ReadTraceFile(const std::filesystem::path& path = TraceFile::kName) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

@@ -14,6 +14,5 @@ std::optional<BtAddressBytes> KeptBtAddress::FindFor(const BoxIdentity& /*box*/,
 }
 void KeptBtAddress::Keep(const BtAddressBytes& /*address*/, const BoxIdentity& /*box*/) const {}
 void KeptBtAddress::Forget(const BtAddressBytes& /*address*/, const BoxIdentity& /*box*/) const {}
-void KeptBtAddress::Write(const std::vector<Entry>& /*entries*/) const {}
 
 }  // namespace tolvarine

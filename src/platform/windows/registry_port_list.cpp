@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/windows/device_path.h"
+#include "platform/windows/port_device.h"
 #include "platform/windows/registry_port_name.h"
 #include "platform/windows/wide_text.h"
 
@@ -95,6 +96,7 @@ PortDetails RegistryPortList::Describe(const std::string& port_name) {
     if (value && value->port_name == port_name) {
       PortDetails details;
       details.device = value->device;
+      AddDeviceDetails(port_name, details);
       return details;
     }
   }
