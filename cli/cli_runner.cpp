@@ -18,6 +18,7 @@
 #include "device/device_check.h"
 #include "firmware/firmware_image.h"
 #include "firmware/kept_bt_address.h"
+#include "firmware/kept_text_file.h"
 #include "link/device_session.h"
 #include "log/message_log.h"
 #include "platform/single_port_registry.h"
@@ -75,8 +76,8 @@ int RunCommand(Command& command, const std::optional<std::string>& port,
     static_cast<void>(dialog.PressCancel());
   });
 
-  const KeptBtAddress kept_address(platform.state_directory != nullptr ? platform.state_directory->Path()
-                                                                       : std::nullopt);
+  const KeptBtAddress kept_address = KeptBtAddressInDirectory(
+      platform.state_directory != nullptr ? platform.state_directory->Path() : std::nullopt);
   const FirmwareImage& image = CarriedFirmwareImage();
   CheckDeviceResult check;
   if (command.WorksOnTheBox()) {

@@ -8,6 +8,7 @@
 #include "app/main_window.h"
 #include "firmware/firmware_image.h"
 #include "firmware/kept_bt_address.h"
+#include "firmware/kept_text_file.h"
 
 namespace tolvarine::gui {
 
@@ -21,7 +22,7 @@ class DesktopCommands final : public MainWindowCommands {
  public:
   DesktopCommands(MainWindow& main_window, std::optional<std::filesystem::path> state_directory,
                   std::optional<std::filesystem::path> user_folder)
-      : kept_address_(std::move(state_directory)),
+      : kept_address_(KeptBtAddressInDirectory(std::move(state_directory))),
         commands_(parts_.port_driver, parts_.registry, parts_.system_clock, main_window.Log(), main_window,
                   main_window.Host(), CarriedFirmwareImage(), &kept_address_, &main_window,
                   std::move(user_folder)) {}

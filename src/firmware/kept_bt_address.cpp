@@ -4,10 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 namespace tolvarine {
 namespace {
@@ -19,8 +17,6 @@ constexpr std::size_t kTextLength = 12;
 constexpr char kSeparator = '\t';
 constexpr std::string_view kSerialField = "serial=";
 constexpr std::string_view kPortField = "port=";
-// Boxes cut one after another without ever being updated again are not kept for ever.
-constexpr std::size_t kMostEntries = 16;
 
 std::string ToText(const BtAddressBytes& address) {
   std::string text;
@@ -93,15 +89,17 @@ std::optional<KeptBtAddress::Entry> FromLine(std::string_view line) {
 
 std::vector<KeptBtAddress::Entry> KeptBtAddress::Entries() const {
   std::vector<Entry> entries;
-  if (!directory_) {
+  if (!store_) {
     return entries;
   }
-  std::ifstream in(*directory_ / kFileName);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (const std::optional<Entry> entry = FromLine(line)) {
+  const std::string text = store_->Load();
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    if (const std::optional<Entry> entry = FromLine(rest.substr(0, end))) {
       entries.push_back(*entry);
     }
+    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
   }
   return entries;
 }
@@ -125,7 +123,7 @@ std::optional<BtAddressBytes> KeptBtAddress::FindFor(const BoxIdentity& box, boo
 }
 
 void KeptBtAddress::Keep(const BtAddressBytes& address, const BoxIdentity& box) const {
-  if (!directory_) {
+  if (!store_) {
     return;
   }
   std::vector<Entry> entries = Entries();
@@ -133,14 +131,14 @@ void KeptBtAddress::Keep(const BtAddressBytes& address, const BoxIdentity& box) 
     return entry.address == address || CompareBoxes(entry.box, box) == SameBox::Yes;
   });
   entries.push_back({.address = address, .box = box});
-  if (entries.size() > kMostEntries) {
-    entries.erase(entries.begin(), entries.end() - static_cast<std::ptrdiff_t>(kMostEntries));
+  if (entries.size() > most_entries_) {
+    entries.erase(entries.begin(), entries.end() - static_cast<std::ptrdiff_t>(most_entries_));
   }
   Write(entries);
 }
 
 void KeptBtAddress::Forget(const BtAddressBytes& address, const BoxIdentity& box) const {
-  if (!directory_) {
+  if (!store_) {
     return;
   }
   std::vector<Entry> entries = Entries();
@@ -150,30 +148,16 @@ void KeptBtAddress::Forget(const BtAddressBytes& address, const BoxIdentity& box
   if (removed == 0) {
     return;
   }
-  if (entries.empty()) {
-    std::error_code error;
-    std::filesystem::remove(*directory_ / kFileName, error);
-    return;
-  }
   Write(entries);
 }
 
 void KeptBtAddress::Write(const std::vector<Entry>& entries) const {
-  std::error_code error;
-  std::filesystem::create_directories(*directory_, error);
-  // Written aside and renamed into place, so that a cut in the middle never leaves half an address.
-  const std::filesystem::path written = *directory_ / (std::string(kFileName) + ".new");
-  {
-    std::ofstream out(written, std::ios::trunc);
-    for (const Entry& entry : entries) {
-      out << ToLine(entry) << '\n';
-    }
-    if (!out.flush()) {
-      std::filesystem::remove(written, error);
-      return;
-    }
+  std::string text;
+  for (const Entry& entry : entries) {
+    text += ToLine(entry);
+    text += '\n';
   }
-  std::filesystem::rename(written, *directory_ / kFileName, error);
+  store_->Store(text);
 }
 
 }  // namespace tolvarine

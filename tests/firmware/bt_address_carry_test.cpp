@@ -11,6 +11,7 @@
 #include "firmware/firmware_update.h"
 #include "firmware/flash_programming.h"
 #include "firmware/kept_bt_address.h"
+#include "firmware/kept_text_file.h"
 #include "firmware/update_fixture.h"
 #include "link/device_search.h"
 #include "support/temporary_directory.h"
@@ -93,7 +94,7 @@ TEST(UnknownVersion, LooksForTheRecordAtTheCurrentAddressThenTheLegacyOne) {
 class KeptAddress : public ::testing::Test {
  protected:
   test_support::TemporaryDirectory state_;
-  KeptBtAddress kept_{state_.Path()};
+  KeptBtAddress kept_ = KeptBtAddressInDirectory(state_.Path());
   UpdateServices services_{.kept_address = &kept_};
 };
 
@@ -166,7 +167,7 @@ TEST_F(KeptAddress, StaysWithTheBoxItWasReadFrom) {
   for (const bool serial_numbers : {true, false}) {
     SCOPED_TRACE(serial_numbers ? "boxes with serial numbers" : "ports that tell nothing of the box");
     const test_support::TemporaryDirectory state;
-    const KeptBtAddress kept(state.Path());
+    const KeptBtAddress kept = KeptBtAddressInDirectory(state.Path());
     UpdateFixture f;
     sim::Box& box_b =
         f.sim.driver.AttachBox(kPortOfB, {.bt_record = sim::BtRecordPlace::None, .bt_address = kAddressOfB});

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 
+#include "firmware/kept_text_file.h"
 #include "support/temporary_directory.h"
 
 namespace tolvarine {
@@ -33,26 +36,27 @@ std::string FileText(const std::filesystem::path& state) {
 TEST(KeptBtAddress, KeepsEachBoxsAddressUntilThatBoxIsForgottenAcrossObjects) {
   const TemporaryDirectory home;
   const std::filesystem::path state = home.Path() / "state" / "tolvarine";
-  KeptBtAddress(state).Keep(kAddressOfA, kBoxA);
-  KeptBtAddress(state).Keep(kAddressOfB, kBoxB);
+  KeptBtAddressInDirectory(state).Keep(kAddressOfA, kBoxA);
+  KeptBtAddressInDirectory(state).Keep(kAddressOfB, kBoxB);
   // A later program run: another object over the same directory.
-  EXPECT_EQ(KeptBtAddress(state).FindFor(kBoxA, false), kAddressOfA);
-  EXPECT_EQ(KeptBtAddress(state).FindFor(kBoxB, true), kAddressOfB);
+  EXPECT_EQ(KeptBtAddressInDirectory(state).FindFor(kBoxA, false), kAddressOfA);
+  EXPECT_EQ(KeptBtAddressInDirectory(state).FindFor(kBoxB, true), kAddressOfB);
   EXPECT_EQ(FileText(state),
             "3C05000B0406\tserial=A1B2C3\tport=/dev/serial/by-id/usb-Tolvarine_A1B2C3\n"
             "770E000B0406\tserial=Z9Y8X7\tport=/dev/serial/by-id/usb-Tolvarine_Z9Y8X7\n");
 
   // Keeping again for a box replaces its entry.
   const BtAddressBytes other{0x11, 0x22, 0x33, 0x44, 0x55, 0x66};
-  KeptBtAddress(state).Keep(other, kBoxA);
-  EXPECT_THAT(KeptBtAddress(state).Entries(), ElementsAre(Entry{kAddressOfB, kBoxB}, Entry{other, kBoxA}));
+  KeptBtAddressInDirectory(state).Keep(other, kBoxA);
+  EXPECT_THAT(KeptBtAddressInDirectory(state).Entries(),
+              ElementsAre(Entry{kAddressOfB, kBoxB}, Entry{other, kBoxA}));
 
-  KeptBtAddress(state).Forget(other, kBoxA);
-  EXPECT_EQ(KeptBtAddress(state).FindFor(kBoxA, true), std::nullopt);
-  EXPECT_EQ(KeptBtAddress(state).FindFor(kBoxB, false), kAddressOfB);
-  KeptBtAddress(state).Forget(kAddressOfB, kBoxB);
+  KeptBtAddressInDirectory(state).Forget(other, kBoxA);
+  EXPECT_EQ(KeptBtAddressInDirectory(state).FindFor(kBoxA, true), std::nullopt);
+  EXPECT_EQ(KeptBtAddressInDirectory(state).FindFor(kBoxB, false), kAddressOfB);
+  KeptBtAddressInDirectory(state).Forget(kAddressOfB, kBoxB);
   EXPECT_FALSE(std::filesystem::exists(state / KeptBtAddress::kFileName));
-  KeptBtAddress(state).Forget(kAddressOfB, kBoxB);  // nothing left to forget is no error
+  KeptBtAddressInDirectory(state).Forget(kAddressOfB, kBoxB);  // nothing left to forget is no error
 }
 
 // Whose address a box may take: its own, never one of a box known to be another; where the two cannot be
@@ -83,7 +87,7 @@ TEST(KeptBtAddress, GoesOnlyToItsOwnBoxOrToOneThatCannotBeToldApartAndLostItsFir
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const TemporaryDirectory state;
-    const KeptBtAddress kept(state.Path());
+    const KeptBtAddress kept = KeptBtAddressInDirectory(state.Path());
     kept.Keep(kAddressOfA, c.kept_for);
     EXPECT_EQ(kept.FindFor(c.asking, c.shows_cut_update), c.found);
   }
@@ -92,7 +96,7 @@ TEST(KeptBtAddress, GoesOnlyToItsOwnBoxOrToOneThatCannotBeToldApartAndLostItsFir
 TEST(KeptBtAddress, AFileOfAnEarlierVersionIsAnAddressWhoseBoxCannotBeTold) {
   const TemporaryDirectory state;
   std::ofstream(state.Path() / KeptBtAddress::kFileName) << "3C05000B0406\n";
-  const KeptBtAddress kept(state.Path());
+  const KeptBtAddress kept = KeptBtAddressInDirectory(state.Path());
   EXPECT_THAT(kept.Entries(), ElementsAre(Entry{kAddressOfA, kUntold}));
   EXPECT_EQ(kept.FindFor(kBoxB, false), std::nullopt);
   EXPECT_EQ(kept.FindFor(kBoxB, true), kAddressOfA);
@@ -104,7 +108,7 @@ TEST(KeptBtAddress, AFileOfAnEarlierVersionIsAnAddressWhoseBoxCannotBeTold) {
 }
 
 TEST(KeptBtAddress, WithoutADirectoryKeepsNothing) {
-  const KeptBtAddress nowhere(std::nullopt);
+  const KeptBtAddress nowhere = KeptBtAddressInDirectory(std::nullopt);
   nowhere.Keep(kAddressOfA, kBoxA);
   EXPECT_THAT(nowhere.Entries(), IsEmpty());
   EXPECT_EQ(nowhere.FindFor(kBoxA, true), std::nullopt);
@@ -117,20 +121,44 @@ TEST(KeptBtAddress, DamagedLinesKeepNoAddress) {
                                     "3C05000B0406serial=A1B2C3\n"}) {
     SCOPED_TRACE(content);
     std::ofstream(state.Path() / KeptBtAddress::kFileName, std::ios::trunc) << content;
-    EXPECT_THAT(KeptBtAddress(state.Path()).Entries(), IsEmpty());
+    EXPECT_THAT(KeptBtAddressInDirectory(state.Path()).Entries(), IsEmpty());
   }
   // A damaged line costs only its own entry.
   std::ofstream(state.Path() / KeptBtAddress::kFileName, std::ios::trunc)
       << "3C05000B04G6\n770E000B0406\tserial=Z9Y8X7\n";
-  EXPECT_EQ(KeptBtAddress(state.Path()).FindFor(kBoxB, false), kAddressOfB);
+  EXPECT_EQ(KeptBtAddressInDirectory(state.Path()).FindFor(kBoxB, false), kAddressOfB);
 }
 
 TEST(KeptBtAddress, ADirectoryThatCannotBeMadeKeepsNothingAndSaysNothing) {
   const TemporaryDirectory home;
   std::ofstream(home.Path() / "state") << "a file where the directory would go";
-  const KeptBtAddress blocked(home.Path() / "state" / "tolvarine");
+  const KeptBtAddress blocked = KeptBtAddressInDirectory(home.Path() / "state" / "tolvarine");
   blocked.Keep(kAddressOfA, kBoxA);
   EXPECT_THAT(blocked.Entries(), IsEmpty());
+}
+
+// A store of the program's own (the web page's browser storage): the same lines go through it, and a program
+// that cannot tell boxes apart holds only the latest box's address, so no box takes an older cut's.
+TEST(KeptBtAddress, KeepsItsLinesInTheStoreTheProgramGivesHoldingAsManyBoxesAsItSays) {
+  class TextInMemory final : public KeptText {
+   public:
+    explicit TextInMemory(std::string& text) : text_(text) {}
+    [[nodiscard]] std::string Load() const override { return text_; }
+    void Store(std::string_view text) override { text_ = text; }
+
+   private:
+    std::string& text_;
+  };
+  std::string text;
+  const KeptBtAddress one_box(std::make_unique<TextInMemory>(text), /*most_entries=*/1);
+  one_box.Keep(kAddressOfA, kUntold);
+  EXPECT_EQ(text, "3C05000B0406\n");
+  one_box.Keep(kAddressOfB, kUntold);
+  EXPECT_EQ(text, "770E000B0406\n");
+  EXPECT_EQ(KeptBtAddress(std::make_unique<TextInMemory>(text)).FindFor(kUntold, true), kAddressOfB);
+  EXPECT_EQ(one_box.FindFor(kUntold, false), std::nullopt);
+  one_box.Forget(kAddressOfB, kUntold);
+  EXPECT_EQ(text, "");
 }
 
 }  // namespace

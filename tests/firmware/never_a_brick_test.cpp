@@ -13,6 +13,7 @@
 #include "device/device_check.h"
 #include "firmware/cutting_driver.h"
 #include "firmware/kept_bt_address.h"
+#include "firmware/kept_text_file.h"
 #include "firmware/update_fixture.h"
 #include "firmware/update_result_dialog.h"
 #include "link/device_session.h"
@@ -63,7 +64,7 @@ struct CutBench : test_support::FoundBox {
 
   CuttingDriver& cutting = static_cast<CuttingDriver&>(*layered_driver);
   test_support::TemporaryDirectory state;
-  KeptBtAddress kept_address{state.Path()};
+  KeptBtAddress kept_address = KeptBtAddressInDirectory(state.Path());
   UpdateServices services{.kept_address = &kept_address};
 };
 

@@ -10,6 +10,7 @@
 
 #include "firmware/firmware_update.h"
 #include "firmware/kept_bt_address.h"
+#include "firmware/kept_text_file.h"
 #include "firmware/update_fixture.h"
 #include "support/temporary_directory.h"
 
@@ -56,7 +57,7 @@ TEST(UpdateStop, BeforeTheEraseCancelsAndRestartsTheBoxIntoItsFirmware) {
 
 TEST(UpdateStop, AfterTheEraseStopsAtOnceAndTheNextUpdateRepairs) {
   const test_support::TemporaryDirectory state;
-  const KeptBtAddress kept(state.Path());
+  const KeptBtAddress kept = KeptBtAddressInDirectory(state.Path());
   UpdateFixture f({.firmware_version = 0x150, .bt_record = sim::BtRecordPlace::Legacy});
   StopAfterFrames user(f, FrameKind::FlashWriteBlock, 10);
   EXPECT_EQ(RunFirmwareUpdate(f.session, CarriedFirmwareImage(), {.kept_address = &kept, .stop = &user}),

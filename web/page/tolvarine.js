@@ -2,10 +2,14 @@
 // the boxes on this computer's serial ports (Web Serial). The module's blocking waits (reads, sleeps, modal
 // dialogs) suspend on promises of this page (JS Promise Integration), so the page goes on painting.
 import { PageFiles, offerDownload } from './wasi.js';
-import { PageSerial } from './serial.js';
+import { PageSerial, SerialTimings } from './serial.js';
 import { PageWindows } from './windows.js';
+import { LeaveGuard, PageStorage, pageStorage } from './visit.js';
 
-const demo = new URLSearchParams(location.search).has('demo');
+const pageParameters = new URLSearchParams(location.search);
+const demo = pageParameters.has('demo');
+// ?timing: the serial layer measures its own turnaround (the benchmark reads it), at no cost otherwise.
+const timings = pageParameters.has('timing') ? new SerialTimings() : null;
 const hasPromiseIntegration = typeof WebAssembly.Suspending === 'function' &&
                               typeof WebAssembly.promising === 'function';
 
@@ -21,7 +25,9 @@ async function run() {
   const suspending = (f) => new WebAssembly.Suspending(f);
   const files = new PageFiles((name, blob) => offerDownload(name, blob));
   const windows = new PageWindows(document.getElementById('desktop'));
-  const serial = demo ? null : new PageSerial(navigator.serial);
+  const serial = demo ? null : new PageSerial(navigator.serial, { timings });
+  const storage = new PageStorage(pageStorage());
+  const leaveGuard = new LeaveGuard(window);
   const tasks = new Map();
   let exports = null;
   const start = performance.now();
@@ -29,7 +35,9 @@ async function run() {
     wasi_snapshot_preview1: files.imports(),
     tolvarine_ui: windows.imports(suspending),
     tolvarine_serial: serial ? serial.imports(suspending) : new Proxy({}, { get: () => () => -1 }),
+    tolvarine_storage: storage.imports(),
     tolvarine: {
+      update_running: (running) => leaveGuard.set(running),
       tick_count: () => Math.trunc(performance.now() - start) >>> 0,
       sleep: suspending((ms) => new Promise((resolve) => setTimeout(resolve, ms))),
       start_task: (task, stackTop) => {
@@ -43,11 +51,11 @@ async function run() {
   };
   const source = await WebAssembly.instantiateStreaming(fetch('tolvarine-web.wasm'), imports);
   const raw = source.instance.exports;
-  files.memory = windows.memory = raw.memory;
+  files.memory = windows.memory = storage.memory = raw.memory;
   if (serial) serial.memory = raw.memory;
   exports = { runTask: WebAssembly.promising(raw.tolvarine_web_run_task) };
   raw._initialize();
-  window.tolvarine = { windows, pullOutDemoBox: () => raw.tolvarine_web_pull_out_demo_box() };
+  window.tolvarine = { windows, serialTimings: timings, pullOutDemoBox: () => raw.tolvarine_web_pull_out_demo_box() };
   if (demo) {
     document.title = 'Tolvarine Utility (demo)';
     await WebAssembly.promising(raw.tolvarine_web_run_demo)();

@@ -10,7 +10,7 @@ import puppeteer from 'puppeteer-core';
 export const siteDir = process.env.TOLVARINE_WEB_SITE ?? path.resolve('../../build-web/site');
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml',
-                '.wasm': 'application/wasm' };
+                '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json' };
 
 // A plain static server of the folder, as any would be: no special headers.
 export async function serveSite() {
@@ -29,8 +29,10 @@ export async function serveSite() {
   return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
 }
 
-export async function launchBrowser() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvarine-chromium-'));
+// A browser with a profile of its own, removed when it closes; or with `profile`, a folder the caller owns,
+// which outlives it (a later launch is the same user's next visit).
+export async function launchBrowser({ profile: kept } = {}) {
+  const profile = kept ?? fs.mkdtempSync(path.join(os.tmpdir(), 'tolvarine-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: process.env.TOLVARINE_CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
@@ -42,7 +44,7 @@ export async function launchBrowser() {
     browser,
     close: async () => {
       await browser.close();
-      fs.rmSync(profile, { recursive: true, force: true });
+      if (!kept) fs.rmSync(profile, { recursive: true, force: true });
     },
   };
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+
+#include "app/main_window_commands.h"
+
+// Does not suspend: tells the page (web/page/visit.js) whether leaving it now would cut an update.
+__attribute__((import_module("tolvarine"), import_name("update_running"))) void tolvarine_page_update_running(
+    int running);
+
+namespace tolvarine::web {
+
+// The page's commands: the box's, with the page asking the user before it is left while an update runs
+// (a reload or a closed tab mid-update leaves the box without firmware).
+class LeaveGuardedCommands final : public MainWindowCommands {
+ public:
+  explicit LeaveGuardedCommands(std::unique_ptr<MainWindowCommands> commands)
+      : commands_(std::move(commands)) {}
+
+  void OnCheckDevice() override { commands_->OnCheckDevice(); }
+  void OnUpdateFirmware() override {
+    tolvarine_page_update_running(1);
+    commands_->OnUpdateFirmware();
+    tolvarine_page_update_running(0);
+  }
+  void OnSetting() override { commands_->OnSetting(); }
+  void OnDebugTrace() override { commands_->OnDebugTrace(); }
+
+ private:
+  std::unique_ptr<MainWindowCommands> commands_;
+};
+
+}  // namespace tolvarine::web
