@@ -12,7 +12,7 @@
 #include "platform/web/web_serial_port.h"
 #include "platform/web/web_serial_registry.h"
 #include "ui/web/web_dialog_host.h"
-#include "web/module/leave_guarded_commands.h"
+#include "web/module/page_commands.h"
 #include "web/module/page_kept_text.h"
 
 extern "C" __attribute__((export_name("tolvarine_web_run"))) void tolvarine_web_run() {
@@ -26,7 +26,7 @@ extern "C" __attribute__((export_name("tolvarine_web_run"))) void tolvarine_web_
   const KeptBtAddress kept_address(std::make_unique<web::PageKeptText>(KeptBtAddress::kFileName),
                                    /*most_entries=*/1);
   UtilityApplication utility(host, [&](MainWindow& main_window) {
-    return std::make_unique<web::LeaveGuardedCommands>(std::make_unique<BoxCommands>(
+    return std::make_unique<web::PageCommands>(std::make_unique<BoxCommands>(
         driver, registry, clock, main_window.Log(), main_window, main_window.Host(), CarriedFirmwareImage(),
         &kept_address, &main_window));
   });

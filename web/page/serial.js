@@ -143,7 +143,8 @@ export class SerialTimings {
     if (this.lastByteAt === null) return;
     const gap = performance.now() - this.lastByteAt;
     this.lastByteAt = null;
-    const kind = [...data.subarray(0, 2)].map((b) => b.toString(16).padStart(2, '0')).join(' ');
+    // The firmware's frames are told by their letter, the boot loader's by the command after its header.
+    const kind = [...data.subarray(0, data[0] === 0x2f ? 2 : 8)].map((b) => b.toString(16).padStart(2, '0')).join(' ');
     if (!this.gaps.has(kind)) this.gaps.set(kind, []);
     this.gaps.get(kind).push(gap);
   }

@@ -5,6 +5,7 @@ import { PageFiles, offerDownload } from './wasi.js';
 import { PageSerial, SerialTimings } from './serial.js';
 import { PageWindows } from './windows.js';
 import { LeaveGuard, PageStorage, pageStorage } from './visit.js';
+import { loadFirmwareImage } from './firmware.js';
 
 const pageParameters = new URLSearchParams(location.search);
 const demo = pageParameters.has('demo');
@@ -30,6 +31,8 @@ async function run() {
   const leaveGuard = new LeaveGuard(window);
   const tasks = new Map();
   let exports = null;
+  let imageTaken;
+  const firmwareImage = new Promise((resolve) => { imageTaken = resolve; });
   const start = performance.now();
   const imports = {
     wasi_snapshot_preview1: files.imports(),
@@ -38,6 +41,7 @@ async function run() {
     tolvarine_storage: storage.imports(),
     tolvarine: {
       update_running: (running) => leaveGuard.set(running),
+      wait_for_firmware_image: suspending(() => firmwareImage),
       tick_count: () => Math.trunc(performance.now() - start) >>> 0,
       sleep: suspending((ms) => new Promise((resolve) => setTimeout(resolve, ms))),
       start_task: (task, stackTop) => {
@@ -55,6 +59,7 @@ async function run() {
   if (serial) serial.memory = raw.memory;
   exports = { runTask: WebAssembly.promising(raw.tolvarine_web_run_task) };
   raw._initialize();
+  loadFirmwareImage(raw).then(imageTaken);
   window.tolvarine = { windows, serialTimings: timings, pullOutDemoBox: () => raw.tolvarine_web_pull_out_demo_box() };
   if (demo) {
     document.title = 'Tolvarine Utility (demo)';
@@ -63,6 +68,11 @@ async function run() {
     await WebAssembly.promising(raw.tolvarine_web_run)();
   }
   document.getElementById('desktop').textContent = 'The Tolvarine Utility has ended; reload the page to start it again.';
+}
+
+// Offline after one visit: the service worker keeps this build's files (where the page is served securely).
+if ('serviceWorker' in navigator && window.isSecureContext) {
+  navigator.serviceWorker.register('service-worker.js').catch((error) => console.warn(error.message));
 }
 
 run().catch((error) => {

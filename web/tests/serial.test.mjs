@@ -216,6 +216,8 @@ describe('the page over Web Serial', () => {
     const session = await openPage(chromium, site, boxWithoutFirmwareOrRecord, { granted: true });
     try {
       const { user, page } = session;
+      // A box new to this profile: the address the pulled-out box left on this site is not for it.
+      await page.evaluate(() => localStorage.clear());
       await checkDevice(user, 'Port 1');
       assert.ok((await user.messages()).includes(" Can't get device firmware version number !!!"));
       await runUpdate(user);

@@ -12,21 +12,33 @@ export const siteDir = process.env.TOLVARINE_WEB_SITE ?? path.resolve('../../bui
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml',
                 '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json' };
 
-// A plain static server of the folder, as any would be: no special headers.
-export async function serveSite() {
-  const server = http.createServer((request, response) => {
+// A plain static server of the folder, as any would be: no special headers. `holdBack` maps a file's name to
+// a promise its answer waits for (a slow line); `served` lists the names asked for, in order.
+export async function serveSite({ holdBack = {} } = {}) {
+  const served = [];
+  const server = http.createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).replace(/^\/+/, '') ||
                  'index.html';
+    served.push(name);
     const file = path.join(siteDir, path.normalize(name));
     if (!file.startsWith(siteDir) || !fs.existsSync(file)) {
       response.writeHead(404).end();
       return;
     }
+    await holdBack[name];
     response.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream' });
     fs.createReadStream(file).pipe(response);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    served,
+    // Stopped: nothing answers any more, not even on a connection kept open.
+    close: () => {
+      server.close();
+      server.closeAllConnections();
+    },
+  };
 }
 
 // A browser with a profile of its own, removed when it closes; or with `profile`, a folder the caller owns,

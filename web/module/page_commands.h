@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/main_window_commands.h"
+#include "web/module/page_firmware_image.h"
 
 // Does not suspend: tells the page (web/page/visit.js) whether leaving it now would cut an update.
 __attribute__((import_module("tolvarine"), import_name("update_running"))) void tolvarine_page_update_running(
@@ -11,16 +12,17 @@ __attribute__((import_module("tolvarine"), import_name("update_running"))) void 
 
 namespace tolvarine::web {
 
-// The page's commands: the box's, with the page asking the user before it is left while an update runs
-// (a reload or a closed tab mid-update leaves the box without firmware).
-class LeaveGuardedCommands final : public MainWindowCommands {
+// The page's commands: the box's, with an update that first waits for the firmware image the page is still
+// fetching (the command shows busy meanwhile), and with the page asking the user before it is left while
+// an update runs (a reload or a closed tab mid-update leaves the box without firmware).
+class PageCommands final : public MainWindowCommands {
  public:
-  explicit LeaveGuardedCommands(std::unique_ptr<MainWindowCommands> commands)
-      : commands_(std::move(commands)) {}
+  explicit PageCommands(std::unique_ptr<MainWindowCommands> commands) : commands_(std::move(commands)) {}
 
   void OnCheckDevice() override { commands_->OnCheckDevice(); }
   void OnUpdateFirmware() override {
     tolvarine_page_update_running(1);
+    WaitForFirmwareImage();
     commands_->OnUpdateFirmware();
     tolvarine_page_update_running(0);
   }
