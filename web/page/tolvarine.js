@@ -60,6 +60,11 @@ async function run() {
   exports = { runTask: WebAssembly.promising(raw.tolvarine_web_run_task) };
   raw._initialize();
   loadFirmwareImage(raw).then(imageTaken);
+  // Offline after one visit: the service worker keeps this build's files (where the page is served securely).
+  // It fills its cache only now, so that a slow line brings the main window first.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('service-worker.js').catch((error) => console.warn(error.message));
+  }
   window.tolvarine = { windows, serialTimings: timings, pullOutDemoBox: () => raw.tolvarine_web_pull_out_demo_box() };
   if (demo) {
     document.title = 'Tolvarine Utility (demo)';
@@ -68,11 +73,6 @@ async function run() {
     await WebAssembly.promising(raw.tolvarine_web_run)();
   }
   document.getElementById('desktop').textContent = 'The Tolvarine Utility has ended; reload the page to start it again.';
-}
-
-// Offline after one visit: the service worker keeps this build's files (where the page is served securely).
-if ('serviceWorker' in navigator && window.isSecureContext) {
-  navigator.serviceWorker.register('service-worker.js').catch((error) => console.warn(error.message));
 }
 
 run().catch((error) => {

@@ -84,14 +84,23 @@ async function demoUpdateSeconds(chromium, site) {
 }
 
 // A first visit (a context of its own: nothing cached): its paint, its main window, and the bytes that came
-// before the main window showed.
-async function firstPaint(chromium, site) {
+// before the main window showed; on loopback, or on a slow line (1.5 Mbit/s down, 40 ms each way).
+async function firstPaint(chromium, site, { slowLine = false } = {}) {
   const context = await chromium.browser.createBrowserContext();
   const page = await context.newPage();
+  if (slowLine) await page.emulateNetworkConditions({ download: 1.5e6 / 8, upload: 750e3 / 8, latency: 40 });
+  // The instant the first window is put on the page.
+  await page.evaluateOnNewDocument(() => {
+    new MutationObserver((changes, observer) => {
+      if (!document.querySelector('.window')) return;
+      globalThis.mainWindowAt = performance.now();
+      observer.disconnect();
+    }).observe(document, { childList: true, subtree: true });
+  });
   await page.goto(`${site.url}index.html?demo`);
   await new User(page).waitForWindow(mainCaption);
   const times = await page.evaluate(() => {
-    const window = performance.now();
+    const window = globalThis.mainWindowAt;
     const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
     return {
       paint: performance.getEntriesByType('paint').find((e) => e.name === 'first-contentful-paint')?.startTime,
@@ -108,9 +117,12 @@ const chromium = await launchBrowser();
 try {
   const wasm = fs.statSync(path.join(process.env.TOLVARINE_WEB_SITE ?? '', 'tolvarine-web.wasm')).size;
   console.log(`module: ${wasm} bytes`);
-  const paint = await firstPaint(chromium, site);
-  console.log(`first contentful paint: ${paint.paint?.toFixed(0)} ms; main window up by ${paint.window.toFixed(0)} ms, ` +
-              `${paint.bytes} bytes fetched before it showed`);
+  for (const slowLine of [false, true]) {
+    const paint = await firstPaint(chromium, site, { slowLine });
+    console.log(`${slowLine ? 'on a 1.5 Mbit/s line' : 'on loopback'}: first contentful paint ` +
+                `${paint.paint === undefined ? 'not reported' : `${paint.paint.toFixed(0)} ms`}; main window up by ${paint.window.toFixed(0)} ms, ` +
+                `${paint.bytes} bytes fetched before it showed`);
+  }
   const desktop = await desktopUpdateSeconds();
   const { seconds: browser, turnaround } = await browserUpdateSeconds(chromium, site);
   const demo = await demoUpdateSeconds(chromium, site);

@@ -3,6 +3,8 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import { launchBrowser, serveSite, siteDir, User } from './support.mjs';
 
 const mainCaption = 'Tolvarine Utility Version: 7.04';
@@ -85,6 +87,54 @@ describe('the page installed and offline', () => {
     } finally {
       await page.close();
       site.close();
+    }
+  });
+
+  test('a new build on the site takes over in one step once no page of the old one is open', async () => {
+    // Two builds: this one, and one that differs in its page and, so, in its cache's name.
+    const builds = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvarine-builds-'));
+    const [oldBuild, newBuild] = ['old', 'new'].map((name) => path.join(builds, name));
+    fs.cpSync(siteDir, oldBuild, { recursive: true });
+    fs.cpSync(siteDir, newBuild, { recursive: true });
+    const worker = path.join(newBuild, 'service-worker.js');
+    const newCache = 'tolvarine-0.2.0.6-0123456789abcdef';
+    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/tolvarine-[0-9.]+-[0-9a-f]{16}/, newCache));
+    fs.appendFileSync(path.join(newBuild, 'index.html'), '<!-- the new build -->\n');
+    const site = await serveSite({ root: oldBuild });
+    const visit = async () => {
+      const page = await chromium.browser.newPage();
+      await page.goto(`${site.url}index.html?demo`);
+      await new User(page).waitForWindow(mainCaption, 15000);
+      return page;
+    };
+    const seen = (page) => page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      return { caches: (await caches.keys()).sort(), newPage: new XMLSerializer().serializeToString(document).includes('the new build') };
+    });
+    try {
+      let page = await visit();
+      const [oldCache] = (await seen(page)).caches;
+      await page.close();
+
+      // The new build arrives while a page of the old one is open: it is fetched into a cache of its own and
+      // waits, and that page keeps the old build's files.
+      site.root = newBuild;
+      page = await visit();
+      await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update();
+        while (!registration.waiting) await new Promise((resolve) => setTimeout(resolve, 50));
+      });
+      assert.deepEqual(await seen(page), { caches: [newCache, oldCache].sort(), newPage: false });
+      await page.close();
+
+      // No page of the old build is left: the next visit is the new build's alone.
+      page = await visit();
+      assert.deepEqual(await seen(page), { caches: [newCache], newPage: true });
+      await page.close();
+    } finally {
+      site.close();
+      fs.rmSync(builds, { recursive: true, force: true });
     }
   });
 });

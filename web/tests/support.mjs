@@ -13,15 +13,17 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/cs
                 '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json' };
 
 // A plain static server of the folder, as any would be: no special headers. `holdBack` maps a file's name to
-// a promise its answer waits for (a slow line); `served` lists the names asked for, in order.
-export async function serveSite({ holdBack = {} } = {}) {
+// a promise its answer waits for (a slow line); `served` lists the names asked for, in order; `root` is the
+// folder served, which a test may change (a new build put on the same site).
+export async function serveSite({ holdBack = {}, root = siteDir } = {}) {
   const served = [];
+  const site = { root };
   const server = http.createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).replace(/^\/+/, '') ||
                  'index.html';
     served.push(name);
-    const file = path.join(siteDir, path.normalize(name));
-    if (!file.startsWith(siteDir) || !fs.existsSync(file)) {
+    const file = path.join(site.root, path.normalize(name));
+    if (!file.startsWith(site.root) || !fs.existsSync(file)) {
       response.writeHead(404).end();
       return;
     }
@@ -30,7 +32,7 @@ export async function serveSite({ holdBack = {} } = {}) {
     fs.createReadStream(file).pipe(response);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return {
+  return Object.assign(site, {
     url: `http://127.0.0.1:${server.address().port}/`,
     served,
     // Stopped: nothing answers any more, not even on a connection kept open.
@@ -38,7 +40,7 @@ export async function serveSite({ holdBack = {} } = {}) {
       server.close();
       server.closeAllConnections();
     },
-  };
+  });
 }
 
 // A browser with a profile of its own, removed when it closes; or with `profile`, a folder the caller owns,
