@@ -159,9 +159,11 @@ export class SerialTimings {
 }
 
 export class PageSerial {
-  constructor(serial, { timings = null } = {}) {
+  // `mayChoose` says whether the chooser may be shown now at all: not while an update retries on its own.
+  constructor(serial, { timings = null, mayChoose = () => true } = {}) {
     this.serial = serial;
     this.timings = timings;
+    this.mayChoose = mayChoose;
     this.granted = [];
     this.open = new Map();
     this.next = 1;
@@ -185,7 +187,7 @@ export class PageSerial {
   // port they picked (the command's later openings of it).
   async choosePort() {
     const activated = globalThis.navigator?.userActivation?.isActive ?? true;
-    if (!this.clickUnused || !activated) return this.chosen;
+    if (!this.clickUnused || !activated || !this.mayChoose()) return this.chosen;
     this.clickUnused = false;
     try {
       this.chosen = await this.serial.requestPort();

@@ -26,9 +26,9 @@ async function run() {
   const suspending = (f) => new WebAssembly.Suspending(f);
   const files = new PageFiles((name, blob) => offerDownload(name, blob));
   const windows = new PageWindows(document.getElementById('desktop'));
-  const serial = demo ? null : new PageSerial(navigator.serial, { timings });
   const storage = new PageStorage(pageStorage());
   const leaveGuard = new LeaveGuard(window);
+  const serial = demo ? null : new PageSerial(navigator.serial, { timings, mayChoose: () => !leaveGuard.running });
   const tasks = new Map();
   let exports = null;
   let imageTaken;

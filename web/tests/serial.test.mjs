@@ -210,6 +210,25 @@ describe('the page over Web Serial', () => {
     }
   });
 
+  test('a box gone right after the update\'s OK: its retries never raise the chooser, fresh as the click is',
+       async () => {
+    const session = await openPage(chromium, site, [], { granted: true });
+    try {
+      const { user, bridge, page } = session;
+      await checkDevice(user, 'Port 1');
+      await user.click('Update Firmware');
+      await user.waitForWindow('Firmware Update');
+      await user.click('OK');
+      bridge.pullOut();
+      await user.waitForWindow('Firmware Update Result', 120000);
+      assert.match((await user.top()).text, /Update failed\. Please unplug the device and try again\./);
+      assert.equal((await serialCalls(page)).requestPort, 0);
+      assert.deepEqual(session.errors, []);
+    } finally {
+      await session.bridge.stop();
+    }
+  });
+
   test('a box without firmware or record is updated to a verified image, as the command line updates it',
        async () => {
     const expected = await commandLineUpdateLines(boxWithoutFirmwareOrRecord);
