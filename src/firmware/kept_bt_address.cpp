@@ -96,7 +96,12 @@ std::vector<KeptBtAddress::Entry> KeptBtAddress::Entries() const {
   std::string_view rest = text;
   while (!rest.empty()) {
     const std::size_t end = rest.find('\n');
-    if (const std::optional<Entry> entry = FromLine(rest.substr(0, end))) {
+    std::string_view line = rest.substr(0, end);
+    // Earlier versions wrote the file in text mode: on Windows its lines end in "\r\n".
+    if (line.ends_with('\r')) {
+      line.remove_suffix(1);
+    }
+    if (const std::optional<Entry> entry = FromLine(line)) {
       entries.push_back(*entry);
     }
     rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);

@@ -105,6 +105,11 @@ TEST(KeptBtAddress, AFileOfAnEarlierVersionIsAnAddressWhoseBoxCannotBeTold) {
       << "3C05000B0406\tserial=A1B2C3\tkept-at=2026-12-14\n";
   EXPECT_THAT(kept.Entries(),
               ElementsAre(Entry{kAddressOfA, {.serial_number = "A1B2C3", .stable_name = {}}}));
+  // The Windows program wrote its lines in text mode.
+  std::ofstream(state.Path() / KeptBtAddress::kFileName, std::ios::binary)
+      << "3C05000B0406\tserial=A1B2C3\r\n770E000B0406\r\n";
+  EXPECT_THAT(kept.Entries(), ElementsAre(Entry{kAddressOfA, {.serial_number = "A1B2C3", .stable_name = {}}},
+                                          Entry{kAddressOfB, kUntold}));
 }
 
 TEST(KeptBtAddress, WithoutADirectoryKeepsNothing) {
