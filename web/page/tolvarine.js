@@ -59,19 +59,17 @@ async function run() {
   if (serial) serial.memory = raw.memory;
   exports = { runTask: WebAssembly.promising(raw.tolvarine_web_run_task) };
   raw._initialize();
+  window.tolvarine = { windows, serialTimings: timings, pullOutDemoBox: () => raw.tolvarine_web_pull_out_demo_box() };
+  if (demo) document.title = 'Tolvarine Utility (demo)';
+  const program = WebAssembly.promising(demo ? raw.tolvarine_web_run_demo : raw.tolvarine_web_run)();
+  // The program waits in its main window now. Only then come the firmware image and, for offline use after
+  // this visit, the service worker's copy of this build's files (where the page is served securely), so that
+  // a slow line brings the window first.
   loadFirmwareImage(raw).then(imageTaken);
-  // Offline after one visit: the service worker keeps this build's files (where the page is served securely).
-  // It fills its cache only now, so that a slow line brings the main window first.
   if ('serviceWorker' in navigator && window.isSecureContext) {
     navigator.serviceWorker.register('service-worker.js').catch((error) => console.warn(error.message));
   }
-  window.tolvarine = { windows, serialTimings: timings, pullOutDemoBox: () => raw.tolvarine_web_pull_out_demo_box() };
-  if (demo) {
-    document.title = 'Tolvarine Utility (demo)';
-    await WebAssembly.promising(raw.tolvarine_web_run_demo)();
-  } else {
-    await WebAssembly.promising(raw.tolvarine_web_run)();
-  }
+  await program;
   document.getElementById('desktop').textContent = 'The Tolvarine Utility has ended; reload the page to start it again.';
 }
 
