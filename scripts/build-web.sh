@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # build-web.sh DIR: builds the web page (the `web` preset, build-web/) and puts its static files into DIR:
-# index.html, the module, its scripts (constants.js written by the build), styles and icon. Any static web
-# server serving DIR runs it (python3 -m http.server -d DIR); index.html?demo runs against the simulated box
-# in the module.
+# index.html, the module, the firmware image it fetches, its scripts (constants.js written by the build),
+# styles, icon, manifest and service worker. Any static web server serving DIR runs it (python3 -m http.server
+# -d DIR); index.html?demo runs against the simulated box in the module.
 set -euo pipefail
 out=$(realpath -m "${1:?usage: build-web.sh DIR}")
 cd "$(dirname "$0")/.."
@@ -11,5 +11,17 @@ bash scripts/install-packages.sh cmake ninja-build ccache clang-19 lld-19 libc++
 cmake --preset web >/dev/null
 nice -n 5 cmake --build --preset web --target tolvarine-web --parallel 2
 mkdir -p "$out"
-cp web/page/* src/res/icons/tolvarine.svg build-web/web/tolvarine-web.wasm build-web/web/constants.js "$out"/
+files=(web/page/* src/res/icons/tolvarine.svg build-web/web/tolvarine-web.wasm build-web/web/firmware.bin
+  build-web/web/constants.js)
+cp "${files[@]}" "$out"/
+# The service worker caches this build's files under a name of this build: the version and a hash of them.
+names=()
+for file in "${files[@]}"; do
+  name=$(basename "$file")
+  [ "$name" = service-worker.js ] || names+=("$name")
+done
+version=$(sed -n 's/^project(tolvarine VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+hash=$(cd "$out" && sha256sum "${names[@]}" | sha256sum | cut -c1-16)
+list=$(printf "'%s', " "${names[@]}")
+sed -i "s|@BUILD@|$version-$hash|; s|'@FILES@'|${list%, }|" "$out/service-worker.js"
 echo "$out"

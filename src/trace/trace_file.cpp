@@ -1,30 +1,35 @@
 #include "trace/trace_file.h"
 
+#include "platform/native_file.h"
+
 namespace tolvarine {
 
 bool TraceFile::Create(const std::filesystem::path& path) {
   Close();
-  // Binary: a line feed the box sends must not grow a carriage return on its way to the disk.
-  return buffer_.open(path.c_str(), std::ios::out | std::ios::binary | std::ios::trunc) != nullptr;
+  // Binary: a line feed the box sends must not grow a carriage return on its way to the disk. Opened by the
+  // path's own form (UTF-16 on Windows), so that any name the system takes will do.
+  stream_ = platform::CreateBinaryFile(path);
+  return stream_ != nullptr;
 }
 
 void TraceFile::WriteBanner() {
-  if (IsOpen()) {
-    buffer_.sputn(kBanner.data(), static_cast<std::streamsize>(kBanner.size()));
+  if (stream_ != nullptr) {
+    std::fwrite(kBanner.data(), 1, kBanner.size(), stream_);
   }
 }
 
 std::size_t TraceFile::Append(std::span<const std::uint8_t> bytes) {
-  if (!IsOpen() || bytes.empty()) {
+  if (stream_ == nullptr || bytes.empty()) {
     return 0;
   }
-  const std::streamsize taken =
-      buffer_.sputn(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return taken > 0 ? static_cast<std::size_t>(taken) : 0;
+  return std::fwrite(bytes.data(), 1, bytes.size(), stream_);
 }
 
 void TraceFile::Close() {
-  buffer_.close();
+  if (stream_ != nullptr) {
+    std::fclose(stream_);
+    stream_ = nullptr;
+  }
 }
 
 }  // namespace tolvarine

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,7 +27,7 @@ class TraceFile {
 
   // Creates the file for binary writing, truncating one that exists. False when it cannot be created.
   bool Create(const std::filesystem::path& path = kName);
-  [[nodiscard]] bool IsOpen() const { return buffer_.is_open(); }
+  [[nodiscard]] bool IsOpen() const { return stream_ != nullptr; }
   void WriteBanner();
   // Appends the bytes unchanged; answers how many the stream took.
   std::size_t Append(std::span<const std::uint8_t> bytes);
@@ -35,8 +35,7 @@ class TraceFile {
   void Close();
 
  private:
-  // A file buffer opens by the path's own form (UTF-16 on Windows), so any name the system takes will do.
-  std::filebuf buffer_;
+  std::FILE* stream_ = nullptr;
 };
 
 }  // namespace tolvarine

@@ -9,6 +9,7 @@
 #include "platform/web/page_clock.h"
 #include "ui/web/web_dialog_host.h"
 #include "web/module/demo_box_port.h"
+#include "web/module/page_commands.h"
 
 namespace {
 
@@ -26,9 +27,9 @@ extern "C" __attribute__((export_name("tolvarine_web_run_demo"))) void tolvarine
   platform::SinglePortRegistry registry(web::DemoBoxDriver::kPortName);
   demo_box = &box;
   UtilityApplication utility(host, [&](MainWindow& main_window) {
-    return std::make_unique<BoxCommands>(driver, registry, clock, main_window.Log(), main_window,
-                                         main_window.Host(), CarriedFirmwareImage(), /*kept_address=*/nullptr,
-                                         &main_window);
+    return std::make_unique<web::PageCommands>(std::make_unique<BoxCommands>(
+        driver, registry, clock, main_window.Log(), main_window, main_window.Host(), CarriedFirmwareImage(),
+        /*kept_address=*/nullptr, &main_window));
   });
   utility.InitInstance();
   demo_box = nullptr;

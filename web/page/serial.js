@@ -4,37 +4,68 @@
 import { kChosenPortName, kTransferEndShift, OpenFailure, TransferEnd } from './constants.js';
 
 const outcome = (end, count) => ((end << kTransferEndShift) | count) >>> 0;
+// A port just closed may refuse to open for a moment (the system still releasing the device, a close the
+// browser has not finished): a few tries, a short wait apart, before the open counts as failed.
+const OPEN_TRIES = 5;
+const OPEN_RETRY_MS = 100;
+// Web Serial's errors after which the port's readable stream is replaced and reading goes on.
+const LINE_ERRORS = new Set(['BreakError', 'BufferOverrunError', 'FramingError', 'ParityError']);
 
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// What the box's port takes until it is closed. Web Serial refuses close() while a stream is locked and
+// open() until a close has finished, so a change of rate first ends the reader and any write, then closes,
+// then opens: the port survives any number of rate changes.
 class OpenPort {
-  constructor(port) {
+  constructor(port, timings) {
     this.port = port;
+    this.timings = timings;
     this.queue = [];      // chunks received and not yet read
     this.gone = false;
+    this.shutting = false;
     this.cancelPending = false;
     this.wake = null;     // the pending read's nudge
+    this.reader = null;
     this.readerDone = null;
+    this.writing = null;  // the write in progress, which holds the writer
   }
 
   async open(baudRate) {
-    await this.port.open({ baudRate, bufferSize: 65536 });
-    this.reader = this.port.readable.getReader();
+    for (let attempt = 1; ; attempt++) {
+      try {
+        await this.port.open({ baudRate, bufferSize: 65536 });
+        break;
+      } catch (error) {
+        if (attempt === OPEN_TRIES) throw error;
+        await pause(OPEN_RETRY_MS);
+      }
+    }
+    this.shutting = false;
     this.readerDone = this.pump();
   }
 
   async pump() {
-    try {
-      for (;;) {
-        const { value, done } = await this.reader.read();
-        if (done) break;
-        if (value?.length) this.queue.push(value);
+    while (!this.shutting && this.port.readable) {
+      this.reader = this.port.readable.getReader();
+      try {
+        for (;;) {
+          const { value, done } = await this.reader.read();
+          if (done) break;
+          if (value?.length) {
+            this.queue.push(value);
+            this.timings?.arrived();
+          }
+          this.nudge();
+        }
+      } catch (error) {
+        // A line error replaces the stream and reading goes on; anything else is a vanished box.
+        if (!LINE_ERRORS.has(error?.name)) this.gone = true;
+      } finally {
+        this.reader.releaseLock();
+        this.reader = null;
         this.nudge();
       }
-    } catch {
-      // The port is gone (unplugged) or failed: as a vanished box.
-      this.gone = true;
-    } finally {
-      this.reader.releaseLock();
-      this.nudge();
+      if (this.gone) break;
     }
   }
 
@@ -44,10 +75,18 @@ class OpenPort {
     wake?.();
   }
 
+  // Ends the reader and waits for the write in progress, so that no stream is locked, then closes.
   async shut() {
+    this.shutting = true;
     try { await this.reader?.cancel(); } catch { /* already ended */ }
     await this.readerDone;
-    try { await this.port.close(); } catch { /* already closed or gone */ }
+    await this.writing;
+    try {
+      await this.port.close();
+    } catch (error) {
+      // Already closed, or gone with the device; an open that follows reports what remains wrong.
+      if (!this.gone) console.warn(`closing the port: ${error?.message}`);
+    }
   }
 
   take(target, wanted) {
@@ -62,15 +101,77 @@ class OpenPort {
     }
     return count;
   }
+
+  async write(data, waitMs) {
+    let writer;
+    try {
+      writer = this.port.writable.getWriter();
+    } catch {
+      return outcome(TransferEnd.Disconnected, 0);
+    }
+    let timer;
+    const timedOut = new Promise((resolve) => { timer = setTimeout(() => resolve('timeout'), waitMs); });
+    try {
+      const ended = await Promise.race([writer.write(data).then(() => 'written'), timedOut]);
+      if (ended === 'timeout') {
+        await writer.abort().catch(() => {});
+        return outcome(TransferEnd.TimedOut, 0);
+      }
+      return outcome(TransferEnd.Ok, data.length);
+    } catch {
+      this.gone = true;
+      return outcome(TransferEnd.Disconnected, 0);
+    } finally {
+      clearTimeout(timer);
+      writer.releaseLock();
+    }
+  }
+}
+
+// Host time between the last byte of what the box sent and the next frame the page writes, by the frame's
+// first bytes: collected only when the page's address asks for it (?timing), so that it costs nothing else.
+export class SerialTimings {
+  constructor() {
+    this.lastByteAt = null;
+    this.gaps = new Map();  // frame kind -> milliseconds
+  }
+
+  arrived() { this.lastByteAt = performance.now(); }
+
+  writing(data) {
+    if (this.lastByteAt === null) return;
+    const gap = performance.now() - this.lastByteAt;
+    this.lastByteAt = null;
+    // The firmware's frames are told by their letter, the boot loader's by the command after its header.
+    const kind = [...data.subarray(0, data[0] === 0x2f ? 2 : 8)].map((b) => b.toString(16).padStart(2, '0')).join(' ');
+    if (!this.gaps.has(kind)) this.gaps.set(kind, []);
+    this.gaps.get(kind).push(gap);
+  }
+
+  // Per kind: how many, the median and the largest gap, in milliseconds.
+  summary() {
+    return Object.fromEntries([...this.gaps].map(([kind, gaps]) => {
+      const sorted = [...gaps].sort((a, b) => a - b);
+      return [kind, { count: sorted.length, medianMs: sorted[Math.floor(sorted.length / 2)], maxMs: sorted.at(-1) }];
+    }));
+  }
 }
 
 export class PageSerial {
-  constructor(serial) {
+  // `mayChoose` says whether the chooser may be shown now at all: not while an update retries on its own.
+  constructor(serial, { timings = null, mayChoose = () => true } = {}) {
     this.serial = serial;
+    this.timings = timings;
+    this.mayChoose = mayChoose;
     this.granted = [];
     this.open = new Map();
     this.next = 1;
     this.memory = null;
+    // The chooser is only ever shown for a user's own click, once per click: a search that retries while
+    // the box is away must not raise it again and again.
+    this.clickUnused = false;
+    this.chosen = null;
+    globalThis.addEventListener?.('click', () => { this.clickUnused = true; }, true);
     serial.addEventListener('disconnect', (event) => {
       for (const port of this.open.values()) {
         if (port.port === event.target) {
@@ -79,6 +180,20 @@ export class PageSerial {
         }
       }
     });
+  }
+
+  // The port the user picks in the browser's chooser, only while a click of theirs is fresh; after that the
+  // port they picked (the command's later openings of it).
+  async choosePort() {
+    const activated = globalThis.navigator?.userActivation?.isActive ?? true;
+    if (!this.clickUnused || !activated || !this.mayChoose()) return this.chosen;
+    this.clickUnused = false;
+    try {
+      this.chosen = await this.serial.requestPort();
+    } catch {
+      this.chosen = null;  // the user chose none: the command ends without a box
+    }
+    return this.chosen;
   }
 
   imports(suspending) {
@@ -90,14 +205,10 @@ export class PageSerial {
       }),
       open: suspending(async (pointer, length, baudRate) => {
         const name = new TextDecoder().decode(bytes(pointer, length));
-        let port;
-        if (name === kChosenPortName) {
-          try { port = await this.serial.requestPort(); } catch { return OpenFailure.NotFound; }
-        } else {
-          port = this.granted[Number(name.replace(/^Port /, '')) - 1];
-        }
+        const port = name === kChosenPortName ? await this.choosePort()
+                                          : this.granted[Number(name.replace(/^Port /, '')) - 1];
         if (!port) return OpenFailure.NotFound;
-        const open = new OpenPort(port);
+        const open = new OpenPort(port, this.timings);
         port.addEventListener('disconnect', () => {
           open.gone = true;
           open.nudge();
@@ -105,6 +216,7 @@ export class PageSerial {
         try {
           await open.open(baudRate);
         } catch (error) {
+          console.warn(`opening the port: ${error?.message}`);
           return error?.name === 'InvalidStateError' || error?.name === 'NetworkError' ? OpenFailure.Busy
                                                                                       : OpenFailure.Failed;
         }
@@ -114,39 +226,30 @@ export class PageSerial {
       }),
       reopen: suspending(async (handle, baudRate) => {
         const open = this.open.get(handle);
-        if (!open || open.gone) return -1;
+        if (!open) return -1;
         await open.shut();
         open.queue = [];
-        try { await open.open(baudRate); } catch { open.gone = true; return -1; }
+        if (open.gone) return -1;
+        try {
+          await open.open(baudRate);
+        } catch (error) {
+          console.error(`the port would not open again at ${baudRate} baud: ${error?.message}`);
+          return -1;
+        }
         return 0;
       }),
       read: suspending((handle, pointer, length, totalMs, intervalMs) => this.read(handle, pointer, length,
                                                                                   totalMs, intervalMs)),
       write: suspending(async (handle, pointer, length, waitMs) => {
         const open = this.open.get(handle);
-        if (!open || open.gone) return outcome(TransferEnd.Disconnected, 0);
+        if (!open || open.gone || open.shutting) return outcome(TransferEnd.Disconnected, 0);
         const data = bytes(pointer, length).slice();
-        let writer;
+        this.timings?.writing(data);
+        open.writing = open.write(data, waitMs);
         try {
-          writer = open.port.writable.getWriter();
-        } catch {
-          return outcome(TransferEnd.Disconnected, 0);
-        }
-        let timer;
-        const timedOut = new Promise((resolve) => { timer = setTimeout(() => resolve('timeout'), waitMs); });
-        try {
-          const ended = await Promise.race([writer.write(data).then(() => 'written'), timedOut]);
-          if (ended === 'timeout') {
-            await writer.abort().catch(() => {});
-            return outcome(TransferEnd.TimedOut, 0);
-          }
-          return outcome(TransferEnd.Ok, length);
-        } catch {
-          open.gone = true;
-          return outcome(TransferEnd.Disconnected, 0);
+          return await open.writing;
         } finally {
-          clearTimeout(timer);
-          writer.releaseLock();
+          open.writing = null;
         }
       }),
       cancel_read: (handle) => {

@@ -2,10 +2,15 @@
 // the boxes on this computer's serial ports (Web Serial). The module's blocking waits (reads, sleeps, modal
 // dialogs) suspend on promises of this page (JS Promise Integration), so the page goes on painting.
 import { PageFiles, offerDownload } from './wasi.js';
-import { PageSerial } from './serial.js';
+import { PageSerial, SerialTimings } from './serial.js';
 import { PageWindows } from './windows.js';
+import { LeaveGuard, PageStorage, pageStorage } from './visit.js';
+import { loadFirmwareImage } from './firmware.js';
 
-const demo = new URLSearchParams(location.search).has('demo');
+const pageParameters = new URLSearchParams(location.search);
+const demo = pageParameters.has('demo');
+// ?timing: the serial layer measures its own turnaround (the benchmark reads it), at no cost otherwise.
+const timings = pageParameters.has('timing') ? new SerialTimings() : null;
 const hasPromiseIntegration = typeof WebAssembly.Suspending === 'function' &&
                               typeof WebAssembly.promising === 'function';
 
@@ -21,15 +26,22 @@ async function run() {
   const suspending = (f) => new WebAssembly.Suspending(f);
   const files = new PageFiles((name, blob) => offerDownload(name, blob));
   const windows = new PageWindows(document.getElementById('desktop'));
-  const serial = demo ? null : new PageSerial(navigator.serial);
+  const storage = new PageStorage(pageStorage());
+  const leaveGuard = new LeaveGuard(window);
+  const serial = demo ? null : new PageSerial(navigator.serial, { timings, mayChoose: () => !leaveGuard.running });
   const tasks = new Map();
   let exports = null;
+  let imageTaken;
+  const firmwareImage = new Promise((resolve) => { imageTaken = resolve; });
   const start = performance.now();
   const imports = {
     wasi_snapshot_preview1: files.imports(),
     tolvarine_ui: windows.imports(suspending),
     tolvarine_serial: serial ? serial.imports(suspending) : new Proxy({}, { get: () => () => -1 }),
+    tolvarine_storage: storage.imports(),
     tolvarine: {
+      update_running: (running) => leaveGuard.set(running),
+      wait_for_firmware_image: suspending(() => firmwareImage),
       tick_count: () => Math.trunc(performance.now() - start) >>> 0,
       sleep: suspending((ms) => new Promise((resolve) => setTimeout(resolve, ms))),
       start_task: (task, stackTop) => {
@@ -43,18 +55,27 @@ async function run() {
   };
   const source = await WebAssembly.instantiateStreaming(fetch('tolvarine-web.wasm'), imports);
   const raw = source.instance.exports;
-  files.memory = windows.memory = raw.memory;
+  files.memory = windows.memory = storage.memory = raw.memory;
   if (serial) serial.memory = raw.memory;
   exports = { runTask: WebAssembly.promising(raw.tolvarine_web_run_task) };
   raw._initialize();
-  window.tolvarine = { windows, pullOutDemoBox: () => raw.tolvarine_web_pull_out_demo_box() };
+  window.tolvarine = { windows, serialTimings: timings, pullOutDemoBox: () => raw.tolvarine_web_pull_out_demo_box() };
   if (demo) document.title = 'Tolvarine Utility (demo)';
   const runUtility = WebAssembly.promising(demo ? raw.tolvarine_web_run_demo : raw.tolvarine_web_run);
+  let program = runUtility();
+  // The program waits in its main window now. Only then come the firmware image and, for offline use after
+  // this visit, the service worker's copy of this build's files (where the page is served securely), so that
+  // a slow line brings the window first.
+  loadFirmwareImage(raw).then(imageTaken);
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('service-worker.js').catch((error) => console.warn(error.message));
+  }
   // The utility ends when its main window closes, as the desktop program does; the page then offers to
   // start it again rather than leave a dead page.
   for (;;) {
-    await runUtility();
+    await program;
     await windows.startAgain();
+    program = runUtility();
   }
 }
 

@@ -25,16 +25,31 @@ export class SerialBridge {
 
   get url() { return `ws://127.0.0.1:${this.server.address().port}/`; }
 
-  connect(socket, request) {
+  // One opening holds the device at a time, as the system's driver allows: the next one is set up once the
+  // previous pump has let go, so no two pumps ever share the box's bytes.
+  async connect(socket, request) {
     const baud = new URL(request.url, 'ws://localhost').searchParams.get('baud');
+    const previous = this.released;
+    let release;
+    this.released = new Promise((resolve) => { release = resolve; });
+    await previous;
+    if (socket.readyState !== socket.OPEN) {
+      release();
+      return;
+    }
     const pump = spawn('python3', [path.join(here, 'tty_pump.py'), this.portPath, baud],
                        { stdio: ['pipe', 'pipe', 'pipe'] });
     // The one text message: the device is open, as a port's open() resolving.
     pump.stderr.once('data', () => socket.send('open'));
     pump.stdout.on('data', (data) => socket.send(data));
-    socket.on('message', (data) => pump.stdin.write(data));
-    // The device went away: the page's port errors, as a pulled-out adapter's does.
-    pump.on('exit', (code) => socket.close(code === 3 ? 4000 : 1000));
+    // Bytes for the box, or the page's port closing (the one text message the other way).
+    socket.on('message', (data, isBinary) => (isBinary ? pump.stdin.write(data) : pump.kill()));
+    // The device went away: the page's port errors, as a pulled-out adapter's does. The socket closes only
+    // once the pump has ended, so a port's close() resolves when the device is free again.
+    pump.on('exit', (code) => {
+      release();
+      socket.close(code === 3 ? 4000 : 1000);
+    });
     socket.on('close', () => pump.kill());
     pump.stdin.on('error', () => {});
   }

@@ -11,27 +11,43 @@ import puppeteer from 'puppeteer-core';
 export const siteDir = process.env.TOLVARINE_WEB_SITE ?? path.resolve('../../build-web/site');
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml',
-                '.wasm': 'application/wasm' };
+                '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json' };
 
-// A plain static server of the folder, as any would be: no special headers.
-export async function serveSite() {
-  const server = http.createServer((request, response) => {
+// A plain static server of the folder, as any would be: no special headers. `holdBack` maps a file's name to
+// a promise its answer waits for (a slow line); `served` lists the names asked for, in order; `root` is the
+// folder served, which a test may change (a new build put on the same site).
+export async function serveSite({ holdBack = {}, root = siteDir } = {}) {
+  const served = [];
+  const site = { root };
+  const server = http.createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).replace(/^\/+/, '') ||
                  'index.html';
-    const file = path.join(siteDir, path.normalize(name));
-    if (!file.startsWith(siteDir) || !fs.existsSync(file)) {
+    served.push(name);
+    const file = path.join(site.root, path.normalize(name));
+    if (!file.startsWith(site.root) || !fs.existsSync(file)) {
       response.writeHead(404).end();
       return;
     }
+    await holdBack[name];
     response.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream' });
     fs.createReadStream(file).pipe(response);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+  return Object.assign(site, {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    served,
+    // Stopped: nothing answers any more, not even on a connection kept open.
+    close: () => {
+      server.close();
+      server.closeAllConnections();
+    },
+  });
 }
 
-export async function launchBrowser() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvarine-chromium-'));
+// A browser with a profile of its own, removed when it closes; or with `profile`, a folder the caller owns,
+// which outlives it (a later launch is the same user's next visit).
+export async function launchBrowser({ profile: kept } = {}) {
+  const profile = kept ?? fs.mkdtempSync(path.join(os.tmpdir(), 'tolvarine-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: process.env.TOLVARINE_CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
@@ -43,7 +59,7 @@ export async function launchBrowser() {
     browser,
     close: async () => {
       await browser.close();
-      fs.rmSync(profile, { recursive: true, force: true });
+      if (!kept) fs.rmSync(profile, { recursive: true, force: true });
     },
   };
 }
