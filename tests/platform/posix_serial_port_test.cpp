@@ -188,10 +188,11 @@ TEST_F(PosixSerialPortTest, CancelReadWithNoReadInProgressEndsTheNextReadOnly) {
   EXPECT_EQ(next.error, IoError::None);
 }
 
-TEST_F(PosixSerialPortTest, PurgeAndFlushSucceedOnAnOpenPort) {
-  EXPECT_TRUE(port_->Purge(kPurgeAll));
-  EXPECT_TRUE(port_->Flush());
-  EXPECT_TRUE(port_->SetEventMask(kEventCharReceived));
+TEST_F(PosixSerialPortTest, DiscardAndDrainSucceedOnAnOpenPort) {
+  EXPECT_TRUE(port_->DiscardOutput());
+  EXPECT_TRUE(port_->DiscardInput());
+  EXPECT_TRUE(port_->Drain());
+  EXPECT_TRUE(port_->WatchForInput());
 }
 
 TEST(PosixSerialDriver, RefusesPortsItMustNotShareAndThingsThatAreNoPorts) {
