@@ -174,6 +174,7 @@ TEST_F(PosixSerialPortTest, AHangUpFailsReadsAndWritesInsteadOfSpinning) {
   const IoResult written = port_->Write(buffer, milliseconds(500));
   EXPECT_FALSE(written.ok);
   EXPECT_EQ(written.error, IoError::Disconnected);
+  EXPECT_FALSE(port_->WatchForInput());
 }
 
 TEST_F(PosixSerialPortTest, CancelReadWithNoReadInProgressEndsTheNextReadOnly) {

@@ -85,9 +85,11 @@ bool PosixSerialPort::SetTimeouts(const Timeouts& timeouts) {
   return true;
 }
 
-// Reads wait on the descriptor itself, which is always watched: there is nothing to set up.
+// Reads wait on the descriptor itself, which is always watched: there is nothing to set up, only a terminal
+// that has gone away to report.
 bool PosixSerialPort::WatchForInput() {
-  return true;
+  KernelTermios state;
+  return GetKernelTermios(fd_.Get(), state);
 }
 
 bool PosixSerialPort::DiscardInput() {
