@@ -58,7 +58,7 @@ void MeasureGapRule(SerialPort& port, int master, std::chrono::microseconds spac
   int lost = 0;
   int matched = 0;
   for (int trial = 0; trial < kTrials; ++trial) {
-    port.Purge(tolvarine::platform::kPurgeAll);
+    port.DiscardInput();
     const SteadyClock::time_point first = SteadyClock::now() + std::chrono::milliseconds(2);
     std::vector<SteadyClock::time_point> sent;
     std::thread box([&] {

@@ -71,7 +71,7 @@ void Measure(const char* title, SerialPort& port) {
     elapsed.push_back(Millis(SteadyClock::now() - start).count());
     captured += block.count;
     // A cancel the reader did not need would end the next trial's first read at once.
-    port.Purge(tolvarine::platform::kPurgeAll);
+    port.DiscardInput();
     std::array<std::uint8_t, 1> discard{};
     port.Read(discard);
   }

@@ -74,9 +74,10 @@ class FuzzedPort final : public platform::SerialPort {
     return true;
   }
   bool SetTimeouts(const platform::Timeouts& /*timeouts*/) override { return true; }
-  bool SetEventMask(std::uint32_t /*mask*/) override { return true; }
-  bool Purge(std::uint32_t /*flags*/) override { return true; }
-  bool Flush() override { return true; }
+  bool WatchForInput() override { return true; }
+  bool DiscardInput() override { return true; }
+  bool DiscardOutput() override { return true; }
+  bool Drain() override { return true; }
   platform::IoResult Read(std::span<std::uint8_t> buffer) override {
     return {.ok = true, .count = replies_.Read(buffer), .error = platform::IoError::None};
   }

@@ -40,8 +40,8 @@ struct PortEndpoint {
   bool open = false;
   platform::LineSettings line{9600, 8, platform::Parity::None, platform::StopBits::One, false};
   platform::Timeouts timeouts{};
-  std::uint32_t event_mask = 0;
-  std::deque<TimedByte> received;  // arrived at the port, not read yet
+  bool watching_for_input = false;  // WatchForInput succeeded
+  std::deque<TimedByte> received;   // arrived at the port, not read yet
 
   std::size_t open_count = 0;
   std::size_t write_count = 0;

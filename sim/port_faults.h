@@ -38,7 +38,7 @@ struct PortFaults {
   bool get_settings_fails = false;
   bool set_settings_fails = false;  // the port keeps its previous line settings
   bool set_timeouts_fails = false;
-  bool set_event_mask_fails = false;
+  bool watch_for_input_fails = false;
   WriteFaultRule write;
   ReadFaultRule read;
 };

@@ -62,29 +62,32 @@ bool VirtualSerialPort::SetTimeouts(const platform::Timeouts& timeouts) {
   return true;
 }
 
-bool VirtualSerialPort::SetEventMask(std::uint32_t mask) {
+bool VirtualSerialPort::WatchForInput() {
   const std::lock_guard lock(endpoint_->mutex);
-  if (!Alive() || endpoint_->faults.set_event_mask_fails) {
+  if (!Alive() || endpoint_->faults.watch_for_input_fails) {
     return false;
   }
-  endpoint_->event_mask = mask;
+  endpoint_->watching_for_input = true;
   return true;
 }
 
-bool VirtualSerialPort::Purge(std::uint32_t flags) {
+bool VirtualSerialPort::DiscardInput() {
   const std::lock_guard lock(endpoint_->mutex);
   if (!Alive()) {
     return false;
   }
   endpoint_->TakeArrivedBytes(clock_.Now());
-  if ((flags & platform::kPurgeRxClear) != 0) {
-    endpoint_->received.clear();
-  }
+  endpoint_->received.clear();
   return true;
 }
 
-bool VirtualSerialPort::Flush() {
-  // A write here lasts until its last byte is on the line, so nothing is ever left to wait for.
+// A write here lasts until its last byte is on the line, so nothing is ever left to drop or wait for.
+bool VirtualSerialPort::DiscardOutput() {
+  const std::lock_guard lock(endpoint_->mutex);
+  return Alive();
+}
+
+bool VirtualSerialPort::Drain() {
   const std::lock_guard lock(endpoint_->mutex);
   return Alive();
 }
@@ -192,17 +195,17 @@ IoResult VirtualSerialPort::Deliver(std::span<const std::uint8_t> data, std::siz
   const SimTime start = clock_.Now();
   port.TakeArrivedBytes(start);
   const SimTime byte_time = ByteTime(port.line.baud_rate);
-  const auto fits_in_wait = static_cast<std::size_t>(SimTime(wait) / byte_time);
-  const bool timed_out = count > fits_in_wait;
-  const std::size_t sent = std::min(count, fits_in_wait);
+  // The line takes `count` of the bytes; what of them does not fit before the write's limit is never sent.
+  const platform::WritePlan plan = platform::PlanWrite(port.timeouts, data.size(), wait);
+  const auto fits = static_cast<std::size_t>(SimTime(plan.limit) / byte_time);
+  const bool cut_off = count > fits;
+  const std::size_t sent = std::min(count, fits);
   if (port.box && sent > 0) {
     port.box->Receive(start + byte_time, port.LineRate(), data.first(sent));
   }
-  clock_.AdvanceTo(timed_out ? start + SimTime(wait) : start + byte_time * static_cast<SimTime::rep>(sent));
-  if (timed_out) {
-    return {false, sent, IoError::TimedOut};
-  }
-  return {true, sent, IoError::None};
+  clock_.AdvanceTo(cut_off ? start + SimTime(plan.limit)
+                           : start + byte_time * static_cast<SimTime::rep>(sent));
+  return platform::WriteOutcome(plan, count, sent);
 }
 
 void VirtualSerialPort::CancelRead() {

@@ -24,9 +24,10 @@ class VirtualSerialPort final : public platform::SerialPort {
   bool GetLineSettings(platform::LineSettings& settings) override;
   bool SetLineSettings(const platform::LineSettings& settings) override;
   bool SetTimeouts(const platform::Timeouts& timeouts) override;
-  bool SetEventMask(std::uint32_t mask) override;
-  bool Purge(std::uint32_t flags) override;
-  bool Flush() override;
+  bool WatchForInput() override;
+  bool DiscardInput() override;
+  bool DiscardOutput() override;
+  bool Drain() override;
   platform::IoResult Read(std::span<std::uint8_t> buffer) override;
   platform::IoResult Write(std::span<const std::uint8_t> data, std::chrono::milliseconds wait) override;
   void CancelRead() override;

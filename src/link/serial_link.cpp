@@ -51,7 +51,7 @@ bool SerialLink::ConfigurePort(std::uint32_t baud_rate) {
 }
 
 bool SerialLink::SetCharReceivedMask() {
-  if (port_ && port_->SetEventMask(platform::kEventCharReceived)) {
+  if (port_ && port_->WatchForInput()) {
     return true;
   }
   log_.Line(link_lines::kEventMaskFailed);
@@ -73,20 +73,21 @@ void SerialLink::ClosePort() {
   if (!port_) {
     return;
   }
-  port_->Purge(platform::kPurgeAll);
-  port_->Flush();
+  port_->DiscardOutput();
+  port_->DiscardInput();
+  port_->Drain();
   port_.reset();
 }
 
 void SerialLink::DiscardInput() {
   if (port_) {
-    port_->Purge(platform::kPurgeRxClear);
+    port_->DiscardInput();
   }
 }
 
 void SerialLink::FlushOutput() {
   if (port_) {
-    port_->Flush();
+    port_->Drain();
   }
 }
 

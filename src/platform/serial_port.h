@@ -37,16 +37,6 @@ struct Timeouts {
   friend bool operator==(const Timeouts&, const Timeouts&) = default;
 };
 
-// Event mask bit for "a character was received".
-inline constexpr std::uint32_t kEventCharReceived = 1;
-
-// Purge flags; kPurgeAll aborts pending reads and writes and clears both buffers.
-inline constexpr std::uint32_t kPurgeTxAbort = 1;
-inline constexpr std::uint32_t kPurgeRxAbort = 2;
-inline constexpr std::uint32_t kPurgeTxClear = 4;
-inline constexpr std::uint32_t kPurgeRxClear = 8;
-inline constexpr std::uint32_t kPurgeAll = 15;
-
 enum class IoError : std::uint8_t {
   None,
   NoWaitEvent,   // the wait for the operation could not be set up; nothing was transferred
@@ -70,10 +60,16 @@ class SerialPort {
   virtual bool GetLineSettings(LineSettings& settings) = 0;
   virtual bool SetLineSettings(const LineSettings& settings) = 0;
   virtual bool SetTimeouts(const Timeouts& timeouts) = 0;
-  virtual bool SetEventMask(std::uint32_t mask) = 0;
-  virtual bool Purge(std::uint32_t flags) = 0;
+  // Has the port watch for received bytes, as the link asks once it is configured; false when the system
+  // refused it (or the port is gone).
+  virtual bool WatchForInput() = 0;
+  // Drops what was received and not read yet; a read the system still holds for the port ends with it.
+  virtual bool DiscardInput() = 0;
+  // Drops what was written and has not left yet; a write the system still holds for the port ends with it.
+  // What leaves within the link's write time-out is let go first: the last frame before a close is the box's.
+  virtual bool DiscardOutput() = 0;
   // Waits until what was written has left the port (bounded by the implementation).
-  virtual bool Flush() = 0;
+  virtual bool Drain() = 0;
 
   // One read of at most buffer.size() bytes, ended by the time-outs; zero bytes is a successful read.
   virtual IoResult Read(std::span<std::uint8_t> buffer) = 0;

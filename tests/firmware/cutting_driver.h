@@ -50,9 +50,10 @@ class CuttingDriver final : public platform::SerialDriver {
       return inner_->SetLineSettings(settings);
     }
     bool SetTimeouts(const platform::Timeouts& timeouts) override { return inner_->SetTimeouts(timeouts); }
-    bool SetEventMask(std::uint32_t mask) override { return inner_->SetEventMask(mask); }
-    bool Purge(std::uint32_t flags) override { return inner_->Purge(flags); }
-    bool Flush() override { return inner_->Flush(); }
+    bool WatchForInput() override { return inner_->WatchForInput(); }
+    bool DiscardInput() override { return inner_->DiscardInput(); }
+    bool DiscardOutput() override { return inner_->DiscardOutput(); }
+    bool Drain() override { return inner_->Drain(); }
     platform::IoResult Read(std::span<std::uint8_t> buffer) override { return inner_->Read(buffer); }
     platform::IoResult Write(std::span<const std::uint8_t> data, std::chrono::milliseconds wait) override {
       const platform::IoResult result = inner_->Write(data, wait);

@@ -109,7 +109,7 @@ TEST(SerialLink, ReportsEachConfigurationFailureWithItsStatus) {
                                                  "    Error! in Setting Time Outs"}));
   EXPECT_EQ(link.Status(), LinkStatus::TimeoutsFailed);
 
-  f.sim.driver.Faults("COM5") = {.set_event_mask_fails = true};
+  f.sim.driver.Faults("COM5") = {.watch_for_input_fails = true};
   link.SetPortName("COM5");
   EXPECT_FALSE(link.OpenDevicePort());
   EXPECT_EQ(f.Lines().back(), "    Error! in Setting CommMask");
@@ -125,7 +125,7 @@ TEST(SerialLink, OpenDevicePortNeedsAFoundPort) {
   f.session.Link().SetPortName("COM5");
   EXPECT_TRUE(f.session.Link().OpenDevicePort());
   EXPECT_EQ(f.sim.driver.Port("COM5").line.baud_rate, 115'200u);
-  EXPECT_EQ(f.sim.driver.Port("COM5").event_mask, platform::kEventCharReceived);
+  EXPECT_TRUE(f.sim.driver.Port("COM5").watching_for_input);
 }
 
 TEST(SerialLink, ClosingTwiceIsHarmless) {

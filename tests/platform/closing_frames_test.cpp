@@ -1,5 +1,5 @@
-// The last frames of a command reach a box that takes its bytes off the line slowly, although the port is
-// purged and closed right after them.
+// The last frames of a command reach a box that takes its bytes off the line slowly, although the port
+// discards what is left and closes right after them.
 
 #include <gtest/gtest.h>
 #include <unistd.h>

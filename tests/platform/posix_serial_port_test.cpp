@@ -174,6 +174,7 @@ TEST_F(PosixSerialPortTest, AHangUpFailsReadsAndWritesInsteadOfSpinning) {
   const IoResult written = port_->Write(buffer, milliseconds(500));
   EXPECT_FALSE(written.ok);
   EXPECT_EQ(written.error, IoError::Disconnected);
+  EXPECT_FALSE(port_->WatchForInput());
 }
 
 TEST_F(PosixSerialPortTest, CancelReadWithNoReadInProgressEndsTheNextReadOnly) {
@@ -188,10 +189,11 @@ TEST_F(PosixSerialPortTest, CancelReadWithNoReadInProgressEndsTheNextReadOnly) {
   EXPECT_EQ(next.error, IoError::None);
 }
 
-TEST_F(PosixSerialPortTest, PurgeAndFlushSucceedOnAnOpenPort) {
-  EXPECT_TRUE(port_->Purge(kPurgeAll));
-  EXPECT_TRUE(port_->Flush());
-  EXPECT_TRUE(port_->SetEventMask(kEventCharReceived));
+TEST_F(PosixSerialPortTest, DiscardAndDrainSucceedOnAnOpenPort) {
+  EXPECT_TRUE(port_->DiscardOutput());
+  EXPECT_TRUE(port_->DiscardInput());
+  EXPECT_TRUE(port_->Drain());
+  EXPECT_TRUE(port_->WatchForInput());
 }
 
 TEST(PosixSerialDriver, RefusesPortsItMustNotShareAndThingsThatAreNoPorts) {

@@ -61,12 +61,12 @@ TEST(VirtualPort, WriteTakesTheWireTimeAndHandsTheBoxItsBytes) {
   EXPECT_EQ(setup.box.FrameLog()[0].at, start + 5 * ByteTime(115'200));
 }
 
-TEST(VirtualPort, PurgeDropsWhatHasArrived) {
+TEST(VirtualPort, DiscardInputDropsWhatHasArrived) {
   SimulatedSetup setup;
   HostEnd host(setup);
   host.Send(test_support::kLinkCheck);
   host.Wait(5ms);
-  EXPECT_TRUE(host.Port().Purge(platform::kPurgeAll));
+  EXPECT_TRUE(host.Port().DiscardInput());
   EXPECT_TRUE(host.Collect(8).empty());
 }
 
@@ -127,14 +127,14 @@ TEST(VirtualPort, SettingsFaults) {
   faults.get_settings_fails = true;
   faults.set_settings_fails = true;
   faults.set_timeouts_fails = true;
-  faults.set_event_mask_fails = true;
+  faults.watch_for_input_fails = true;
   faults.read = FaultOnEveryRead(IoError::NoWaitEvent);
   platform::LineSettings settings;
   EXPECT_FALSE(host.Port().GetLineSettings(settings));
   EXPECT_FALSE(host.Configure(1'000'000));
   EXPECT_EQ(setup.driver.Port("COM5").line.baud_rate, 115'200u);  // kept what it had
   EXPECT_FALSE(host.Port().SetTimeouts(HostEnd::kTimeouts));
-  EXPECT_FALSE(host.Port().SetEventMask(platform::kEventCharReceived));
+  EXPECT_FALSE(host.Port().WatchForInput());
   Bytes buffer(4);
   EXPECT_EQ(host.Port().Read(buffer).error, IoError::NoWaitEvent);
 }
@@ -184,7 +184,7 @@ TEST(VirtualDriver, UnpluggingDisconnectsAndReplugRestartsTheBox) {
   Bytes buffer(8);
   EXPECT_EQ(host.Port().Read(buffer).error, IoError::Disconnected);
   EXPECT_EQ(host.Send(test_support::kLinkCheck).error, IoError::Disconnected);
-  EXPECT_FALSE(host.Port().Purge(platform::kPurgeAll));
+  EXPECT_FALSE(host.Port().DiscardInput());
   EXPECT_EQ(setup.driver.Open(R"(\\.\COM5)").error, OpenError::NotFound);
   EXPECT_EQ(setup.box.Mode(), BoxMode::Off);
 

@@ -29,9 +29,10 @@ class WaitingPort final : public platform::SerialPort {
   bool GetLineSettings(platform::LineSettings& /*settings*/) override { return true; }
   bool SetLineSettings(const platform::LineSettings& /*settings*/) override { return true; }
   bool SetTimeouts(const platform::Timeouts& /*timeouts*/) override { return true; }
-  bool SetEventMask(std::uint32_t /*mask*/) override { return true; }
-  bool Purge(std::uint32_t /*flags*/) override { return true; }
-  bool Flush() override { return true; }
+  bool WatchForInput() override { return true; }
+  bool DiscardInput() override { return true; }
+  bool DiscardOutput() override { return true; }
+  bool Drain() override { return true; }
   IoResult Write(std::span<const std::uint8_t> data, std::chrono::milliseconds /*wait*/) override {
     return {true, data.size(), IoError::None};
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/write_plan.h"
 #include "sim/sim_time.h"
 
 namespace tolvarine::web {
@@ -41,11 +42,9 @@ bool DemoBoxPort::SetTimeouts(const platform::Timeouts& timeouts) {
   return box_.Present();
 }
 
-bool DemoBoxPort::Purge(std::uint32_t flags) {
+bool DemoBoxPort::DiscardInput() {
   TakeArrivedBytes();
-  if ((flags & platform::kPurgeRxClear) != 0) {
-    received_.clear();
-  }
+  received_.clear();
   return box_.Present();
 }
 
@@ -118,20 +117,24 @@ platform::IoResult DemoBoxPort::Read(std::span<std::uint8_t> buffer) {
   return {true, count, IoError::None};
 }
 
-platform::IoResult DemoBoxPort::Write(std::span<const std::uint8_t> data,
-                                      std::chrono::milliseconds /*wait*/) {
+platform::IoResult DemoBoxPort::Write(std::span<const std::uint8_t> data, std::chrono::milliseconds wait) {
   if (!box_.Present()) {
     return {false, 0, platform::IoError::Disconnected};
   }
   TakeArrivedBytes();
   const SimTime start = box_.Now();
   const SimTime byte_time = sim::ByteTime(line_.baud_rate);
-  if (!data.empty()) {
-    box_.Model().Receive(start + byte_time, line_.baud_rate, data);
+  // What does not fit on the wire before the write's limit is never sent.
+  const platform::WritePlan plan = platform::PlanWrite(timeouts_, data.size(), wait);
+  const auto fits = static_cast<std::size_t>(SimTime(plan.limit) / byte_time);
+  const std::size_t sent = std::min(data.size(), fits);
+  if (sent > 0) {
+    box_.Model().Receive(start + byte_time, line_.baud_rate, data.first(sent));
   }
   // The call returns once the bytes are on the wire, as the box's instants may not go back.
-  WaitUntil(start + byte_time * static_cast<SimTime::rep>(data.size()));
-  return {true, data.size(), platform::IoError::None};
+  WaitUntil(sent < data.size() ? start + SimTime(plan.limit)
+                               : start + byte_time * static_cast<SimTime::rep>(sent));
+  return platform::WriteOutcome(plan, data.size(), sent);
 }
 
 platform::OpenResult DemoBoxDriver::Open(const std::string& device_path) {

@@ -41,9 +41,11 @@ class DemoBoxPort final : public platform::SerialPort {
   bool GetLineSettings(platform::LineSettings& settings) override;
   bool SetLineSettings(const platform::LineSettings& settings) override;
   bool SetTimeouts(const platform::Timeouts& timeouts) override;
-  bool SetEventMask(std::uint32_t /*mask*/) override { return box_.Present(); }
-  bool Purge(std::uint32_t flags) override;
-  bool Flush() override { return box_.Present(); }
+  bool WatchForInput() override { return box_.Present(); }
+  bool DiscardInput() override;
+  // A write returns once its bytes are on the wire: nothing is left to drop or wait for.
+  bool DiscardOutput() override { return box_.Present(); }
+  bool Drain() override { return box_.Present(); }
   platform::IoResult Read(std::span<std::uint8_t> buffer) override;
   platform::IoResult Write(std::span<const std::uint8_t> data, std::chrono::milliseconds wait) override;
   void CancelRead() override { cancel_requested_ = true; }

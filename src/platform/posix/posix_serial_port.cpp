@@ -85,32 +85,26 @@ bool PosixSerialPort::SetTimeouts(const Timeouts& timeouts) {
   return true;
 }
 
-// Nothing here waits for comm events, so the mask only has to be accepted.
-bool PosixSerialPort::SetEventMask(std::uint32_t /*mask*/) {
-  return true;
+// Reads wait on the descriptor itself, which is always watched: there is nothing to set up, only a terminal
+// that has gone away to report.
+bool PosixSerialPort::WatchForInput() {
+  KernelTermios state;
+  return GetKernelTermios(fd_.Get(), state);
 }
 
-bool PosixSerialPort::Purge(std::uint32_t flags) {
-  if ((flags & ~kPurgeAll) != 0) {
-    return false;
-  }
-  bool output = (flags & (kPurgeTxAbort | kPurgeTxClear)) != 0;
-  const bool input = (flags & (kPurgeRxAbort | kPurgeRxClear)) != 0;
-  // A frame written just before a purge (the last "/q", the restart pair) is the box's: flushing the output
+bool PosixSerialPort::DiscardInput() {
+  return ::tcflush(fd_.Get(), TCIFLUSH) == 0;
+}
+
+bool PosixSerialPort::DiscardOutput() {
+  // A frame written just before a close (the last "/q", the restart pair) is the box's: flushing the output
   // would take back what the line has not sent yet, and a pseudo-terminal loses even what it has handed on.
   // Only output that cannot leave within the write time-out is discarded.
-  if (output && DrainOutput(kPurgeDrainLimit)) {
-    output = false;
-  }
-  if (!output && !input) {
-    return true;
-  }
-  const int queue = output && input ? TCIOFLUSH : (output ? TCOFLUSH : TCIFLUSH);
-  return ::tcflush(fd_.Get(), queue) == 0;
+  return DrainOutput(kDiscardDrainLimit) || ::tcflush(fd_.Get(), TCOFLUSH) == 0;
 }
 
-bool PosixSerialPort::Flush() {
-  return DrainOutput(kFlushLimit);
+bool PosixSerialPort::Drain() {
+  return DrainOutput(kDrainLimit);
 }
 
 // tcdrain would wait without limit behind a converter that stopped sending; the driver's output count is

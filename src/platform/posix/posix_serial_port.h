@@ -16,10 +16,10 @@ namespace tolvarine::platform::posix {
 // belong to one thread while no read is in progress.
 class PosixSerialPort final : public SerialPort {
  public:
-  // How long Flush waits for the output queue to empty before it gives up.
-  static constexpr std::chrono::milliseconds kFlushLimit{1000};
-  // How long a purge lets written output leave before it discards the rest: the link's write time-out.
-  static constexpr std::chrono::milliseconds kPurgeDrainLimit{500};
+  // How long Drain waits for the output queue to empty before it gives up.
+  static constexpr std::chrono::milliseconds kDrainLimit{1000};
+  // How long DiscardOutput lets written output leave before it discards the rest: the link's write time-out.
+  static constexpr std::chrono::milliseconds kDiscardDrainLimit{500};
 
   // Takes both descriptors. Without a cancel descriptor (its creation failed) every read fails with
   // IoError::NoWaitEvent, as nothing could wake it. `serial_flags_before`: the driver's flags to put back
@@ -32,9 +32,10 @@ class PosixSerialPort final : public SerialPort {
   bool GetLineSettings(LineSettings& settings) override;
   bool SetLineSettings(const LineSettings& settings) override;
   bool SetTimeouts(const Timeouts& timeouts) override;
-  bool SetEventMask(std::uint32_t mask) override;
-  bool Purge(std::uint32_t flags) override;
-  bool Flush() override;
+  bool WatchForInput() override;
+  bool DiscardInput() override;
+  bool DiscardOutput() override;
+  bool Drain() override;
   IoResult Read(std::span<std::uint8_t> buffer) override;
   IoResult Write(std::span<const std::uint8_t> data, std::chrono::milliseconds wait) override;
   void CancelRead() override;

@@ -8,7 +8,10 @@
 // The page's Web Serial ports (web/page/serial.js). A port is named "Port N" (the N-th port this page has
 // been granted, as last listed) or kChosenPortName (the port the user picks in the browser's chooser); an
 // open port is a handle above zero. The calls marked "suspends" wait on the page: use them through
-// SuspendOnPage.
+// SuspendOnPage. Off the page (the tests' stand-in of the page) the attributes that name the imports, which
+// only a WebAssembly compiler knows, name nothing.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"
 #define TOLVARINE_PAGE_SERIAL(name) __attribute__((import_module("tolvarine_serial"), import_name(#name)))
 
 extern "C" {
@@ -35,3 +38,4 @@ TOLVARINE_PAGE_SERIAL(close) void tolvarine_serial_close(int handle);
 }
 
 #undef TOLVARINE_PAGE_SERIAL
+#pragma GCC diagnostic pop

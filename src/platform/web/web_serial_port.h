@@ -17,10 +17,13 @@ class WebSerialPort final : public SerialPort {
   bool GetLineSettings(LineSettings& settings) override;
   bool SetLineSettings(const LineSettings& settings) override;
   bool SetTimeouts(const Timeouts& timeouts) override;
-  bool SetEventMask(std::uint32_t /*mask*/) override { return !gone_; }
-  bool Purge(std::uint32_t flags) override;
-  // Each write has waited until the port took its bytes.
-  bool Flush() override { return !gone_; }
+  // The page reads what arrives whatever is asked for.
+  bool WatchForInput() override { return !gone_; }
+  bool DiscardInput() override;
+  // Each write has waited until the port took its bytes, or was abandoned: nothing is left to drop or wait
+  // for.
+  bool DiscardOutput() override { return !gone_; }
+  bool Drain() override { return !gone_; }
   IoResult Read(std::span<std::uint8_t> buffer) override;
   IoResult Write(std::span<const std::uint8_t> data, std::chrono::milliseconds wait) override;
   void CancelRead() override;

@@ -9,10 +9,6 @@
 namespace tolvarine::platform::windows {
 namespace {
 
-static_assert(kPurgeTxAbort == PURGE_TXABORT && kPurgeRxAbort == PURGE_RXABORT &&
-              kPurgeTxClear == PURGE_TXCLEAR && kPurgeRxClear == PURGE_RXCLEAR);
-static_assert(kEventCharReceived == EV_RXCHAR);
-
 // An error in the middle of a transfer: the codes with which drivers (and wine, for a terminal that hung up)
 // report a device that went away, or anything else.
 IoError TransferError(DWORD error_code) {
@@ -40,7 +36,10 @@ bool ReadDcb(HANDLE handle, DCB& dcb) {
 
 }  // namespace
 
-Win32SerialPort::Win32SerialPort(HANDLE handle) : handle_(handle) {}
+Win32SerialPort::Win32SerialPort(HANDLE handle) : handle_(handle) {
+  // A failure here shows again, and is reported, when the link asks for the same mask.
+  ::SetCommMask(handle_, EV_RXCHAR);
+}
 
 Win32SerialPort::~Win32SerialPort() {
   ::CloseHandle(handle_);
@@ -84,19 +83,19 @@ bool Win32SerialPort::SetTimeouts(const Timeouts& timeouts) {
   return true;
 }
 
-bool Win32SerialPort::SetEventMask(std::uint32_t mask) {
-  return ::SetCommMask(handle_, mask) != 0;
+bool Win32SerialPort::WatchForInput() {
+  return ::SetCommMask(handle_, EV_RXCHAR) != 0;
 }
 
-bool Win32SerialPort::Purge(std::uint32_t flags) {
+bool Win32SerialPort::DiscardInput() {
+  return ::PurgeComm(handle_, PURGE_RXABORT | PURGE_RXCLEAR) != 0;
+}
+
+bool Win32SerialPort::DiscardOutput() {
   // Drivers drop what their output queue holds at once, the frame just written included; once the queue has
   // emptied, clearing it has nothing left to do but could still take back what a pseudo-terminal under wine
   // has handed on and the other end has not read yet.
-  constexpr std::uint32_t kOutput = kPurgeTxAbort | kPurgeTxClear;
-  if ((flags & kOutput) != 0 && DrainOutput(kPurgeDrainLimit)) {
-    flags &= ~kOutput;
-  }
-  return flags == 0 || ::PurgeComm(handle_, flags) != 0;
+  return DrainOutput(kDiscardDrainLimit) || ::PurgeComm(handle_, PURGE_TXABORT | PURGE_TXCLEAR) != 0;
 }
 
 bool Win32SerialPort::DrainOutput(std::chrono::milliseconds limit) {
@@ -117,7 +116,7 @@ bool Win32SerialPort::DrainOutput(std::chrono::milliseconds limit) {
   }
 }
 
-bool Win32SerialPort::Flush() {
+bool Win32SerialPort::Drain() {
   return ::FlushFileBuffers(handle_) != 0;
 }
 

@@ -23,11 +23,13 @@ namespace tolvarine::platform::windows {
 // while its reader runs.
 class Win32SerialPort final : public SerialPort {
  public:
-  // How long a purge that clears output first lets written output leave: the link's write time-out, as on
-  // Linux. The last frame before a close ("/q", the restart pair) is the box's; only what cannot leave in
-  // that time is discarded.
-  static constexpr std::chrono::milliseconds kPurgeDrainLimit{500};
+  // How long DiscardOutput first lets written output leave: the link's write time-out, as on Linux. The last
+  // frame before a close ("/q", the restart pair) is the box's; only what cannot leave in that time is
+  // discarded.
+  static constexpr std::chrono::milliseconds kDiscardDrainLimit{500};
 
+  // Takes the handle, and has it watch for received characters at once, so that reading never depends on
+  // WatchForInput having been called.
   explicit Win32SerialPort(HANDLE handle);
   ~Win32SerialPort() override;
   Win32SerialPort(const Win32SerialPort&) = delete;
@@ -36,9 +38,10 @@ class Win32SerialPort final : public SerialPort {
   bool GetLineSettings(LineSettings& settings) override;
   bool SetLineSettings(const LineSettings& settings) override;
   bool SetTimeouts(const Timeouts& timeouts) override;
-  bool SetEventMask(std::uint32_t mask) override;
-  bool Purge(std::uint32_t flags) override;
-  bool Flush() override;
+  bool WatchForInput() override;
+  bool DiscardInput() override;
+  bool DiscardOutput() override;
+  bool Drain() override;
   IoResult Read(std::span<std::uint8_t> buffer) override;
   IoResult Write(std::span<const std::uint8_t> data, std::chrono::milliseconds wait) override;
   void CancelRead() override;
