@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/box_commands.h"
+#include "app/command_thread.h"
 #include "app/main_window.h"
 #include "app/utility_application.h"
 #include "firmware/firmware_image.h"
@@ -114,7 +115,7 @@ int main(int argc, char* argv[]) {
 
   tolvarine::UtilityApplication utility(
       host, [&machine](tolvarine::MainWindow& main_window) { return machine.MakeCommands(main_window); },
-      tolvarine::CommandsRun::OnCommandThread);
+      tolvarine::MakeCommandThread);
   utility.InitInstance();
   ::signal(SIGUSR1, SIG_IGN);
   tolvarine::gui::signalled_machine = nullptr;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_thread.h"
 #include "app/utility_application.h"
 #include "gui/composition_root.h"
 #include "platform/posix/posix_serial_driver.h"
@@ -50,7 +51,7 @@ int main(int argc, char* argv[]) {
       [&line](tolvarine::MainWindow& main_window) {
         return tolvarine::gui::BuildCommands(main_window, line.options);
       },
-      tolvarine::CommandsRun::OnCommandThread);
+      tolvarine::MakeCommandThread);
   utility.InitInstance();
   return 0;
 }

@@ -2,6 +2,7 @@
 // its options.
 #include <sstream>
 
+#include "app/command_thread.h"
 #include "app/utility_application.h"
 #include "gui/composition_root.h"
 #include "gui/windows/program_text.h"
@@ -34,7 +35,7 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*comma
       [&line](tolvarine::MainWindow& main_window) {
         return tolvarine::gui::BuildCommands(main_window, line.options);
       },
-      tolvarine::CommandsRun::OnCommandThread);
+      tolvarine::MakeCommandThread);
   utility.InitInstance();
   return 0;
 }

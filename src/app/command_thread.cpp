@@ -1,6 +1,7 @@
 #include "app/command_thread.h"
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <stop_token>
 #include <thread>
@@ -46,6 +47,10 @@ void CommandThread::Start(std::function<void()> command, std::function<void()> f
     worker_->finished = std::move(finished);
   }
   worker_->started.notify_one();
+}
+
+std::unique_ptr<CommandRunner> MakeCommandThread(ui::UiThreadQueue& ui_queue) {
+  return std::make_unique<CommandThread>(ui_queue);
 }
 
 }  // namespace tolvarine

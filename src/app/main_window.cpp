@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/about_box.h"
-#include "app/command_thread.h"
+#include "app/command_runner.h"
 #include "app/version_text.h"
 #include "res/resource_ids.h"
 #include "res/shell_templates.h"
@@ -133,11 +133,11 @@ void MainWindow::RunCommand(void (MainWindowCommands::*command)()) {
     UngreyButtons();
     SetBusy(false);
   };
-  if (command_thread_ == nullptr) {
+  if (command_runner_ == nullptr) {
     run();
     finished();
   } else {
-    command_thread_->Start(std::move(run), std::move(finished));
+    command_runner_->Start(std::move(run), std::move(finished));
   }
 }
 

@@ -14,7 +14,7 @@
 
 namespace tolvarine {
 
-class CommandThread;
+class CommandRunner;
 
 // The window-menu commands of the About entry and of the entry that copies the whole message log.
 inline constexpr int kAboutBoxMenuCommand = 0x0010;
@@ -33,11 +33,11 @@ class MainWindow : public ui::Dialog, public CommandButtons, public ProgressDisp
 
   // The "Messages:" list: what every command reports into.
   [[nodiscard]] MessageLog& Log() { return message_log_; }
-  // Not owned; null leaves the buttons without effect. `thread`, not owned either, runs them; null runs them
+  // Not owned; null leaves the buttons without effect. `runner`, not owned either, runs them; null runs them
   // on the user-interface thread.
-  void SetCommands(MainWindowCommands* commands, CommandThread* thread = nullptr) {
+  void SetCommands(MainWindowCommands* commands, CommandRunner* runner = nullptr) {
     commands_ = commands;
-    command_thread_ = thread;
+    command_runner_ = runner;
   }
 
   void ShowCommandButtons(bool show) override;
@@ -66,7 +66,7 @@ class MainWindow : public ui::Dialog, public CommandButtons, public ProgressDisp
   UiThreadLogView ui_thread_log_view_;
   MessageLog message_log_;
   MainWindowCommands* commands_ = nullptr;
-  CommandThread* command_thread_ = nullptr;
+  CommandRunner* command_runner_ = nullptr;
   // While greyed: whether each push button was enabled before, and the control that had the focus.
   std::map<int, bool> enabled_before_busy_;
   int focus_before_busy_ = 0;

@@ -1,8 +1,5 @@
 #include "app/utility_application.h"
 
-#include <optional>
-
-#include "app/command_thread.h"
 #include "app/main_window.h"
 
 namespace tolvarine {
@@ -11,11 +8,8 @@ bool UtilityApplication::InitInstance() {
   MainWindow dlg(host_);
   const std::unique_ptr<MainWindowCommands> commands = make_commands_ ? make_commands_(dlg) : nullptr;
   // Declared after the commands: it ends before they go.
-  std::optional<CommandThread> command_thread;
-  if (commands_run_ == CommandsRun::OnCommandThread) {
-    command_thread.emplace(host_.UiQueue());
-  }
-  dlg.SetCommands(commands.get(), command_thread ? &*command_thread : nullptr);
+  const std::unique_ptr<CommandRunner> runner = make_runner_ ? make_runner_(host_.UiQueue()) : nullptr;
+  dlg.SetCommands(commands.get(), runner.get());
   dlg.DoModal();  // how the window ended makes no difference
   return false;
 }

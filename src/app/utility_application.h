@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/command_runner.h"
 #include "app/main_window_commands.h"
 #include "ui/dialog_host.h"
 
@@ -15,16 +16,14 @@ class MainWindow;
 // May answer null: the buttons then do nothing.
 using CommandFactory = std::function<std::unique_ptr<MainWindowCommands>(MainWindow& main_window)>;
 
-// Where the commands run: on a command thread of their own (the desktop program, so that the box's timing
-// never waits on the windows), or on the user-interface thread (tests that script the user step by step).
-enum class CommandsRun { OnUiThread, OnCommandThread };
-
 // The application: runs the main window until it closes, and with that the program ends.
 class UtilityApplication {
  public:
-  UtilityApplication(ui::DialogHost& host, CommandFactory make_commands,
-                     CommandsRun commands_run = CommandsRun::OnUiThread)
-      : host_(host), make_commands_(std::move(make_commands)), commands_run_(commands_run) {}
+  // Where the commands run: on the runner `make_runner` makes (the desktop program's command thread, so that
+  // the box's timing never waits on the windows), or, when it is empty, on the user-interface thread (the
+  // page, and tests that script the user step by step).
+  UtilityApplication(ui::DialogHost& host, CommandFactory make_commands, CommandRunnerMaker make_runner = {})
+      : host_(host), make_commands_(std::move(make_commands)), make_runner_(std::move(make_runner)) {}
 
   // Runs the main window modally and answers false: there is nothing to do after it.
   bool InitInstance();
@@ -32,7 +31,7 @@ class UtilityApplication {
  private:
   ui::DialogHost& host_;
   CommandFactory make_commands_;
-  CommandsRun commands_run_;
+  CommandRunnerMaker make_runner_;
 };
 
 }  // namespace tolvarine

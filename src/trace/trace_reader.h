@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 
+#include "platform/line_of_execution.h"
 #include "trace/capture_block.h"
 
 namespace tolvarine {
@@ -11,15 +13,15 @@ namespace tolvarine {
 // came to the block's file, adding to its count, until a read fails (the box unplugged, say) or the capture
 // stops. It reports nothing; an ended reader simply leaves the file as it was.
 //
-// On a desktop it is a thread of its own; in the browser, where the module has one thread, it is a second
-// line of execution that runs while the other waits (the build chooses the form). Start and Stop belong to
+// It reads on a line of execution of its own (platform/line_of_execution.h): a thread on a desktop, a second
+// line that runs while the other waits in the browser, whose module has one thread. Start and Stop belong to
 // one thread (the user-interface thread). Stop wakes a read in progress through the port's CancelRead, so the
 // reader ends at once rather than at the end of its read.
 class TraceReader {
  public:
   static constexpr std::size_t kReadSize = 256;
 
-  TraceReader();
+  TraceReader() = default;
   ~TraceReader();
   TraceReader(const TraceReader&) = delete;
   TraceReader& operator=(const TraceReader&) = delete;
@@ -35,8 +37,10 @@ class TraceReader {
   [[nodiscard]] bool Running() const;
 
  private:
-  class Run;  // the form the build chose
-  std::unique_ptr<Run> run_;
+  // Made at the first Start, so that a dialog that never captures starts nothing.
+  std::unique_ptr<platform::LineOfExecution> line_;
+  CaptureBlock* block_ = nullptr;  // while a reader may run
+  std::atomic<bool> stop_requested_{false};
 };
 
 // One read of the block's port and what comes of it: the bytes appended to the file, counted and tapped.

@@ -48,7 +48,7 @@ struct RunSeen {
 };
 
 // Check Device, Update Firmware (OK, then the result) and Setting (cancelled), clicked one after another.
-RunSeen RunTheProgram(CommandsRun commands_run) {
+RunSeen RunTheProgram(const CommandRunnerMaker& make_runner) {
   sim::SimulatedSetup sim({.firmware_version = 0x703});
   ui::HeadlessHost host;
   RunSeen run;
@@ -58,7 +58,7 @@ RunSeen RunTheProgram(CommandsRun commands_run) {
         return std::make_unique<BoxCommands>(sim.driver, sim.registry, sim.clock, window.Log(), window,
                                              window.Host(), CarriedFirmwareImage(), nullptr, &window);
       },
-      commands_run);
+      make_runner);
   const auto watch_while_busy = [&](HeadlessDialog& d) {
     if (!d.IsBusy() || host.Top() != &d) {
       return;
@@ -114,8 +114,8 @@ RunSeen RunTheProgram(CommandsRun commands_run) {
 }
 
 TEST(CommandThread, TheUserMeetsTheSameProgramAsWithCommandsOnTheWindowsThread) {
-  const RunSeen on_ui_thread = RunTheProgram(CommandsRun::OnUiThread);
-  const RunSeen on_command_thread = RunTheProgram(CommandsRun::OnCommandThread);
+  const RunSeen on_ui_thread = RunTheProgram({});
+  const RunSeen on_command_thread = RunTheProgram(MakeCommandThread);
 
   EXPECT_THAT(on_command_thread.problems, IsEmpty());
   EXPECT_THAT(on_command_thread.log, Contains(" Success "));
@@ -128,7 +128,7 @@ TEST(CommandThread, TheUserMeetsTheSameProgramAsWithCommandsOnTheWindowsThread) 
 }
 
 TEST(CommandThread, TheBusyWindowIsGreyedIgnoresTheUserAndShowsTheUpdateMoving) {
-  const RunSeen run = RunTheProgram(CommandsRun::OnCommandThread);
+  const RunSeen run = RunTheProgram(MakeCommandThread);
 
   ASSERT_GT(run.turns_while_busy, 100);
   EXPECT_EQ(run.input_taken_while_busy, 0);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_thread.h"
 #include "app/main_window.h"
 #include "app/utility_application.h"
 #include "child_process.h"
@@ -84,7 +85,7 @@ TEST(DesktopAgainstSim, CheckDeviceTriesThePortNamedOnTheCommandLineFirstAndFind
   });
   UtilityApplication utility(
       host, [&line](MainWindow& main_window) { return gui::BuildCommands(main_window, line.options); },
-      CommandsRun::OnCommandThread);
+      MakeCommandThread);
   utility.InitInstance();
 
   EXPECT_TRUE(found);

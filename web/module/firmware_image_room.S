@@ -1,6 +1,7 @@
 /* The carried firmware image's place in the module's memory: zeros that cost the module no bytes. The page
    fetches the image (site/firmware.bin) while the user reads the main window and lays it here before any
-   update runs (web/module/page_firmware_image.cpp). Generated from firmware_image_data_wasm.S.in. */
+   update runs (web/module/page_firmware_image.cpp). The desktop programs carry the image itself in its place
+   (src/firmware/firmware_image_data.S.in). */
         .section .bss.tolvarine_firmware_image,"",@
         .p2align 4
         .globl tolvarine_firmware_image_data
