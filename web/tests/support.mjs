@@ -101,8 +101,16 @@ export class User {
   }
 
   async waitForWindow(caption, timeoutMs = 60000) {
-    await this.page.waitForFunction((c) => [...document.querySelectorAll('.window')].at(-1)
-      ?.querySelector('.caption').textContent === c, { timeout: timeoutMs, polling: 50 }, caption);
+    try {
+      await this.page.waitForFunction((c) => [...document.querySelectorAll('.window')].at(-1)
+        ?.querySelector('.caption').textContent === c, { timeout: timeoutMs, polling: 50 }, caption);
+    } catch (error) {
+      // What the page showed instead, so that a failure on a machine nobody watches says why.
+      const top = await this.top().catch(() => null);
+      const messages = await this.messages().catch(() => []);
+      throw new Error(`${error.message}: waiting for "${caption}", the top window is "${top?.caption}"; the log `
+                      + `ends:\n${messages.slice(-20).join('\n')}`);
+    }
   }
 
   async click(text) {
