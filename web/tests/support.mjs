@@ -113,7 +113,13 @@ export class User {
     }
   }
 
+  // A person clicks a button of the main window once it takes input again: its buttons stay greyed while a
+  // command ends, after the command's last dialog has closed and its last line has come.
   async click(text) {
+    await this.page.waitForFunction(() => {
+      const windows = [...document.querySelectorAll('.window')];
+      return windows.length > 1 || windows[0]?.getAttribute('aria-busy') !== 'true';
+    }, { timeout: 60000, polling: 50 });
     await this.page.evaluate((t) => {
       const win = [...document.querySelectorAll('.window')].at(-1);
       const button = [...win.querySelectorAll('button[data-id]')].find((b) => !b.hidden && b.textContent === t);
