@@ -278,9 +278,8 @@ describe('the windows look as on the desktop', () => {
       .querySelectorAll('select')].find((s) => s.options[0].text === '30 ms').id);
     await page.select(`#${hookSpeed}`, '70 ms');
     await user.click('OK');
-    await user.waitForMessage(' Set parameters successfully');
-    const messages = await user.messages();
-    assert.ok(messages.includes(' Set Hook Detection Speed to 70 ms'), messages.join('\n'));
+    // The line of this write itself: the log holds " Set parameters successfully" from the test before.
+    await user.waitForMessage(' Set Hook Detection Speed to 70 ms');
   });
 });
 
