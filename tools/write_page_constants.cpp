@@ -107,7 +107,8 @@ bool WriteModule(std::ostream& out) {
   writer.Enum(
       "NameSource",
       {TOLVARINE_ENUMERATOR(ui::web::NameSource, OwnText), TOLVARINE_ENUMERATOR(ui::web::NameSource, Label),
-       TOLVARINE_ENUMERATOR(ui::web::NameSource, Caption), TOLVARINE_ENUMERATOR(ui::web::NameSource, None)});
+       TOLVARINE_ENUMERATOR(ui::web::NameSource, Caption), TOLVARINE_ENUMERATOR(ui::web::NameSource, None),
+       TOLVARINE_ENUMERATOR(ui::web::NameSource, Given)});
   writer.Enum("OpenFailure", {TOLVARINE_ENUMERATOR(platform::web::OpenFailure, NotFound),
                               TOLVARINE_ENUMERATOR(platform::web::OpenFailure, Busy),
                               TOLVARINE_ENUMERATOR(platform::web::OpenFailure, Failed)});

@@ -11,7 +11,7 @@
 namespace tolvarine::ui::web {
 namespace {
 
-TEST(TemplateJson, SaysWhetherOwnTextALabelByPositionTheCaptionOrNothingNamesEachControl) {
+TEST(TemplateJson, SaysWhetherOwnTextALabelByPositionAGivenNameTheCaptionOrNothingNamesEachControl) {
   const DialogTemplate dialog{
       .caption = "Set Parameters",
       .controls = {
@@ -20,6 +20,10 @@ TEST(TemplateJson, SaysWhetherOwnTextALabelByPositionTheCaptionOrNothingNamesEac
           {.id = 10, .kind = ControlKind::DropDownList, .rect = {75, 39, 60, 48}},
           {.id = 11, .kind = ControlKind::PushButton, .text = "&Help", .rect = {200, 0, 50, 14}},
           {.id = 12, .kind = ControlKind::ProgressBar, .rect = {0, 120, 60, 8}},
+          {.id = 13,
+           .kind = ControlKind::ProgressBar,
+           .rect = {0, 140, 60, 8},
+           .accessible_name = "Firmware Update"},
           // Beside a label, and still drawn as decoration.
           {.kind = ControlKind::Icon, .text = "128", .rect = {75, 40, 20, 20}},
       }};
@@ -30,13 +34,14 @@ TEST(TemplateJson, SaysWhetherOwnTextALabelByPositionTheCaptionOrNothingNamesEac
     NameSource source;
     int label;  // the naming label's position, or -1 where the JSON gives none
   } cases[] = {
-      {0, NameSource::OwnText, -1}, {2, NameSource::Label, 1}, {3, NameSource::OwnText, -1},
-      {4, NameSource::Caption, -1}, {5, NameSource::None, -1},
+      {0, NameSource::OwnText, -1}, {2, NameSource::Label, 1},  {3, NameSource::OwnText, -1},
+      {4, NameSource::Caption, -1}, {5, NameSource::Given, -1}, {6, NameSource::None, -1},
   };
   for (const auto& [control, source, label] : cases) {
     const nlohmann::json& drawn = controls.at(control);
     EXPECT_EQ(drawn.at("nameSource"), static_cast<int>(source)) << control;
     EXPECT_EQ(drawn.value("label", -1), label) << control;
+    EXPECT_EQ(drawn.value("name", ""), source == NameSource::Given ? "Firmware Update" : "") << control;
   }
 }
 

@@ -59,6 +59,7 @@ export class PageWindow {
       // caption.
       const namedBy = { [NameSource.Label]: elements[c.label], [NameSource.Caption]: this.titleBar.caption };
       if (namedBy[c.nameSource]) element.setAttribute('aria-labelledby', namedBy[c.nameSource].id);
+      if (c.nameSource === NameSource.Given) element.setAttribute('aria-label', c.name);
       if (c.id !== kStaticId) {
         element.dataset.id = c.id;
         this.controls.set(c.id, { element, definition: c });

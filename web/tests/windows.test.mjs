@@ -347,9 +347,10 @@ describe('screen readers', () => {
       const nameOf = (e) => e.getAttribute('aria-labelledby').split(' ')
         .map((id) => document.getElementById(id).textContent).join(' ');
       const list = win.querySelector('.listbox');
-      return { window: nameOf(win), list: nameOf(list), role: list.getAttribute('role') };
+      return { window: nameOf(win), list: nameOf(list), role: list.getAttribute('role'),
+               progress: win.querySelector('progress').getAttribute('aria-label') };
     });
-    assert.deepEqual(names, { window: MAIN, list: 'Messages:', role: 'log' });
+    assert.deepEqual(names, { window: MAIN, list: 'Messages:', role: 'log', progress: 'Firmware Update' });
     await noSeriousViolations('the main window');
     await checkDevice(page, user);
     await noSeriousViolations('the main window after Check Device');

@@ -65,6 +65,9 @@ void AppendName(std::string& out, const DialogTemplate& dialog, const ControlTem
   } else if (label != nullptr) {
     source = NameSource::Label;
     AppendField(out, "label", static_cast<int>(label - dialog.controls.data()));
+  } else if (!control.accessible_name.empty()) {
+    source = NameSource::Given;
+    AppendField(out, "name", control.accessible_name);
   }
   AppendField(out, "nameSource", static_cast<int>(source));
 }
