@@ -111,7 +111,9 @@ bool WriteModule(std::ostream& out) {
        TOLVARINE_ENUMERATOR(ui::web::NameSource, Given)});
   writer.Enum("OpenFailure", {TOLVARINE_ENUMERATOR(platform::web::OpenFailure, NotFound),
                               TOLVARINE_ENUMERATOR(platform::web::OpenFailure, Busy),
-                              TOLVARINE_ENUMERATOR(platform::web::OpenFailure, Failed)});
+                              TOLVARINE_ENUMERATOR(platform::web::OpenFailure, Failed),
+                              TOLVARINE_ENUMERATOR(platform::web::OpenFailure, HeldOrDriverFailed),
+                              TOLVARINE_ENUMERATOR(platform::web::OpenFailure, NotAllowed)});
   writer.Enum("ReopenOutcome", {TOLVARINE_ENUMERATOR(platform::web::ReopenOutcome, Reopened),
                                 TOLVARINE_ENUMERATOR(platform::web::ReopenOutcome, Lost)});
   writer.Enum("TransferEnd", {TOLVARINE_ENUMERATOR(platform::web::TransferEnd, Ok),
