@@ -7,6 +7,7 @@
 #include "platform/serial_port.h"
 #include "platform/shared_text_files.h"
 #include "platform/state_directory.h"
+#include "platform/system_survey.h"
 
 namespace tolvarine::cli {
 
@@ -19,6 +20,8 @@ struct CliPlatform {
   // share; null keeps it nowhere (tests).
   const platform::StateDirectory* state_directory = nullptr;
   const platform::SharedTextFiles* shared_files = nullptr;
+  // What doctor tells of the system around the ports; null tells nothing beyond the registry (tests).
+  platform::SystemSurvey* survey = nullptr;
 };
 
 // tolvarine-cli: parses the command line, runs Check Device and then the chosen command. The message log goes

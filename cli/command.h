@@ -24,6 +24,8 @@ class HeadlessHost;
 
 namespace tolvarine::cli {
 
+struct CliPlatform;
+
 // What a subcommand works with once Check Device has found the box (or, for a command that needs no box,
 // the session it may search with).
 struct CommandContext {
@@ -44,6 +46,8 @@ struct CommandContext {
   // For scripts: the facts of the run, which --json prints as one document. The runner has put the check's
   // under "check"; a command adds its own under its name.
   nlohmann::ordered_json& report;
+  // The machine's own ports, registry and survey, for a command about the machine.
+  CliPlatform& platform;
 };
 
 // One subcommand of tolvarine-cli. The runner gives every subcommand --json, and those that work on the box

@@ -26,6 +26,12 @@ constexpr std::array<std::pair<SettingOutcome, int>, 6> kSettingOutcomes{{
     {SettingOutcome::Written, kExitSuccess},
 }};
 
+constexpr std::array<std::pair<MachineVerdict, VerdictMeaning>, 3> kMachineVerdicts{{
+    {MachineVerdict::PortUsable, {kExitSuccess, "port_usable"}},
+    {MachineVerdict::NoPortOpens, {kExitNoPortOpens, "no_port_opens"}},
+    {MachineVerdict::NoPort, {kExitNoPort, "no_port"}},
+}};
+
 // Each table holds one row per outcome, in the enumeration's order, so that an outcome is its row's index.
 template <typename Rows>
 constexpr bool OneRowPerOutcomeInOrder(const Rows& rows) {
@@ -40,6 +46,8 @@ static_assert(OneRowPerOutcomeInOrder(kUpdateOutcomes) &&
               kUpdateOutcomes.size() == static_cast<std::size_t>(UpdateOutcome::Stopped) + 1);
 static_assert(OneRowPerOutcomeInOrder(kSettingOutcomes) &&
               kSettingOutcomes.size() == static_cast<std::size_t>(SettingOutcome::Written) + 1);
+static_assert(OneRowPerOutcomeInOrder(kMachineVerdicts) &&
+              kMachineVerdicts.size() == static_cast<std::size_t>(MachineVerdict::NoPort) + 1);
 
 template <typename Rows, typename Outcome>
 auto Find(const Rows& rows, Outcome outcome) {
@@ -54,6 +62,10 @@ UpdateOutcomeMeaning MeaningOf(UpdateOutcome outcome) {
 
 int ExitCodeOf(SettingOutcome outcome) {
   return Find(kSettingOutcomes, outcome);
+}
+
+VerdictMeaning MeaningOf(MachineVerdict verdict) {
+  return Find(kMachineVerdicts, verdict);
 }
 
 }  // namespace tolvarine::cli

@@ -12,6 +12,10 @@ inline constexpr int kExitFailed = 1;  // the command failed, or Check Device di
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitCancelled =
     3;  // a dialog was answered with Cancel, or Ctrl-C came before the erase
+// doctor: there are ports the box may be on, and none of them opens for this user.
+inline constexpr int kExitNoPortOpens = 4;
+// doctor: there is no port the box may be on.
+inline constexpr int kExitNoPort = 5;
 // Stopped by the user after the update had erased the box (the shell's code for a program ended by Ctrl-C).
 inline constexpr int kExitInterrupted = 130;
 
@@ -20,11 +24,13 @@ struct ExitCodeMeaning {
   std::string_view meaning;
 };
 
-inline constexpr std::array<ExitCodeMeaning, 5> kExitCodes{{
+inline constexpr std::array<ExitCodeMeaning, 7> kExitCodes{{
     {kExitSuccess, "success (check: the box was found and its firmware version read)"},
     {kExitFailed, "the command failed, or the box was not found"},
     {kExitUsage, "usage error"},
     {kExitCancelled, "cancelled"},
+    {kExitNoPortOpens, "doctor: no port the box may be on opens"},
+    {kExitNoPort, "doctor: no port the box may be on is present"},
     {kExitInterrupted, "update stopped after the erase"},
 }};
 

@@ -1,0 +1,67 @@
+#include "cli/doctor/doctor_report.h"
+
+#include <nlohmann/json.hpp>
+
+#include "cli/command_outcomes.h"
+#include "cli/doctor/open_problem.h"
+
+namespace tolvarine::cli {
+namespace {
+
+std::string_view PlaceWord(BoxPlace place) {
+  switch (place) {
+    case BoxPlace::Named:
+      return "named";
+    case BoxPlace::UsbAdapter:
+      return "usb";
+    case BoxPlace::NotUsb:
+      break;
+  }
+  return "not_usb";
+}
+
+nlohmann::ordered_json PortReport(const PortCheckup& port) {
+  const platform::PortDetails& details = port.details;
+  nlohmann::ordered_json takers = nlohmann::ordered_json::array();
+  for (const platform::TakerVerdict& taker : port.surroundings.takers) {
+    takers.push_back({{"name", taker.name},
+                      {"would_take", taker.would_take ? nlohmann::ordered_json(*taker.would_take) : nullptr},
+                      {"reason", taker.reason},
+                      {"advice", taker.advice}});
+  }
+  const std::optional<unsigned>& latency = port.surroundings.latency_timer_ms;
+  return {{"name", port.name},
+          {"device_path", port.device_path ? nlohmann::ordered_json(*port.device_path) : nullptr},
+          {"device", details.device},
+          {"driver", details.driver},
+          {"usb_id", details.usb_id},
+          {"serial_number", details.serial_number},
+          {"manufacturer", details.manufacturer},
+          {"product", details.product},
+          {"stable_paths", details.stable_paths},
+          {"box_may_be_here", port.BoxMayBeHere()},
+          {"why", PlaceWord(port.place)},
+          {"opens", port.open.opened},
+          {"port_problem", PortProblemReport(port.open)},
+          {"latency_timer_ms", latency ? nlohmann::ordered_json(*latency) : nullptr},
+          {"port_takers", std::move(takers)},
+          {"advice", port.Advice()}};
+}
+
+}  // namespace
+
+nlohmann::ordered_json DoctorReport(const MachineCheckup& machine, std::string_view program_version) {
+  nlohmann::ordered_json takers = nlohmann::ordered_json::array();
+  for (const platform::PortTaker& taker : machine.port_takers) {
+    takers.push_back({{"name", taker.name}, {"running", taker.running}});
+  }
+  nlohmann::ordered_json ports = nlohmann::ordered_json::array();
+  for (const PortCheckup& port : machine.ports) {
+    ports.push_back(PortReport(port));
+  }
+  return {{"program", program_version},       {"system", machine.system_version},
+          {"port_takers", std::move(takers)}, {"ports_listed", !machine.listing_unreadable},
+          {"ports", std::move(ports)},        {"verdict", MeaningOf(machine.Verdict()).word}};
+}
+
+}  // namespace tolvarine::cli

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/port_registry.h"
+#include "platform/serial_port.h"
+#include "platform/system_survey.h"
+
+namespace tolvarine::cli {
+
+// Why the box may be on a port, or why not: the box is a USB device.
+enum class BoxPlace : std::uint8_t {
+  Named,       // the user named the port
+  UsbAdapter,  // the system tells a USB device behind it
+  NotUsb,      // the system tells of no USB device behind it
+};
+
+// What came of opening the port, which was closed again at once without a byte sent.
+struct OpenOutcome {
+  bool opened = false;
+  platform::OpenError error = platform::OpenError::None;
+  std::string hint;  // what the user can do about a failure, as the driver says it
+};
+
+struct PortCheckup {
+  std::string name;                        // as the registry lists it or the user named it
+  std::optional<std::string> device_path;  // nullopt when the system's naming refuses the name
+  platform::PortDetails details;
+  BoxPlace place = BoxPlace::NotUsb;
+  OpenOutcome open;
+  platform::PortSurroundings surroundings;
+
+  [[nodiscard]] bool BoxMayBeHere() const { return place != BoxPlace::NotUsb; }
+  // What the user can do: about a failed open first, then about the programs that would take the port.
+  [[nodiscard]] std::vector<std::string> Advice() const;
+};
+
+// What the machine comes to for the box, in the order a script would act on it.
+enum class MachineVerdict : std::uint8_t {
+  PortUsable,   // a port the box may be on opens for this user
+  NoPortOpens,  // there are such ports, and none of them opens
+  NoPort,       // there is no such port (none listed, or only absent ones)
+};
+
+struct MachineCheckup {
+  std::string system_version;  // empty when there was no survey
+  std::vector<platform::PortTaker> port_takers;
+  bool listing_unreadable = false;  // the system's list of ports could not be read
+  std::vector<PortCheckup> ports;
+
+  [[nodiscard]] MachineVerdict Verdict() const;
+};
+
+struct CheckupSources {
+  platform::SerialDriver& driver;
+  platform::PortRegistry& registry;
+  platform::SystemSurvey* survey = nullptr;  // none: no facts beyond the registry's and the opens
+};
+
+// Looks at every port the registry lists, or only at `named_port` when it is given: what the system tells
+// of it, whether it opens (it is closed again at once, nothing is sent), and what else on the machine bears
+// on it.
+MachineCheckup CheckUpMachine(const CheckupSources& sources, const std::optional<std::string>& named_port);
+
+}  // namespace tolvarine::cli
