@@ -17,6 +17,7 @@
 #include "platform/windows/wide_text.h"
 #include "platform/windows/win32_clock.h"
 #include "platform/windows/win32_serial_driver.h"
+#include "platform/windows/windows_system_survey.h"
 
 namespace {
 
@@ -59,10 +60,12 @@ int wmain(int argc, wchar_t* argv[]) {
   tolvarine::platform::windows::Win32Clock clock;
   const tolvarine::platform::windows::LocalAppDataDirectory state_directory;
   const tolvarine::platform::windows::LockedTextFiles shared_files;
+  tolvarine::platform::windows::WindowsSystemSurvey survey;
   tolvarine::cli::CliPlatform platform{.driver = driver,
                                        .registry = registry,
                                        .clock = clock,
                                        .state_directory = &state_directory,
-                                       .shared_files = &shared_files};
+                                       .shared_files = &shared_files,
+                                       .survey = &survey};
   return tolvarine::cli::RunCli(argc, pointers.data(), platform, out.Get(), err.Get());
 }
