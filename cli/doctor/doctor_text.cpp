@@ -94,7 +94,8 @@ std::string VerdictText(const MachineCheckup& machine) {
   }
   const bool named = !machine.ports.empty() && machine.ports.front().place == BoxPlace::Named;
   return named ? "Result: the port named is not present: plug the box in, or check the port's name\n"
-               : "Result: no port the box may be on is present: plug the box in, or name its port with --port\n";
+               : "Result: no port the box may be on is present: plug the box in, or name its port with "
+                 "--port\n";
 }
 
 }  // namespace

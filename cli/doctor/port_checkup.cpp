@@ -25,7 +25,8 @@ PortCheckup CheckUpPort(const CheckupSources& sources, const std::string& name, 
     port.place = port.details.usb_id.empty() ? BoxPlace::NotUsb : BoxPlace::UsbAdapter;
   }
   port.open = TryOpen(sources.driver, port.device_path);
-  if (sources.survey != nullptr) {
+  // What would take a port that is not there is no question yet.
+  if (sources.survey != nullptr && port.open.error != platform::OpenError::NotFound) {
     port.surroundings = sources.survey->Surroundings(name, port.details);
   }
   return port;
