@@ -21,6 +21,7 @@ std::string Joined(const std::vector<std::string>& parts, std::string_view separ
 
 std::string TakersLine(const std::vector<platform::PortTaker>& takers) {
   std::vector<std::string> parts;
+  parts.reserve(takers.size());
   for (const platform::PortTaker& taker : takers) {
     parts.push_back(taker.name + (taker.running ? " runs" : " does not run"));
   }

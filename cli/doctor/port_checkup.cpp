@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace tolvarine::cli {
 namespace {
@@ -48,13 +49,12 @@ std::vector<std::string> PortCheckup::Advice() const {
 }
 
 MachineVerdict MachineCheckup::Verdict() const {
-  const auto box_may_be_here = [](const PortCheckup& port) { return port.BoxMayBeHere(); };
-  if (std::ranges::any_of(
-          ports, [&](const PortCheckup& port) { return box_may_be_here(port) && port.open.opened; })) {
+  if (std::ranges::any_of(ports,
+                          [](const PortCheckup& port) { return port.BoxMayBeHere() && port.open.opened; })) {
     return MachineVerdict::PortUsable;
   }
-  const bool present_but_refused = std::ranges::any_of(ports, [&](const PortCheckup& port) {
-    return box_may_be_here(port) && port.open.error != platform::OpenError::NotFound;
+  const bool present_but_refused = std::ranges::any_of(ports, [](const PortCheckup& port) {
+    return port.BoxMayBeHere() && port.open.error != platform::OpenError::NotFound;
   });
   return present_but_refused ? MachineVerdict::NoPortOpens : MachineVerdict::NoPort;
 }

@@ -4,15 +4,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <string>
+
 namespace tolvarine::platform::windows {
 namespace {
 
 TEST(WindowsSystemSurvey, NamesTheSystemsOwnVersionAndNoPortTakers) {
   WindowsSystemSurvey survey;
   // The system's own version, not the one a program without a manifest is shown (6.2, build 9200).
-  EXPECT_THAT(survey.SystemVersion(),
-              ::testing::MatchesRegex("Windows [0-9]+\\.[0-9]+ \\(build [0-9]+\\)(, under wine .+)?"));
-  EXPECT_THAT(survey.SystemVersion(), ::testing::Not(::testing::HasSubstr("(build 9200)")));
+  const std::string version = survey.SystemVersion();
+  EXPECT_TRUE(std::regex_match(version, std::regex(R"(Windows \d+\.\d+ \(build \d+\)(, under wine .+)?)")))
+      << version;
+  EXPECT_THAT(version, ::testing::Not(::testing::HasSubstr("(build 9200)")));
   EXPECT_TRUE(survey.PortTakers().empty());
   EXPECT_TRUE(survey.Surroundings("COM5", {}).takers.empty());
 }
