@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,19 @@ inline constexpr std::array<ExitCodeMeaning, 7> kExitCodes{{
     {kExitNoPort, "doctor: no port the box may be on is present"},
     {kExitInterrupted, "update stopped after the erase"},
 }};
+
+// No code has two meanings.
+constexpr bool EachCodeListedOnce() {
+  for (std::size_t i = 0; i < kExitCodes.size(); ++i) {
+    for (std::size_t j = i + 1; j < kExitCodes.size(); ++j) {
+      if (kExitCodes[i].code == kExitCodes[j].code) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(EachCodeListedOnce());
 
 // The "Exit codes:" block that ends every --help, made from kExitCodes.
 std::string ExitCodesFooter();
