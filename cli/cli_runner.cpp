@@ -12,8 +12,8 @@
 #include "cli/check_report.h"
 #include "cli/command.h"
 #include "cli/exit_codes.h"
-#include "cli/hint_reporting_driver.h"
 #include "cli/port_example.h"
+#include "cli/port_problem_report.h"
 #include "cli/program_version.h"
 #include "cli/stream_log_view.h"
 #include "device/device_check.h"
@@ -51,18 +51,17 @@ struct Subcommand {
 
 // Check Device as a click on its button would run it, then the command when the box was found; a command
 // about the machine runs at once. What is for people goes to `out`, and the facts of the run into `report`.
-int RunCommand(Command& command, const std::optional<std::string>& port,
-               const std::optional<std::string>& port_path, CliPlatform& platform, std::ostream& out,
-               std::ostream& err, nlohmann::ordered_json& report) {
+int RunCommand(Command& command, const std::optional<std::string>& port, CliPlatform& platform,
+               std::ostream& out, std::ostream& err, nlohmann::ordered_json& report) {
   std::unique_ptr<platform::PortRegistry> single_port;
   if (port) {
     single_port = std::make_unique<platform::SinglePortRegistry>(*port);
   }
-  HintReportingDriver driver(platform.driver, err, port_path);
   MessageLog log;
   StreamLogView view(out);
   log.Attach(&view);
-  DeviceSession session(driver, single_port ? *single_port : platform.registry, platform.clock, log);
+  // The run's claims on ports last as long as the session: from the first opening to the run's end.
+  DeviceSession session(platform.driver, single_port ? *single_port : platform.registry, platform.clock, log);
   ui::HeadlessHost host;
   host.SetDefaultScript([&err](ui::HeadlessDialog& dialog) {
     err << dialog.Describe() << std::endl;
@@ -92,6 +91,9 @@ int RunCommand(Command& command, const std::optional<std::string>& port,
                            .platform = platform};
     code = command.Run(context);
   }
+  // What kept a port from the run, after the log's own lines; a search that found the box has forgotten
+  // the ports that did not answer.
+  ReportPortProblems(session.Link().Problems(), err, report);
   log.Detach(&view);
   return code;
 }
@@ -148,10 +150,8 @@ int RunCli(int argc, const char* const* argv, CliPlatform& platform, std::ostrea
     err << "tolvarine-cli " << chosen->name << ": " << usage << std::endl;
     return kExitUsage;
   }
-  std::optional<std::string> port_path;
   if (port) {
-    port_path = platform.driver.DevicePath(*port);
-    if (!port_path) {
+    if (!platform.driver.DevicePath(*port)) {
       err << "tolvarine-cli " << chosen->name << ": --port " << *port
           << ": not a port name this system can open" << std::endl;
       return kExitUsage;
@@ -159,7 +159,7 @@ int RunCli(int argc, const char* const* argv, CliPlatform& platform, std::ostrea
   }
   nlohmann::ordered_json report = {{"command", chosen->name}};
   // With --json, standard output is the report's alone.
-  const int code = RunCommand(*chosen->command, port, port_path, platform, json ? err : out, err, report);
+  const int code = RunCommand(*chosen->command, port, platform, json ? err : out, err, report);
   if (json) {
     report["exit_code"] = code;
     // What the system reports of a port need not be UTF-8; such bytes become U+FFFD rather than an error.

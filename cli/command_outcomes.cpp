@@ -9,12 +9,13 @@
 namespace tolvarine::cli {
 namespace {
 
-constexpr std::array<std::pair<UpdateOutcome, UpdateOutcomeMeaning>, 5> kUpdateOutcomes{{
+constexpr std::array<std::pair<UpdateOutcome, UpdateOutcomeMeaning>, 6> kUpdateOutcomes{{
     {UpdateOutcome::Done, {kExitSuccess, "done"}},
     {UpdateOutcome::Failed, {kExitFailed, "failed"}},
     {UpdateOutcome::Declined, {kExitCancelled, "cancelled"}},
     {UpdateOutcome::Cancelled, {kExitCancelled, "cancelled"}},
     {UpdateOutcome::Stopped, {kExitInterrupted, "stopped"}},
+    {UpdateOutcome::PortHeld, {kExitFailed, "port_held"}},
 }};
 
 constexpr std::array<std::pair<SettingOutcome, int>, 6> kSettingOutcomes{{
@@ -28,7 +29,7 @@ constexpr std::array<std::pair<SettingOutcome, int>, 6> kSettingOutcomes{{
 
 constexpr std::array<std::pair<MachineVerdict, VerdictMeaning>, 3> kMachineVerdicts{{
     {MachineVerdict::PortUsable, {kExitSuccess, "port_usable"}},
-    {MachineVerdict::NoPortOpens, {kExitNoPortOpens, "no_port_opens"}},
+    {MachineVerdict::NoPortUsable, {kExitNoPortUsable, "no_port_usable"}},
     {MachineVerdict::NoPort, {kExitNoPort, "no_port"}},
 }};
 
@@ -43,7 +44,7 @@ constexpr bool OneRowPerOutcomeInOrder(const Rows& rows) {
   return true;
 }
 static_assert(OneRowPerOutcomeInOrder(kUpdateOutcomes) &&
-              kUpdateOutcomes.size() == static_cast<std::size_t>(UpdateOutcome::Stopped) + 1);
+              kUpdateOutcomes.size() == static_cast<std::size_t>(UpdateOutcome::PortHeld) + 1);
 static_assert(OneRowPerOutcomeInOrder(kSettingOutcomes) &&
               kSettingOutcomes.size() == static_cast<std::size_t>(SettingOutcome::Written) + 1);
 static_assert(OneRowPerOutcomeInOrder(kMachineVerdicts) &&

@@ -13,8 +13,9 @@ inline constexpr int kExitFailed = 1;  // the command failed, or Check Device di
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitCancelled =
     3;  // a dialog was answered with Cancel, or Ctrl-C came before the erase
-// doctor: there are ports the box may be on, and none of them opens for this user.
-inline constexpr int kExitNoPortOpens = 4;
+// doctor: there are ports the box may be on, and none of them is usable: none opens for this user, or
+// another program has it open.
+inline constexpr int kExitNoPortUsable = 4;
 // doctor: there is no port the box may be on.
 inline constexpr int kExitNoPort = 5;
 // Stopped by the user after the update had erased the box (the shell's code for a program ended by Ctrl-C).
@@ -30,7 +31,7 @@ inline constexpr std::array<ExitCodeMeaning, 7> kExitCodes{{
     {kExitFailed, "the command failed, or the box was not found"},
     {kExitUsage, "usage error"},
     {kExitCancelled, "cancelled"},
-    {kExitNoPortOpens, "doctor: no port the box may be on opens"},
+    {kExitNoPortUsable, "doctor: no port the box may be on is usable"},
     {kExitNoPort, "doctor: no port the box may be on is present"},
     {kExitInterrupted, "update stopped after the erase"},
 }};

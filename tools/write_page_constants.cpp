@@ -104,7 +104,9 @@ bool WriteModule(std::ostream& out) {
   writer.Number("kMinimizeCommand", ui::kMinimizeCommand);
   writer.Enum("OpenFailure", {TOLVARINE_ENUMERATOR(platform::web::OpenFailure, NotFound),
                               TOLVARINE_ENUMERATOR(platform::web::OpenFailure, Busy),
-                              TOLVARINE_ENUMERATOR(platform::web::OpenFailure, Failed)});
+                              TOLVARINE_ENUMERATOR(platform::web::OpenFailure, Failed),
+                              TOLVARINE_ENUMERATOR(platform::web::OpenFailure, HeldOrDriverFailed),
+                              TOLVARINE_ENUMERATOR(platform::web::OpenFailure, NotAllowed)});
   writer.Enum("TransferEnd", {TOLVARINE_ENUMERATOR(platform::web::TransferEnd, Ok),
                               TOLVARINE_ENUMERATOR(platform::web::TransferEnd, Cancelled),
                               TOLVARINE_ENUMERATOR(platform::web::TransferEnd, Disconnected),

@@ -1,5 +1,5 @@
 // doctor: what stands between the machine's serial ports and the program, for the user to act on or to
-// attach when asking for help. Each port is opened and closed again at once; nothing is sent to it.
+// attach when asking for help. Each port is claimed, opened and given up again at once; nothing is sent.
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -40,13 +40,14 @@ class DoctorCommand final : public Command {
     subcommand.footer(
         "For each serial port the system lists (only PATH with --port): what the system knows of it\n"
         "(driver, USB vendor:product, serial number, stable name), whether the box may be on it (a USB\n"
-        "device, or the port named), whether this user may open it (it is opened and closed again at once,\n"
-        "nothing is sent), what else would take it (a modem manager, a braille display driver), the USB\n"
-        "adapter's latency timer, and what to do. The report holds nothing of the machine's or the user's\n"
-        "names beyond the ports; it is written whole or not at all.\n"
+        "device, or the port named), whether this user may open it (it is claimed, opened, closed and given\n"
+        "up again at once; nothing is sent), what is in the way and who holds it, what else would take it\n"
+        "(a modem manager, a braille display driver), the USB adapter's latency timer, and what to do. The\n"
+        "report holds nothing of the machine's or the user's names beyond the ports; it is written whole or\n"
+        "not at all.\n"
         "\n"
-        "Exit code 0 when a port the box may be on opens, 4 when there are such ports and none opens, 5\n"
-        "when there is none (1 when the report cannot be written).\n"
+        "Exit code 0 when a port the box may be on is usable, 4 when there are such ports and none is\n"
+        "usable, 5 when there is none (1 when the report cannot be written).\n"
         "\n"
         "Examples:\n"
         "  tolvarine-cli doctor\n"

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/command_outcomes.h"
-#include "cli/doctor/open_problem.h"
+#include "cli/port_problem_report.h"
 
 namespace tolvarine::cli {
 namespace {
@@ -18,6 +18,14 @@ std::string_view PlaceWord(BoxPlace place) {
       break;
   }
   return "not_usb";
+}
+
+std::vector<std::string> AdviceSentences(const PortCheckup& port) {
+  std::vector<std::string> sentences;
+  for (const std::vector<std::string>& step : port.Advice()) {
+    sentences.insert(sentences.end(), step.begin(), step.end());
+  }
+  return sentences;
 }
 
 nlohmann::ordered_json PortReport(const PortCheckup& port) {
@@ -42,10 +50,11 @@ nlohmann::ordered_json PortReport(const PortCheckup& port) {
           {"box_may_be_here", port.BoxMayBeHere()},
           {"why", PlaceWord(port.place)},
           {"opens", port.open.opened},
-          {"port_problem", PortProblemReport(port.open)},
+          {"usable", port.open.Usable()},
+          {"port_problem", port.open.problem.Present() ? PortProblemJson(port.open.problem) : nullptr},
           {"latency_timer_ms", latency ? nlohmann::ordered_json(*latency) : nullptr},
           {"port_takers", std::move(takers)},
-          {"advice", port.Advice()}};
+          {"advice", AdviceSentences(port)}};
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "cli/doctor/doctor_text.h"
 
-#include "cli/doctor/open_problem.h"
+#include "platform/port_problem_text.h"
 
 namespace tolvarine::cli {
 namespace {
@@ -60,9 +60,13 @@ std::string PortBlock(const PortCheckup& port) {
     AddFact(text, "stable name", path);
   }
   AddFact(text, "the box may be on it", PlaceText(port.place));
-  AddFact(text, "opens",
-          port.open.opened ? "yes, for this user (closed again at once, nothing sent)"
-                           : "no, " + OpenProblemText(port.open));
+  AddFact(text, "opens", port.open.opened ? "yes, for this user (closed again at once, nothing sent)" : "no");
+  const platform::PortProblem& problem = port.open.problem;
+  const std::vector<std::string> explained = platform::ExplainPortProblem(problem);
+  // It names who holds the port where the system tells; its other sentences are the first step to take.
+  if (!explained.empty()) {
+    AddFact(text, "problem", explained.front());
+  }
   if (port.surroundings.latency_timer_ms) {
     AddFact(text, "latency timer",
             std::to_string(*port.surroundings.latency_timer_ms) +
@@ -71,8 +75,13 @@ std::string PortBlock(const PortCheckup& port) {
   for (const platform::TakerVerdict& taker : port.surroundings.takers) {
     AddFact(text, taker.name, taker.reason);
   }
-  for (const std::string& advice : port.Advice()) {
-    AddFact(text, "to do", advice);
+  // A step's sentences under one another.
+  for (const std::vector<std::string>& step : port.Advice()) {
+    std::string_view label = "to do: ";
+    for (const std::string& sentence : step) {
+      text += "  " + std::string(label) + sentence + "\n";
+      label = "       ";
+    }
   }
   return text;
 }
@@ -82,14 +91,14 @@ std::string VerdictText(const MachineCheckup& machine) {
     case MachineVerdict::PortUsable: {
       std::vector<std::string> usable;
       for (const PortCheckup& port : machine.ports) {
-        if (port.BoxMayBeHere() && port.open.opened) {
+        if (port.BoxMayBeHere() && port.open.Usable()) {
           usable.push_back(port.name);
         }
       }
-      return "Result: a port the box may be on opens: " + Joined(usable, ", ") + "\n";
+      return "Result: a port the box may be on is usable: " + Joined(usable, ", ") + "\n";
     }
-    case MachineVerdict::NoPortOpens:
-      return "Result: no port the box may be on opens; what to do is under \"to do\" above\n";
+    case MachineVerdict::NoPortUsable:
+      return "Result: no port the box may be on is usable; what to do is under \"to do\" above\n";
     case MachineVerdict::NoPort:
       break;
   }

@@ -4,17 +4,28 @@
 #include <memory>
 #include <utility>
 
+#include "platform/port_problem_text.h"
+
 namespace tolvarine::cli {
 namespace {
 
-OpenOutcome TryOpen(platform::SerialDriver& driver, const std::optional<std::string>& device_path) {
+OpenOutcome TryOpen(platform::SerialDriver& driver, const std::string& name,
+                    const std::optional<std::string>& device_path) {
   if (!device_path) {
-    return {.opened = false, .error = platform::OpenError::NameTooLong, .hint = {}};
+    return {.opened = false, .problem = {.kind = platform::PortProblemKind::Absent, .port = name}};
+  }
+  // As a command takes the port: a claim another program holds keeps it off, even while the port is closed.
+  platform::ClaimResult claim = driver.Claim(*device_path);
+  if (!claim.claim) {
+    return {.opened = false, .problem = std::move(claim.problem)};
   }
   platform::OpenResult result = driver.Open(*device_path);
-  const bool opened = result.port != nullptr;
-  result.port.reset();  // released at once: another program may want it
-  return {.opened = opened, .error = result.error, .hint = std::move(result.hint)};
+  if (!result.port) {
+    return {.opened = false, .problem = std::move(result.problem)};
+  }
+  result.port.reset();  // closed and given up at once: another program may want it
+  claim.claim.reset();
+  return {.opened = true, .problem = driver.UnclaimedHolders(*device_path)};
 }
 
 PortCheckup CheckUpPort(const CheckupSources& sources, const std::string& name, bool named) {
@@ -25,9 +36,9 @@ PortCheckup CheckUpPort(const CheckupSources& sources, const std::string& name, 
   } else {
     port.place = port.details.usb_id.empty() ? BoxPlace::NotUsb : BoxPlace::UsbAdapter;
   }
-  port.open = TryOpen(sources.driver, port.device_path);
+  port.open = TryOpen(sources.driver, name, port.device_path);
   // What would take a port that is not there is no question yet.
-  if (sources.survey != nullptr && port.open.error != platform::OpenError::NotFound) {
+  if (sources.survey != nullptr && port.open.problem.kind != platform::PortProblemKind::Absent) {
     port.surroundings = sources.survey->Surroundings(name, port.details);
   }
   return port;
@@ -35,28 +46,35 @@ PortCheckup CheckUpPort(const CheckupSources& sources, const std::string& name, 
 
 }  // namespace
 
-std::vector<std::string> PortCheckup::Advice() const {
-  std::vector<std::string> advice;
-  if (!open.opened && !open.hint.empty()) {
-    advice.push_back(open.hint);
+std::vector<std::vector<std::string>> PortCheckup::Advice() const {
+  std::vector<std::vector<std::string>> advice;
+  // The problem's first sentence says what is wrong, the others what to do (a service among the holders
+  // included).
+  std::vector<std::string> explained = platform::ExplainPortProblem(open.problem);
+  if (explained.size() > 1) {
+    advice.emplace_back(explained.begin() + 1, explained.end());
   }
   for (const platform::TakerVerdict& taker : surroundings.takers) {
-    if (taker.would_take != false && !taker.advice.empty()) {
-      advice.push_back(taker.advice);
+    const bool explained_already =
+        std::ranges::any_of(open.problem.holders, [&](const platform::PortHolder& holder) {
+          return holder.kind == platform::PortHolder::Kind::Service && holder.name == taker.name;
+        });
+    if (taker.would_take != false && !taker.advice.empty() && !explained_already) {
+      advice.push_back({taker.advice});
     }
   }
   return advice;
 }
 
 MachineVerdict MachineCheckup::Verdict() const {
-  if (std::ranges::any_of(ports,
-                          [](const PortCheckup& port) { return port.BoxMayBeHere() && port.open.opened; })) {
+  if (std::ranges::any_of(
+          ports, [](const PortCheckup& port) { return port.BoxMayBeHere() && port.open.Usable(); })) {
     return MachineVerdict::PortUsable;
   }
-  const bool present_but_refused = std::ranges::any_of(ports, [](const PortCheckup& port) {
-    return port.BoxMayBeHere() && port.open.error != platform::OpenError::NotFound;
+  const bool present = std::ranges::any_of(ports, [](const PortCheckup& port) {
+    return port.BoxMayBeHere() && port.open.problem.kind != platform::PortProblemKind::Absent;
   });
-  return present_but_refused ? MachineVerdict::NoPortOpens : MachineVerdict::NoPort;
+  return present ? MachineVerdict::NoPortUsable : MachineVerdict::NoPort;
 }
 
 MachineCheckup CheckUpMachine(const CheckupSources& sources, const std::optional<std::string>& named_port) {

@@ -18,11 +18,13 @@ enum class BoxPlace : std::uint8_t {
   NotUsb,      // the system tells of no USB device behind it
 };
 
-// What came of opening the port, which was closed again at once without a byte sent.
+// What came of claiming and opening the port, which was closed and given up again at once without a byte
+// sent, and of asking who else has it open.
 struct OpenOutcome {
   bool opened = false;
-  platform::OpenError error = platform::OpenError::None;
-  std::string hint;  // what the user can do about a failure, as the driver says it
+  platform::PortProblem problem;  // why it did not open, or who else has it open; none when usable
+
+  [[nodiscard]] bool Usable() const { return opened && !problem.Present(); }
 };
 
 struct PortCheckup {
@@ -34,15 +36,16 @@ struct PortCheckup {
   platform::PortSurroundings surroundings;
 
   [[nodiscard]] bool BoxMayBeHere() const { return place != BoxPlace::NotUsb; }
-  // What the user can do: about a failed open first, then about the programs that would take the port.
-  [[nodiscard]] std::vector<std::string> Advice() const;
+  // What the user can do, a few sentences a step: about the port's problem first, then about each program
+  // that would take the port.
+  [[nodiscard]] std::vector<std::vector<std::string>> Advice() const;
 };
 
 // What the machine comes to for the box, in the order a script would act on it.
 enum class MachineVerdict : std::uint8_t {
-  PortUsable,   // a port the box may be on opens for this user
-  NoPortOpens,  // there are such ports, and none of them opens
-  NoPort,       // there is no such port (none listed, or only absent ones)
+  PortUsable,    // a port the box may be on opens for this user, and no other program has it open
+  NoPortUsable,  // there are such ports, and none of them is usable
+  NoPort,        // there is no such port (none listed, or only absent ones)
 };
 
 struct MachineCheckup {
@@ -61,8 +64,8 @@ struct CheckupSources {
 };
 
 // Looks at every port the registry lists, or only at `named_port` when it is given: what the system tells
-// of it, whether it opens (it is closed again at once, nothing is sent), and what else on the machine bears
-// on it.
+// of it, whether it opens as a command would open it (claimed, opened, closed and given up again at once,
+// nothing sent), who else has it open, and what else on the machine bears on it.
 MachineCheckup CheckUpMachine(const CheckupSources& sources, const std::optional<std::string>& named_port);
 
 }  // namespace tolvarine::cli

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -44,7 +46,19 @@ const platform::PortDetails kUsbAdapter{.usb_id = "0403:6001", .serial_number = 
 
 class CliDoctor : public ::testing::Test {
  protected:
-  CliDoctor() : sim_({}, "COM5", sim::WindowsPortNaming()), registry_(std::vector<std::string>{}) {}
+  CliDoctor() { Reset(); }
+
+  // A machine afresh: the box on COM5, nothing listed.
+  void Reset() {
+    sim_ = std::make_unique<sim::SimulatedSetup>(sim::BoxConfig{}, "COM5", sim::WindowsPortNaming());
+    registry_ = sim::SimPortRegistry(std::vector<std::string>{});
+    out_.str("");
+    err_.str("");
+  }
+  void List(const std::string& name, const platform::PortDetails& details) {
+    registry_.AddPort(name);
+    registry_.SetDetails(name, details);
+  }
 
   int Run(std::vector<std::string> args) {
     args.insert(args.begin(), {"tolvarine-cli", "doctor"});
@@ -53,83 +67,99 @@ class CliDoctor : public ::testing::Test {
       argv.push_back(arg.c_str());
     }
     CliPlatform platform{
-        .driver = sim_.driver, .registry = registry_, .clock = sim_.clock, .survey = &survey_};
+        .driver = sim_->driver, .registry = registry_, .clock = sim_->clock, .survey = &survey_};
     return RunCli(static_cast<int>(argv.size()), argv.data(), platform, out_, err_);
   }
   nlohmann::json Report() { return nlohmann::json::parse(out_.str()); }
 
-  sim::SimulatedSetup sim_;  // its driver has the box on COM5; the machine's list is registry_
-  sim::SimPortRegistry registry_;
+  std::unique_ptr<sim::SimulatedSetup>
+      sim_;  // its driver has the box on COM5; the machine's list is registry_
+  sim::SimPortRegistry registry_{std::vector<std::string>{}};
   OneTakerSurvey survey_;
   std::ostringstream out_;
   std::ostringstream err_;
 };
 
-TEST_F(CliDoctor, TheExitCodeSaysWhetherAPortTheBoxMayBeOnOpensAndNoByteIsSent) {
+const platform::PortHolder kPicocom{
+    .kind = platform::PortHolder::Kind::Program, .name = "picocom", .pid = 4242};
+
+TEST_F(CliDoctor, TheExitCodeSaysWhetherAPortTheBoxMayBeOnIsUsableAndNoByteIsSent) {
   struct Case {
     const char* what;
     std::vector<std::pair<std::string, platform::PortDetails>> listed;
-    std::vector<std::string> busy;
+    std::function<void(sim::VirtualSerialDriver&)> machine;
     std::vector<std::string> args;
     int exit_code;
     const char* verdict;
   };
+  const auto nothing_more = [](sim::VirtualSerialDriver&) {};
   const Case cases[] = {
       {"the box's USB adapter opens",
        {{"COM1", {}}, {"COM5", kUsbAdapter}},
-       {},
+       nothing_more,
        {},
        kExitSuccess,
        "port_usable"},
       {"a port with no USB device behind it is no place for the box",
        {{"COM5", {}}},
-       {},
+       nothing_more,
        {},
        kExitNoPort,
        "no_port"},
-      {"nothing is listed", {}, {}, {}, kExitNoPort, "no_port"},
+      {"nothing is listed", {}, nothing_more, {}, kExitNoPort, "no_port"},
       {"the only USB adapter is held",
        {{"COM5", {}}, {"COM7", kUsbAdapter}},
-       {"COM7"},
+       [](sim::VirtualSerialDriver& driver) { driver.AddBusyPort("COM7"); },
        {},
-       kExitNoPortOpens,
-       "no_port_opens"},
-      {"--port names the box's port", {}, {}, {"--port", "COM5"}, kExitSuccess, "port_usable"},
+       kExitNoPortUsable,
+       "no_port_usable"},
+      {"another program claimed the port, though it has it closed now",
+       {{"COM5", kUsbAdapter}},
+       [](sim::VirtualSerialDriver& driver) {
+         driver.Faults("COM5").claimed_by = platform::PortHolder{
+             .kind = platform::PortHolder::Kind::Program, .name = "picocom", .pid = 4242, .claimed = true};
+       },
+       {},
+       kExitNoPortUsable,
+       "no_port_usable"},
+      {"another program has the port open without a claim",
+       {{"COM5", kUsbAdapter}},
+       [](sim::VirtualSerialDriver& driver) { driver.Faults("COM5").open_without_claim = kPicocom; },
+       {},
+       kExitNoPortUsable,
+       "no_port_usable"},
+      {"--port names the box's port", {}, nothing_more, {"--port", "COM5"}, kExitSuccess, "port_usable"},
       {"--port names an absent port",
        {{"COM5", kUsbAdapter}},
-       {},
+       nothing_more,
        {"--port", "COM9"},
        kExitNoPort,
        "no_port"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    registry_ = sim::SimPortRegistry(std::vector<std::string>{});
+    Reset();
     for (const auto& [name, details] : c.listed) {
-      registry_.AddPort(name);
-      registry_.SetDetails(name, details);
+      List(name, details);
     }
-    for (const std::string& name : c.busy) {
-      sim_.driver.AddBusyPort(name);
-    }
-    out_.str("");
+    c.machine(sim_->driver);
     std::vector<std::string> args = c.args;
     args.push_back("--json");
     EXPECT_EQ(Run(args), c.exit_code) << err_.str();
     const nlohmann::json report = Report();
     EXPECT_EQ(report["doctor"]["verdict"], c.verdict);
     EXPECT_EQ(report["exit_code"], c.exit_code);
-    EXPECT_TRUE(sim_.driver.AllClosed());
-    EXPECT_TRUE(sim_.driver.WriteLog("COM5").empty());
+    EXPECT_TRUE(sim_->driver.AllClosed());
+    EXPECT_EQ(sim_->driver.Port("COM5").claims, 0);
+    EXPECT_TRUE(sim_->driver.WriteLog("COM5").empty());
   }
 }
 
 TEST_F(CliDoctor, SaysForEachPortWhatItIsWhetherItOpensWhatWouldTakeItAndWhatToDo) {
-  registry_.AddPort("COM5");
-  registry_.SetDetails("COM5", kUsbAdapter);
-  registry_.AddPort("COM7");
-  registry_.SetDetails("COM7", {.device = "\\Device\\VCP1", .usb_id = "1a86:7523"});
-  sim_.driver.AddBusyPort("COM7");
+  List("COM5", kUsbAdapter);
+  List("COM7", {.device = "\\Device\\VCP1", .usb_id = "1a86:7523"});
+  sim_->driver.AddSilentPort("COM7");
+  sim_->driver.Faults("COM7").open_without_claim = kPicocom;
 
   EXPECT_EQ(Run({}), kExitSuccess);
   EXPECT_EQ(
@@ -149,19 +179,19 @@ TEST_F(CliDoctor, SaysForEachPortWhatItIsWhetherItOpensWhatWouldTakeItAndWhatToD
       "  device: \\Device\\VCP1\n"
       "  USB: 1a86:7523\n"
       "  the box may be on it: yes, it is a USB device\n"
-      "  opens: no, another program is using it\n"
+      "  opens: yes, for this user (closed again at once, nothing sent)\n"
+      "  problem: picocom (pid 4242) has \\\\.\\COM7 open; close it and try again.\n"
       "  PortGrabber: runs and takes this port\n"
       "  to do: Stop PortGrabber.\n"
       "\n"
-      "Result: a port the box may be on opens: COM5\n");
+      "Result: a port the box may be on is usable: COM5\n");
 }
 
 TEST_F(CliDoctor, JsonGivesEachPortsFactsProblemAndTakers) {
-  registry_.AddPort("COM7");
-  registry_.SetDetails("COM7", kUsbAdapter);
-  sim_.driver.AddBusyPort("COM7");
+  List("COM7", kUsbAdapter);
+  sim_->driver.AddBusyPort("COM7");
 
-  EXPECT_EQ(Run({"--json"}), kExitNoPortOpens);
+  EXPECT_EQ(Run({"--json"}), kExitNoPortUsable);
   const nlohmann::json doctor = Report()["doctor"];
   EXPECT_EQ(doctor["program"], "Tolvarine Utility Application 0.2.0.6");
   EXPECT_EQ(doctor["system"], "TestOS 1.0");
@@ -174,25 +204,26 @@ TEST_F(CliDoctor, JsonGivesEachPortsFactsProblemAndTakers) {
   EXPECT_EQ(port["serial_number"], "TV0012345");
   EXPECT_EQ(port["box_may_be_here"], true);
   EXPECT_EQ(port["opens"], false);
+  EXPECT_EQ(port["usable"], false);
   EXPECT_EQ(port["port_problem"]["kind"], "busy");
+  EXPECT_EQ(port["port_problem"]["port"], "\\\\.\\COM7");
   EXPECT_EQ(port["latency_timer_ms"], nullptr);
   EXPECT_EQ(port["port_takers"][0]["would_take"], true);
   EXPECT_EQ(port["advice"], nlohmann::json::array({"Stop PortGrabber."}));
   // With --json the findings for people go to standard error.
-  EXPECT_THAT(err_.str(), HasSubstr("Result: no port the box may be on opens"));
+  EXPECT_THAT(err_.str(), HasSubstr("Result: no port the box may be on is usable"));
 }
 
 TEST_F(CliDoctor, ANameTheSystemCannotOpenIsAUsageError) {
   EXPECT_EQ(Run({"--port", "COM1234567890123456"}), kExitUsage);
   EXPECT_THAT(err_.str(), HasSubstr("--port COM1234567890123456: not a port name this system can open"));
-  EXPECT_TRUE(sim_.driver.OpenAttempts().empty());
+  EXPECT_TRUE(sim_->driver.OpenAttempts().empty());
 }
 
 // The report is what doctor printed, written whole: a file of that name is replaced in one step, and a
 // report that cannot be written leaves nothing behind.
 TEST_F(CliDoctor, TheReportIsWrittenWholeOrNotAtAll) {
-  registry_.AddPort("COM5");
-  registry_.SetDetails("COM5", kUsbAdapter);
+  List("COM5", kUsbAdapter);
   const test_support::TemporaryDirectory folder;
   const std::filesystem::path report = folder.Path() / "doctor отчёт.txt";
   std::ofstream(report) << "an older report, longer than the new one will be" << std::string(4096, '.');

@@ -136,7 +136,7 @@ TEST_F(CliDoctorOnSim, AUsablePortIsDescribedOpenedWithoutAByteAndTheModemManage
           "/etc/udev/rules.d/70-tolvarine.rules, run \"sudo udevadm control --reload-rules\" and plug the "
           "box in again; or stop it while you use the box: \"sudo systemctl stop ModemManager\".\n"
           "\n"
-          "Result: a port the box may be on opens: " +
+          "Result: a port the box may be on is usable: " +
           node + "\n");
 
   // Named by its stable name, the same adapter.
@@ -164,9 +164,9 @@ TEST_F(CliDoctorOnSim, AnAbsentPortIsSaidToBeAbsentWithWhatToDo) {
   EXPECT_THAT(out_.str(), HasSubstr("\n" + absent +
                                     "\n"
                                     "  the box may be on it: yes, it was named with --port\n"
-                                    "  opens: no, there is no such port\n"
-                                    "  to do: There is no serial port " +
-                                    absent + "; check that the box is plugged in.\n"));
+                                    "  opens: no\n"
+                                    "  problem: There is no serial port " +
+                                    absent + "; check that the box is plugged in.\n\n"));
   EXPECT_THAT(out_.str(), HasSubstr("Result: the port named is not present"));
 
   EXPECT_EQ(Run({"--port", absent.c_str(), "--json"}), cli::kExitNoPort);
@@ -174,7 +174,8 @@ TEST_F(CliDoctorOnSim, AnAbsentPortIsSaidToBeAbsentWithWhatToDo) {
   const nlohmann::json& port = report["doctor"]["ports"][0];
   EXPECT_EQ(port["opens"], false);
   EXPECT_EQ(port["port_problem"]["kind"], "absent");
-  EXPECT_THAT(port["port_problem"]["advice"].get<std::string>(), HasSubstr("There is no serial port"));
+  EXPECT_EQ(port["port_problem"]["message"][0],
+            "There is no serial port " + absent + "; check that the box is plugged in.");
   EXPECT_EQ(report["doctor"]["verdict"], "no_port");
   EXPECT_EQ(report["exit_code"], cli::kExitNoPort);
 }

@@ -254,7 +254,9 @@ TEST(CliAgainstSim, SecondOpenerIsRefusedWhileTheFirstHoldsThePort) {
     }
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_THAT(Lines(result.out), Contains("      Can't open port !!!!"));
-    EXPECT_THAT(result.err, HasSubstr("Another program is using " + sim.Port()));
+    // The holder is this test's process, which /proc names; the simulator on the master side is the box.
+    EXPECT_THAT(result.err,
+                HasSubstr("(pid " + std::to_string(::getpid()) + ") has " + sim.Port() + " open"));
   }
 }
 
@@ -275,23 +277,41 @@ bool BecomeNobody() {
   return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
 }
 
-TEST(CliAgainstSim, PortWithoutPermissionGivesTheGroupHint) {
+TEST(CliAgainstSim, PortWithoutPermissionNamesItsOwnerAndAdvisesOnlyWhatWouldGrantIt) {
   if (::geteuid() != 0) {
     GTEST_SKIP() << "needs root to hand the port to another owner";
   }
-  Sim sim;
-  ASSERT_FALSE(sim.Port().empty());
-  ASSERT_EQ(::chown(sim.Port().c_str(), 0, SerialPortGroup()), 0);
-  ASSERT_EQ(::chmod(sim.Port().c_str(), 0600), 0);
+  struct Case {
+    mode_t mode;
+    const char* said;
+    const char* not_said;
+  };
+  // A group that may only read, or not even that, is no group to join.
+  const Case cases[] = {{0600, "mode 0600).", "usermod"},
+                        {0660, "sudo usermod -aG", "log out and in again (or"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    Sim sim;
+    ASSERT_FALSE(sim.Port().empty());
+    ASSERT_EQ(::chown(sim.Port().c_str(), 0, SerialPortGroup()), 0);
+    ASSERT_EQ(::chmod(sim.Port().c_str(), c.mode), 0);
 
-  const ProgramResult result = Cli({"check", "--port", sim.Port()}, BecomeNobody);
-  if (result.exit_code == kChildSetupFailed) {
-    GTEST_SKIP() << "cannot run as an unprivileged user here";
+    const ProgramResult result = Cli({"check", "--port", sim.Port(), "--json"}, BecomeNobody);
+    if (result.exit_code == kChildSetupFailed) {
+      GTEST_SKIP() << "cannot run as an unprivileged user here";
+    }
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_THAT(result.err, HasSubstr("      Can't open port !!!!"));
+    EXPECT_THAT(result.err, HasSubstr("No permission to open " + sim.Port() + " (owner root, group "));
+    EXPECT_THAT(result.err, HasSubstr(c.said));
+    EXPECT_THAT(result.err, ::testing::Not(HasSubstr(c.not_said)));
+    EXPECT_THAT(result.err, HasSubstr("TAG+=\"uaccess\""));
+    const nlohmann::json report = nlohmann::json::parse(result.out);
+    EXPECT_EQ(report["port_problem"]["kind"], "no_permission");
+    EXPECT_EQ(report["port_problem"]["port"], sim.Port());
+    EXPECT_EQ(report["port_problem"]["group_grants_access"], c.mode == 0660);
+    EXPECT_EQ(report["port_problem"]["user_in_group"], false);
   }
-  EXPECT_EQ(result.exit_code, 1);
-  EXPECT_THAT(Lines(result.out), Contains("      Can't open port !!!!"));
-  EXPECT_THAT(result.err,
-              HasSubstr("No permission to open " + sim.Port() + ": add yourself to the group dialout"));
 }
 
 TEST(CliAgainstSim, BoxVanishingMidExchangeEndsTheCommandWithItsFailureLines) {
@@ -313,7 +333,7 @@ TEST(SimProgram, SignalsEndItAndThePortHangsUp) {
     Sim sim;
     ASSERT_FALSE(sim.Port().empty());
     platform::OpenResult opened = platform::posix::PosixSerialDriver().Open(sim.Port());
-    ASSERT_NE(opened.port, nullptr) << opened.hint;
+    ASSERT_NE(opened.port, nullptr) << opened.problem.system_error;
     ASSERT_TRUE(opened.port->SetTimeouts({.read_total_constant_ms = 5000}));
 
     ASSERT_TRUE(sim.Program().Signal(signal_number));

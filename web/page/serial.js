@@ -8,6 +8,15 @@ const outcome = (end, count) => ((end << kTransferEndShift) | count) >>> 0;
 // browser has not finished): a few tries, a short wait apart, before the open counts as failed.
 const OPEN_TRIES = 5;
 const OPEN_RETRY_MS = 100;
+// How an open() that threw is told to the module: NetworkError is the system's refusal (another program
+// has the port, or its driver failed), SecurityError the browser's, InvalidStateError a port this page
+// has open already, NotFoundError a port gone.
+const OPEN_FAILURES = {
+  NetworkError: OpenFailure.HeldOrDriverFailed,
+  SecurityError: OpenFailure.NotAllowed,
+  InvalidStateError: OpenFailure.Busy,
+  NotFoundError: OpenFailure.NotFound,
+};
 // Web Serial's errors after which the port's readable stream is replaced and reading goes on.
 const LINE_ERRORS = new Set(['BreakError', 'BufferOverrunError', 'FramingError', 'ParityError']);
 
@@ -217,8 +226,7 @@ export class PageSerial {
           await open.open(baudRate);
         } catch (error) {
           console.warn(`opening the port: ${error?.message}`);
-          return error?.name === 'InvalidStateError' || error?.name === 'NetworkError' ? OpenFailure.Busy
-                                                                                      : OpenFailure.Failed;
+          return OPEN_FAILURES[error?.name] ?? OpenFailure.Failed;
         }
         const handle = this.next++;
         this.open.set(handle, open);
