@@ -20,6 +20,14 @@ std::string_view PlaceWord(BoxPlace place) {
   return "not_usb";
 }
 
+// true or false, null when it was not tried.
+nlohmann::ordered_json OpensReport(OpenTry attempt) {
+  if (attempt == OpenTry::NotTried) {
+    return nullptr;
+  }
+  return attempt == OpenTry::Opened;
+}
+
 std::vector<std::string> AdviceSentences(const PortCheckup& port) {
   std::vector<std::string> sentences;
   for (const std::vector<std::string>& step : port.Advice()) {
@@ -49,7 +57,7 @@ nlohmann::ordered_json PortReport(const PortCheckup& port) {
           {"stable_paths", details.stable_paths},
           {"box_may_be_here", port.BoxMayBeHere()},
           {"why", PlaceWord(port.place)},
-          {"opens", port.open.opened},
+          {"opens", OpensReport(port.open.attempt)},
           {"usable", port.open.Usable()},
           {"port_problem", port.open.problem.Present() ? PortProblemJson(port.open.problem) : nullptr},
           {"latency_timer_ms", latency ? nlohmann::ordered_json(*latency) : nullptr},

@@ -40,6 +40,18 @@ std::string PlaceText(BoxPlace place) {
   return "no, the system tells of no USB device behind it";
 }
 
+std::string OpenText(OpenTry attempt) {
+  switch (attempt) {
+    case OpenTry::Opened:
+      return "yes, for this user (closed again at once, nothing sent)";
+    case OpenTry::NotTried:
+      return "not tried while another program has it open";
+    case OpenTry::Refused:
+      break;
+  }
+  return "no";
+}
+
 void AddFact(std::string& text, std::string_view label, const std::string& value) {
   if (!value.empty()) {
     text += "  " + std::string(label) + ": " + value + "\n";
@@ -60,7 +72,7 @@ std::string PortBlock(const PortCheckup& port) {
     AddFact(text, "stable name", path);
   }
   AddFact(text, "the box may be on it", PlaceText(port.place));
-  AddFact(text, "opens", port.open.opened ? "yes, for this user (closed again at once, nothing sent)" : "no");
+  AddFact(text, "opens", OpenText(port.open.attempt));
   const platform::PortProblem& problem = port.open.problem;
   const std::vector<std::string> explained = platform::ExplainPortProblem(problem);
   // It names who holds the port where the system tells; its other sentences are the first step to take.
@@ -98,7 +110,7 @@ std::string VerdictText(const MachineCheckup& machine) {
       return "Result: a port the box may be on is usable: " + Joined(usable, ", ") + "\n";
     }
     case MachineVerdict::NoPortUsable:
-      return "Result: no port the box may be on is usable; what to do is under \"to do\" above\n";
+      return "Result: no port the box may be on is usable; above, what is in the way\n";
     case MachineVerdict::NoPort:
       break;
   }

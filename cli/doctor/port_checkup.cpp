@@ -12,20 +12,24 @@ namespace {
 OpenOutcome TryOpen(platform::SerialDriver& driver, const std::string& name,
                     const std::optional<std::string>& device_path) {
   if (!device_path) {
-    return {.opened = false, .problem = {.kind = platform::PortProblemKind::Absent, .port = name}};
+    return {.attempt = OpenTry::Refused,
+            .problem = {.kind = platform::PortProblemKind::Absent, .port = name}};
   }
   // As a command takes the port: a claim another program holds keeps it off, even while the port is closed.
   platform::ClaimResult claim = driver.Claim(*device_path);
   if (!claim.claim) {
-    return {.opened = false, .problem = std::move(claim.problem)};
+    return {.attempt = OpenTry::Refused, .problem = std::move(claim.problem)};
+  }
+  platform::PortProblem holders = driver.UnclaimedHolders(*device_path);
+  if (holders.Present()) {
+    return {.attempt = OpenTry::NotTried, .problem = std::move(holders)};
   }
   platform::OpenResult result = driver.Open(*device_path);
   if (!result.port) {
-    return {.opened = false, .problem = std::move(result.problem)};
+    return {.attempt = OpenTry::Refused, .problem = std::move(result.problem)};
   }
-  result.port.reset();  // closed and given up at once: another program may want it
-  claim.claim.reset();
-  return {.opened = true, .problem = driver.UnclaimedHolders(*device_path)};
+  return {.attempt = OpenTry::Opened,
+          .problem = {}};  // closed and given up here: another program may want it
 }
 
 PortCheckup CheckUpPort(const CheckupSources& sources, const std::string& name, bool named) {

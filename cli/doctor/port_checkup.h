@@ -18,13 +18,19 @@ enum class BoxPlace : std::uint8_t {
   NotUsb,      // the system tells of no USB device behind it
 };
 
-// What came of claiming and opening the port, which was closed and given up again at once without a byte
-// sent, and of asking who else has it open.
-struct OpenOutcome {
-  bool opened = false;
-  platform::PortProblem problem;  // why it did not open, or who else has it open; none when usable
+// Whether the port opened for this user.
+enum class OpenTry : std::uint8_t {
+  Opened,    // it opened (and was closed and given up again at once, without a byte sent)
+  Refused,   // the claim or the open failed
+  NotTried,  // another program has it open: opening it would change that program's line settings
+};
 
-  [[nodiscard]] bool Usable() const { return opened && !problem.Present(); }
+// What came of trying the port as a command takes it, and of asking who else has it open.
+struct OpenOutcome {
+  OpenTry attempt = OpenTry::Refused;
+  platform::PortProblem problem;  // what is in the way; none when the port is usable
+
+  [[nodiscard]] bool Usable() const { return attempt == OpenTry::Opened && !problem.Present(); }
 };
 
 struct PortCheckup {
@@ -64,8 +70,8 @@ struct CheckupSources {
 };
 
 // Looks at every port the registry lists, or only at `named_port` when it is given: what the system tells
-// of it, whether it opens as a command would open it (claimed, opened, closed and given up again at once,
-// nothing sent), who else has it open, and what else on the machine bears on it.
+// of it, who else has it open, whether it opens as a command would open it (claimed, opened, closed and
+// given up again at once, nothing sent), and what else on the machine bears on it.
 MachineCheckup CheckUpMachine(const CheckupSources& sources, const std::optional<std::string>& named_port);
 
 }  // namespace tolvarine::cli

@@ -155,7 +155,7 @@ TEST_F(CliDoctor, TheExitCodeSaysWhetherAPortTheBoxMayBeOnIsUsableAndNoByteIsSen
   }
 }
 
-TEST_F(CliDoctor, SaysForEachPortWhatItIsWhetherItOpensWhatWouldTakeItAndWhatToDo) {
+TEST_F(CliDoctor, SaysForEachPortWhatItIsWhetherItOpensWhoHoldsItWhatWouldTakeItAndWhatToDo) {
   List("COM5", kUsbAdapter);
   List("COM7", {.device = "\\Device\\VCP1", .usb_id = "1a86:7523"});
   sim_->driver.AddSilentPort("COM7");
@@ -179,12 +179,14 @@ TEST_F(CliDoctor, SaysForEachPortWhatItIsWhetherItOpensWhatWouldTakeItAndWhatToD
       "  device: \\Device\\VCP1\n"
       "  USB: 1a86:7523\n"
       "  the box may be on it: yes, it is a USB device\n"
-      "  opens: yes, for this user (closed again at once, nothing sent)\n"
+      "  opens: not tried while another program has it open\n"
       "  problem: picocom (pid 4242) has \\\\.\\COM7 open; close it and try again.\n"
       "  PortGrabber: runs and takes this port\n"
       "  to do: Stop PortGrabber.\n"
       "\n"
       "Result: a port the box may be on is usable: COM5\n");
+  // Opening it would have changed the other program's line settings.
+  EXPECT_THAT(sim_->driver.OpenAttempts(), ::testing::Not(::testing::Contains("\\\\.\\COM7")));
 }
 
 TEST_F(CliDoctor, JsonGivesEachPortsFactsProblemAndTakers) {
