@@ -314,6 +314,73 @@ TEST(CliAgainstSim, PortWithoutPermissionNamesItsOwnerAndAdvisesOnlyWhatWouldGra
   }
 }
 
+// The sim's next line that holds `text`, waiting at most the start limit for each line.
+std::vector<std::string> SimLinesUpTo(BackgroundProgram& sim, const std::string& text) {
+  std::vector<std::string> lines;
+  while (std::optional<std::string> line = sim.ReadLine(Sim::kStartLimit)) {
+    lines.push_back(*line);
+    if (line->find(text) != std::string::npos) {
+      break;
+    }
+  }
+  return lines;
+}
+
+// Two command lines on one box: the second is refused before it sends a byte, and names the first, which
+// holds its claim from its search to its end.
+TEST(CliAgainstSim, ASecondProgramIsRefusedBeforeItSendsAByteAndNamesTheFirst) {
+  BackgroundProgram sim({TOLVARINE_SIM_PATH, "--verbose"}, /*with_errors=*/true);
+  const std::string port = sim.ReadLine(Sim::kStartLimit).value_or("");
+  ASSERT_FALSE(port.empty());
+  const test_support::TemporaryDirectory scratch;
+  // Its trace outlasts the second program's check by far; were it over first, the check would find the box.
+  BackgroundProgram first({TOLVARINE_CLI_PATH, "trace", "--port", port, "--seconds", "5", "--output",
+                           (scratch.Path() / "first.trace").string()});
+  ASSERT_FALSE(SimLinesUpTo(sim, ": DebugOn (").empty()) << "the first program's trace began";
+
+  const ProgramResult second = Cli({"check", "--port", port, "--json"});
+  EXPECT_EQ(second.exit_code, 1) << second.err;
+  const nlohmann::json report = nlohmann::json::parse(second.out);
+  EXPECT_EQ(report["port_problem"]["kind"], "busy");
+  EXPECT_EQ(report["port_problem"]["holders"],
+            nlohmann::json::parse(R"([{"kind": "program", "name": "tolvarine-cli", "pid": )" +
+                                  std::to_string(first.Pid()) + R"(, "claimed": true}])"));
+  EXPECT_THAT(second.err,
+              HasSubstr(port + " is claimed by tolvarine-cli (pid " + std::to_string(first.Pid()) + ")"));
+
+  EXPECT_EQ(first.WaitForExit(kRunLimit), 0);
+  // Between the first program's DebugOn and its DebugOff the box heard only the first: the second program's
+  // search would have begun with a LinkCheck.
+  const std::vector<std::string> between = SimLinesUpTo(sim, ": DebugOff (");
+  ASSERT_FALSE(between.empty());
+  EXPECT_THAT(between.back(), HasSubstr(": DebugOff ("));
+  EXPECT_THAT(std::vector<std::string>(between.begin(), between.end() - 1),
+              ::testing::Each(::testing::Not(HasSubstr(": LinkCheck ("))));
+}
+
+// A terminal program that opened the port without a lock would take the boot loader's replies after the
+// erase: the update does not start, and names it. The simulator, on the master side, is the box, not a
+// holder.
+TEST(CliAgainstSim, AnUpdateDoesNotStartWhileAProgramHasThePortOpenWithoutALock) {
+  Sim sim({"--firmware-version", "703"});
+  ASSERT_FALSE(sim.Port().empty());
+  {
+    const UniqueFd terminal_program(::open(sim.Port().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    ASSERT_TRUE(terminal_program.Valid());
+    const ProgramResult update = Cli({"update", "--port", sim.Port(), "--yes", "--json"});
+    EXPECT_EQ(update.exit_code, 1) << update.err;
+    const nlohmann::json report = nlohmann::json::parse(update.out);
+    EXPECT_EQ(report["update"]["outcome"], "port_held");
+    ASSERT_EQ(report["port_problem"]["holders"].size(), 1U);
+    EXPECT_EQ(report["port_problem"]["holders"][0]["pid"], ::getpid());
+    EXPECT_EQ(report["port_problem"]["holders"][0]["claimed"], false);
+    EXPECT_THAT(update.err, HasSubstr(" Firmware update not started: another program is using the port."));
+  }
+  const ProgramResult check = Cli({"check", "--port", sim.Port()});
+  EXPECT_EQ(check.exit_code, 0) << check.err;
+  EXPECT_THAT(Lines(check.out), Contains(" Device Firmware Version = 703")) << "the box kept its firmware";
+}
+
 TEST(CliAgainstSim, BoxVanishingMidExchangeEndsTheCommandWithItsFailureLines) {
   Sim sim({"--vanish-after-frames", "2"});  // answers the search's probe, then goes with "/v" unanswered
   ASSERT_FALSE(sim.Port().empty());
