@@ -14,6 +14,7 @@
 #include "cli/exit_codes.h"
 #include "cli/port_example.h"
 #include "cli/port_problem_report.h"
+#include "cli/program_version.h"
 #include "cli/stream_log_view.h"
 #include "device/device_check.h"
 #include "firmware/firmware_image.h"
@@ -21,7 +22,6 @@
 #include "link/device_session.h"
 #include "log/message_log.h"
 #include "platform/single_port_registry.h"
-#include "res/version_info.h"
 #include "ui/headless_dialog.h"
 #include "ui/headless_host.h"
 
@@ -40,7 +40,8 @@ constexpr const char* kDescription =
     "standard error. With --json, standard output carries one JSON document with the run's facts instead,\n"
     "and everything else goes to standard error.\n"
     "\n"
-    "ports lists the machine's serial ports and needs no box.";
+    "ports lists the machine's serial ports and doctor says what stands between them and the program; they\n"
+    "need no box.";
 
 struct Subcommand {
   CLI::App* app = nullptr;
@@ -86,7 +87,8 @@ int RunCommand(Command& command, const std::optional<std::string>& port, platfor
                            .out = out,
                            .err = err,
                            .kept_address = kept_address,
-                           .report = report};
+                           .report = report,
+                           .platform = platform};
     code = command.Run(context);
   }
   // What kept a port from the run, after the log's own lines; a search that found the box has forgotten
@@ -101,7 +103,7 @@ int RunCommand(Command& command, const std::optional<std::string>& port, platfor
 int RunCli(int argc, const char* const* argv, platform::SystemParts& platform, std::ostream& out,
            std::ostream& err) {
   CLI::App app(kDescription, "tolvarine-cli");
-  app.set_version_flag("--version", "Tolvarine Utility Application " + std::string(kProductVersion));
+  app.set_version_flag("--version", ProgramVersionText());
   app.require_subcommand(1);
 
   const std::string exit_codes = ExitCodesFooter();

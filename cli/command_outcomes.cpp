@@ -27,6 +27,12 @@ constexpr std::array<std::pair<SettingOutcome, int>, 6> kSettingOutcomes{{
     {SettingOutcome::Written, kExitSuccess},
 }};
 
+constexpr std::array<std::pair<MachineVerdict, VerdictMeaning>, 3> kMachineVerdicts{{
+    {MachineVerdict::PortUsable, {kExitSuccess, "port_usable"}},
+    {MachineVerdict::NoPortUsable, {kExitNoPortUsable, "no_port_usable"}},
+    {MachineVerdict::NoPort, {kExitNoPort, "no_port"}},
+}};
+
 // Each table holds one row per outcome, in the enumeration's order, so that an outcome is its row's index.
 template <typename Rows>
 constexpr bool OneRowPerOutcomeInOrder(const Rows& rows) {
@@ -41,6 +47,8 @@ static_assert(OneRowPerOutcomeInOrder(kUpdateOutcomes) &&
               kUpdateOutcomes.size() == static_cast<std::size_t>(UpdateOutcome::PortHeld) + 1);
 static_assert(OneRowPerOutcomeInOrder(kSettingOutcomes) &&
               kSettingOutcomes.size() == static_cast<std::size_t>(SettingOutcome::Written) + 1);
+static_assert(OneRowPerOutcomeInOrder(kMachineVerdicts) &&
+              kMachineVerdicts.size() == static_cast<std::size_t>(MachineVerdict::NoPort) + 1);
 
 template <typename Rows, typename Outcome>
 auto Find(const Rows& rows, Outcome outcome) {
@@ -55,6 +63,10 @@ UpdateOutcomeMeaning MeaningOf(UpdateOutcome outcome) {
 
 int ExitCodeOf(SettingOutcome outcome) {
   return Find(kSettingOutcomes, outcome);
+}
+
+VerdictMeaning MeaningOf(MachineVerdict verdict) {
+  return Find(kMachineVerdicts, verdict);
 }
 
 }  // namespace tolvarine::cli

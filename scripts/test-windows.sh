@@ -134,6 +134,16 @@ expect_line "$work/check-json.err" " Device Firmware Version = 703"
 cli ports ports --probe
 [ "$cli_status" -eq 0 ] || fail "ports exited with $cli_status"
 lines "$work/ports.out" | grep -qE '^COM5 .*box=yes$' || fail "ports did not find the box on COM5"
+# doctor opens the box's port without a byte and closes it; its report, named outside the ANSI code page,
+# names the system's version; an absent port has an exit code of its own.
+cli doctor doctor --port COM5 --json --report "доктор.txt"
+[ "$cli_status" -eq 0 ] || fail "doctor --port COM5 exited with $cli_status"
+lines "$work/doctor.out" | grep -qF '"verdict": "port_usable"' || fail "doctor did not find COM5 usable"
+lines "$work/доктор.txt" | grep -qE '^System: Windows [0-9]+\.[0-9]+ \(build [0-9]+\)' ||
+  fail "doctor's report does not name the Windows version"
+expect_line "$work/доктор.txt" "  opens: yes, for this user (closed again at once, nothing sent)"
+cli doctor-absent doctor --port COM9
+[ "$cli_status" -eq 5 ] || fail "doctor --port COM9 exited with $cli_status, not 5 (no port)"
 
 started=$(now_ms)
 cli update update --yes --port COM5

@@ -1,3 +1,4 @@
+#include "platform/linux/linux_system_survey.h"
 #include "platform/linux/sysfs_port_registry.h"
 #include "platform/posix/home_directory.h"
 #include "platform/posix/locked_text_files.h"
@@ -15,6 +16,7 @@ struct ThisSystem::Owned {
   posix::SystemClock clock;
   posix::XdgStateDirectory state_directory;
   posix::LockedTextFiles shared_files;
+  linux_sysfs::LinuxSystemSurvey survey;
 };
 
 ThisSystem::ThisSystem() : owned_(std::make_unique<Owned>()) {}
@@ -26,7 +28,8 @@ SystemParts ThisSystem::Parts() const {
           .clock = owned_->clock,
           .state_directory = &owned_->state_directory,
           .shared_files = &owned_->shared_files,
-          .user_folder = posix::HomeDirectory().Path()};
+          .user_folder = posix::HomeDirectory().Path(),
+          .survey = &owned_->survey};
 }
 
 }  // namespace tolvarine::platform

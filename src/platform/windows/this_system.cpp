@@ -5,6 +5,7 @@
 #include "platform/windows/registry_port_list.h"
 #include "platform/windows/win32_clock.h"
 #include "platform/windows/win32_serial_driver.h"
+#include "platform/windows/windows_system_survey.h"
 
 namespace tolvarine::platform {
 
@@ -15,6 +16,7 @@ struct ThisSystem::Owned {
   windows::Win32Clock clock;
   windows::LocalAppDataDirectory state_directory;
   windows::LockedTextFiles shared_files;
+  windows::WindowsSystemSurvey survey;
 };
 
 ThisSystem::ThisSystem() : owned_(std::make_unique<Owned>()) {}
@@ -26,7 +28,8 @@ SystemParts ThisSystem::Parts() const {
           .clock = owned_->clock,
           .state_directory = &owned_->state_directory,
           .shared_files = &owned_->shared_files,
-          .user_folder = windows::DocumentsDirectory().Path()};
+          .user_folder = windows::DocumentsDirectory().Path(),
+          .survey = &owned_->survey};
 }
 
 }  // namespace tolvarine::platform
