@@ -81,6 +81,11 @@ class SettingsCommand final : public Command {
       return parsed.error;
     }
     request_ = std::move(*parsed.request);
+    if (!save_path_.empty()) {
+      if (std::string problem = SaveTargetProblem(save_path_); !problem.empty()) {
+        return problem;
+      }
+    }
     if (!load_path_.empty()) {
       SettingsFileRead loaded = ReadSettingsFile(load_path_);
       if (!loaded.error.empty()) {
