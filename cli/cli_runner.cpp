@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/button_state.h"
@@ -94,6 +95,36 @@ int RunCommand(Command& command, const std::optional<std::string>& port,
   return code;
 }
 
+// Whether --json was asked for, read from the words themselves: a command line the parser refuses gets its
+// report too.
+bool AsksForJson(int argc, const char* const* argv) {
+  for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i) {
+    if (std::string_view(argv[i]) == "--json") {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The subcommand a command line names, for the report of one the parser refused; null when it names none.
+nlohmann::ordered_json NamedCommand(int argc, const char* const* argv,
+                                    const std::vector<Subcommand>& subcommands) {
+  for (int i = 1; i < argc; ++i) {
+    for (const Subcommand& sub : subcommands) {
+      if (sub.name == argv[i]) {
+        return sub.name;
+      }
+    }
+  }
+  return nullptr;
+}
+
+// What the program prints as its report: what the system reports of a port need not be UTF-8, and such bytes
+// become U+FFFD rather than an error.
+void PrintReport(std::ostream& out, const nlohmann::ordered_json& report) {
+  out << report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
+}
+
 }  // namespace
 
 int RunCli(int argc, const char* const* argv, CliPlatform& platform, std::ostream& out, std::ostream& err) {
@@ -130,29 +161,40 @@ int RunCli(int argc, const char* const* argv, CliPlatform& platform, std::ostrea
   }
   app.footer(exit_codes);  // only now: subcommands made earlier would take it as their own
 
+  // A usage error is said on standard error, and with --json also in the report, before any port is touched.
+  const bool json_asked = AsksForJson(argc, argv);
+  const auto usage_error = [&](const nlohmann::ordered_json& command, const std::string& message) {
+    if (json_asked) {
+      PrintReport(out, {{"command", command}, {"usage_error", message}, {"exit_code", kExitUsage}});
+    }
+    return kExitUsage;
+  };
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    return app.exit(error, out, err) == 0 ? kExitSuccess : kExitUsage;
+    // --help and --version end the run here too, with their text instead of a report.
+    if (app.exit(error, out, err) == 0) {
+      return kExitSuccess;
+    }
+    return usage_error(NamedCommand(argc, argv, subcommands), error.what());
   }
   const auto chosen = std::find_if(subcommands.begin(), subcommands.end(),
                                    [](const Subcommand& sub) { return sub.app->parsed(); });
   if (chosen == subcommands.end()) {
-    return kExitUsage;  // require_subcommand has reported it
+    return usage_error(nullptr, "a subcommand is required");  // require_subcommand has reported it
   }
-  // Everything the command line gets wrong is reported before any port is touched.
   const std::string usage = chosen->command->UsageError();
   if (!usage.empty()) {
     err << "tolvarine-cli " << chosen->name << ": " << usage << std::endl;
-    return kExitUsage;
+    return usage_error(chosen->name, usage);
   }
   std::optional<std::string> port_path;
   if (port) {
     port_path = platform.driver.DevicePath(*port);
     if (!port_path) {
-      err << "tolvarine-cli " << chosen->name << ": --port " << *port
-          << ": not a port name this system can open" << std::endl;
-      return kExitUsage;
+      const std::string message = "--port " + *port + ": not a port name this system can open";
+      err << "tolvarine-cli " << chosen->name << ": " << message << std::endl;
+      return usage_error(chosen->name, message);
     }
   }
   nlohmann::ordered_json report = {{"command", chosen->name}};
@@ -160,8 +202,7 @@ int RunCli(int argc, const char* const* argv, CliPlatform& platform, std::ostrea
   const int code = RunCommand(*chosen->command, port, port_path, platform, json ? err : out, err, report);
   if (json) {
     report["exit_code"] = code;
-    // What the system reports of a port need not be UTF-8; such bytes become U+FFFD rather than an error.
-    out << report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
+    PrintReport(out, report);
   }
   return code;
 }

@@ -2,13 +2,15 @@
 #include <iostream>
 
 #include "cli/cli_runner.h"
+#include "platform/last_resort.h"
 #include "platform/linux/sysfs_port_registry.h"
 #include "platform/posix/locked_text_files.h"
 #include "platform/posix/posix_serial_driver.h"
 #include "platform/posix/system_clock.h"
 #include "platform/posix/xdg_state_directory.h"
 
-int main(int argc, char* argv[]) {
+// The program itself; main runs it so that no exception can end it by an abort.
+static int Run(int argc, char* argv[]) {
   tolvarine::platform::posix::PosixSerialDriver driver;
   tolvarine::platform::linux_sysfs::SysfsPortRegistry registry;
   tolvarine::platform::posix::SystemClock clock;
@@ -20,4 +22,8 @@ int main(int argc, char* argv[]) {
                                        .state_directory = &state_directory,
                                        .shared_files = &shared_files};
   return tolvarine::cli::RunCli(argc, argv, platform, std::cout, std::cerr);
+}
+
+int main(int argc, char* argv[]) {
+  return tolvarine::platform::RunAsLastResort("tolvarine-cli", [argc, argv] { return Run(argc, argv); });
 }

@@ -11,6 +11,7 @@
 
 #include "cli/cli_runner.h"
 #include "cli/windows/console_output.h"
+#include "platform/last_resort.h"
 #include "platform/windows/local_app_data_directory.h"
 #include "platform/windows/locked_text_files.h"
 #include "platform/windows/registry_port_list.h"
@@ -40,7 +41,8 @@ class ProgramOutput {
 
 }  // namespace
 
-int wmain(int argc, wchar_t* argv[]) {
+// The program itself; main runs it so that no exception can end it by an abort.
+static int Run(int argc, wchar_t* argv[]) {
   std::vector<std::string> arguments;
   arguments.reserve(static_cast<std::size_t>(argc));
   for (int i = 0; i < argc; ++i) {
@@ -65,4 +67,8 @@ int wmain(int argc, wchar_t* argv[]) {
                                        .state_directory = &state_directory,
                                        .shared_files = &shared_files};
   return tolvarine::cli::RunCli(argc, pointers.data(), platform, out.Get(), err.Get());
+}
+
+int wmain(int argc, wchar_t* argv[]) {
+  return tolvarine::platform::RunAsLastResort("tolvarine-cli", [argc, argv] { return Run(argc, argv); });
 }
