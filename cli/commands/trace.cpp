@@ -108,10 +108,15 @@ class TraceCommand final : public Command {
       followed.End();
     });
     const TraceResult result = OnDebugTrace(context.session, context.host, destination);
+    // The count is what the file holds: a full disk makes it fewer than the box sent, and a failure.
     context.report["trace"] = {
-        {"file", FullPath(result.file)}, {"capturing", result.captured}, {"bytes", result.bytes}};
-    // The log has said the rest: a port that did not open, a file that could not be made.
-    return result.captured ? kExitSuccess : kExitFailed;
+        {"file", FullPath(result.file)},
+        {"capturing", result.captured},
+        {"bytes", result.bytes_in_file},
+        {"write_error", result.write_error ? nlohmann::ordered_json(result.write_error.message())
+                                           : nlohmann::ordered_json()}};
+    // The log has said the rest: a port that did not open, a file that could not be made or filled.
+    return result.Whole() ? kExitSuccess : kExitFailed;
   }
 
  private:

@@ -5,8 +5,6 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,11 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "support/posix/small_file_system.h"
 #include "support/temporary_directory.h"
 
 namespace tolvarine::platform {
 namespace {
 
+using test_support::SmallFileSystem;
 using ::testing::UnorderedElementsAre;
 
 std::string Contents(const std::filesystem::path& path) {
@@ -36,41 +36,6 @@ std::vector<std::string> Names(const std::filesystem::path& folder) {
   }
   return names;
 }
-
-// A file system of a few pages, mounted in a mount namespace of this test process's own, so that nothing
-// outside it ever sees it and it goes with the process whatever happens. Needs the right to mount (root).
-class SmallFileSystem {
- public:
-  SmallFileSystem() {
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tolvarine-test", folder_.Path().c_str(), "tmpfs", 0, "size=64k") != 0) {
-      return;
-    }
-    mounted_ = true;
-  }
-  ~SmallFileSystem() {
-    if (mounted_) {
-      ::umount(folder_.Path().c_str());
-    }
-  }
-  SmallFileSystem(const SmallFileSystem&) = delete;
-  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
-
-  [[nodiscard]] bool Mounted() const { return mounted_; }
-  [[nodiscard]] const std::filesystem::path& Path() const { return folder_.Path(); }
-
-  // Fills what is left with one file, so that the next write finds no room.
-  void Fill() const {
-    std::ofstream filler(Path() / "filler", std::ios::binary);
-    const std::string page(4096, 'f');
-    while (filler.write(page.data(), static_cast<std::streamsize>(page.size())) && filler.flush()) {
-    }
-  }
-
- private:
-  test_support::TemporaryDirectory folder_;
-  bool mounted_ = false;
-};
 
 TEST(ReplaceWholeFile, AFullDiskLeavesTheOldFileAndNothingBesideIt) {
   SmallFileSystem disk;
