@@ -14,6 +14,7 @@
 #include "cli/command.h"
 #include "cli/exit_codes.h"
 #include "cli/hint_reporting_driver.h"
+#include "cli/interrupt_signals.h"
 #include "cli/port_example.h"
 #include "cli/stream_log_view.h"
 #include "device/device_check.h"
@@ -196,6 +197,9 @@ int RunCli(int argc, const char* const* argv, CliPlatform& platform, std::ostrea
       err << "tolvarine-cli " << chosen->name << ": " << message << std::endl;
       return usage_error(chosen->name, message);
     }
+  }
+  if (platform.signals_end_the_run) {
+    EndRunAtOnceOnSignals(chosen->name, json);
   }
   nlohmann::ordered_json report = {{"command", chosen->name}};
   // With --json, standard output is the report's alone.

@@ -19,6 +19,9 @@ struct CliPlatform {
   // share; null keeps it nowhere (tests).
   const platform::StateDirectory* state_directory = nullptr;
   const platform::SharedTextFiles* shared_files = nullptr;
+  // Whether SIGINT, SIGTERM and SIGHUP end the run at once while no command catches them (the program does;
+  // tests, which run it inside themselves, do not).
+  bool signals_end_the_run = false;
 };
 
 // tolvarine-cli: parses the command line, runs Check Device and then the chosen command. The message log goes

@@ -17,13 +17,14 @@ constexpr std::array<std::pair<UpdateOutcome, UpdateOutcomeMeaning>, 5> kUpdateO
     {UpdateOutcome::Stopped, {kExitInterrupted, "stopped"}},
 }};
 
-constexpr std::array<std::pair<SettingOutcome, int>, 6> kSettingOutcomes{{
+constexpr std::array<std::pair<SettingOutcome, int>, 7> kSettingOutcomes{{
     {SettingOutcome::NotSupported, kExitFailed},
     {SettingOutcome::PortNotReady, kExitFailed},
     {SettingOutcome::ReadFailed, kExitFailed},
     {SettingOutcome::Cancelled, kExitSuccess},  // the settings were only shown
     {SettingOutcome::WriteFailed, kExitFailed},
     {SettingOutcome::Written, kExitSuccess},
+    {SettingOutcome::Stopped, kExitInterrupted},  // some were written, the rest not
 }};
 
 // Each table holds one row per outcome, in the enumeration's order, so that an outcome is its row's index.
@@ -39,7 +40,7 @@ constexpr bool OneRowPerOutcomeInOrder(const Rows& rows) {
 static_assert(OneRowPerOutcomeInOrder(kUpdateOutcomes) &&
               kUpdateOutcomes.size() == static_cast<std::size_t>(UpdateOutcome::Stopped) + 1);
 static_assert(OneRowPerOutcomeInOrder(kSettingOutcomes) &&
-              kSettingOutcomes.size() == static_cast<std::size_t>(SettingOutcome::Written) + 1);
+              kSettingOutcomes.size() == static_cast<std::size_t>(SettingOutcome::Stopped) + 1);
 
 template <typename Rows, typename Outcome>
 auto Find(const Rows& rows, Outcome outcome) {

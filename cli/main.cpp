@@ -20,7 +20,8 @@ static int Run(int argc, char* argv[]) {
                                        .registry = registry,
                                        .clock = clock,
                                        .state_directory = &state_directory,
-                                       .shared_files = &shared_files};
+                                       .shared_files = &shared_files,
+                                       .signals_end_the_run = true};
   return tolvarine::cli::RunCli(argc, argv, platform, std::cout, std::cerr);
 }
 

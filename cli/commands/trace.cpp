@@ -15,6 +15,7 @@
 #include "cli/commands/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/followed_output.h"
+#include "cli/interrupt_signals.h"
 #include "cli/terminal.h"
 #include "link/device_session.h"
 #include "platform/clock.h"
@@ -88,6 +89,9 @@ class TraceCommand final : public Command {
   }
 
   int Run(CommandContext& context) override {
+    // Any of them, at any moment of the command, ends the capture as its OK does: "/q" sent, the file closed
+    // with what it holds.
+    signals_.Catch();
     FollowedOutput followed(context.out);
     TraceDestination destination{.file = file_};
     if (follow_) {
@@ -121,9 +125,8 @@ class TraceCommand final : public Command {
 
  private:
   void WaitForStop(platform::Clock& clock) const {
-    const InterruptCatcher interrupt;
     const std::uint32_t start = clock.TickCount();
-    while (!InterruptCatcher::Caught()) {
+    while (!signals_.Any()) {
       std::chrono::milliseconds wait = kPoll;
       if (seconds_) {
         // Tick counts wrap; their difference does not mind.
@@ -145,6 +148,7 @@ class TraceCommand final : public Command {
   std::string file_ = TraceFile::kName;
   bool follow_ = false;
   bool terminal_ = false;
+  InterruptSignals signals_;
 };
 
 }  // namespace

@@ -65,7 +65,8 @@ static int Run(int argc, wchar_t* argv[]) {
                                        .registry = registry,
                                        .clock = clock,
                                        .state_directory = &state_directory,
-                                       .shared_files = &shared_files};
+                                       .shared_files = &shared_files,
+                                       .signals_end_the_run = true};
   return tolvarine::cli::RunCli(argc, pointers.data(), platform, out.Get(), err.Get());
 }
 
