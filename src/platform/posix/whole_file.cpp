@@ -98,7 +98,16 @@ void SyncFolder(const std::filesystem::path& file) {
 }  // namespace
 
 WholeFileRead ReadWholeFile(const std::filesystem::path& path, std::size_t max_bytes) {
-  // Non-blocking, so that a FIFO without a writer opens at once, to be refused by its type.
+  // Judged by its type before it is opened: opening a serial device alone can restart what hangs on it.
+  struct stat named {};
+  if (::stat(path.c_str(), &named) != 0) {
+    return {.problem = ProblemOf(errno), .system_message = MessageOf(errno)};
+  }
+  if (!S_ISREG(named.st_mode)) {
+    return {.problem = ProblemOfType(named.st_mode)};
+  }
+  // Non-blocking all the same, and its type checked again once open, should the name have changed since:
+  // a FIFO without a writer then opens at once, to be refused.
   const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!fd.Valid()) {
     return {.problem = ProblemOf(errno), .system_message = MessageOf(errno)};
@@ -168,7 +177,10 @@ WholeFileWrite ReplaceWholeFile(const std::filesystem::path& path, std::string_v
     }
   }
   int error = 0;
-  if (!WriteAll(fd.Get(), text, error) || (::fsync(fd.Get()) != 0 && (error = errno) != 0)) {
+  if (WriteAll(fd.Get(), text, error) && ::fsync(fd.Get()) != 0) {
+    error = errno;
+  }
+  if (error != 0) {
     fd.Reset();
     ::unlink(written.c_str());
     return Failure(error);
