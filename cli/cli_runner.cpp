@@ -53,8 +53,8 @@ struct Subcommand {
 // Check Device as a click on its button would run it, then the command when the box was found; a command
 // about the machine runs at once. What is for people goes to `out`, and the facts of the run into `report`.
 int RunCommand(Command& command, const std::optional<std::string>& port,
-               const std::optional<std::string>& port_path, CliPlatform& platform, std::ostream& out,
-               std::ostream& err, nlohmann::ordered_json& report) {
+               const std::optional<std::string>& port_path, platform::SystemParts& platform,
+               std::ostream& out, std::ostream& err, nlohmann::ordered_json& report) {
   std::unique_ptr<platform::PortRegistry> single_port;
   if (port) {
     single_port = std::make_unique<platform::SinglePortRegistry>(*port);
@@ -128,7 +128,8 @@ void PrintReport(std::ostream& out, const nlohmann::ordered_json& report) {
 
 }  // namespace
 
-int RunCli(int argc, const char* const* argv, CliPlatform& platform, std::ostream& out, std::ostream& err) {
+int RunCli(int argc, const char* const* argv, platform::SystemParts& platform, std::ostream& out,
+           std::ostream& err, SignalsBeforeTheCommand signals) {
   CLI::App app(kDescription, "tolvarine-cli");
   app.set_version_flag("--version", "Tolvarine Utility Application " + std::string(kProductVersion));
   app.require_subcommand(1);
@@ -198,7 +199,7 @@ int RunCli(int argc, const char* const* argv, CliPlatform& platform, std::ostrea
       return usage_error(chosen->name, message);
     }
   }
-  if (platform.signals_end_the_run) {
+  if (signals == SignalsBeforeTheCommand::EndTheRun) {
     EndRunAtOnceOnSignals(chosen->name, json);
   }
   nlohmann::ordered_json report = {{"command", chosen->name}};

@@ -29,7 +29,7 @@ class CliOnSimulatedBox : public ::testing::Test {
     for (const std::string& arg : args) {
       argv.push_back(arg.c_str());
     }
-    cli::CliPlatform platform{.driver = sim_.driver, .registry = sim_.registry, .clock = sim_.clock};
+    platform::SystemParts platform{.driver = sim_.driver, .registry = sim_.registry, .clock = sim_.clock};
     return cli::RunCli(static_cast<int>(argv.size()), argv.data(), platform, out_, err_);
   }
 
