@@ -43,14 +43,14 @@ std::vector<const ParameterField*> FieldsInOrderOf(int ParameterField::*step) {
 }
 
 const std::vector<const ParameterField*>& ReadOrder() {
-  static const std::vector<const ParameterField*> fields = FieldsInOrderOf(&ParameterField::read_step);
-  return fields;
+  static const std::vector<const ParameterField*> kFields = FieldsInOrderOf(&ParameterField::read_step);
+  return kFields;
 }
 
 // Media Audio comes after all of these.
 const std::vector<const ParameterField*>& WriteOrder() {
-  static const std::vector<const ParameterField*> fields = FieldsInOrderOf(&ParameterField::write_step);
-  return fields;
+  static const std::vector<const ParameterField*> kFields = FieldsInOrderOf(&ParameterField::write_step);
+  return kFields;
 }
 
 std::string LoggedText(const ParameterField& field, std::int32_t value) {

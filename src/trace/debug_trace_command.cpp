@@ -50,11 +50,11 @@ TraceResult OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const Tra
   session.Link().ClosePort();
   log.Print(" Log %lld bytes of Trace", static_cast<long long>(dialog.CapturedCount()));
   log.Print(" ");
-  const TraceResult result{.captured = dialog.FileOpened(),
-                           .file = dialog.FilePath(),
-                           .bytes = dialog.CapturedCount(),
-                           .bytes_in_file = dialog.BytesInFile(),
-                           .write_error = dialog.WriteError()};
+  TraceResult result{.captured = dialog.FileOpened(),
+                     .file = dialog.FilePath(),
+                     .bytes = dialog.CapturedCount(),
+                     .bytes_in_file = dialog.BytesInFile(),
+                     .write_error = dialog.WriteError()};
   // A file that could not take every byte is a failure, said with what it does hold; the reason first, as a
   // line is cut at its length limit.
   if (result.captured && result.write_error) {
