@@ -6,12 +6,14 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/button_state.h"
 #include "cli/check_report.h"
 #include "cli/command.h"
 #include "cli/exit_codes.h"
+#include "cli/interrupt_signals.h"
 #include "cli/port_example.h"
 #include "cli/port_problem_report.h"
 #include "cli/program_version.h"
@@ -98,10 +100,40 @@ int RunCommand(Command& command, const std::optional<std::string>& port, platfor
   return code;
 }
 
+// Whether --json was asked for, read from the words themselves: a command line the parser refuses gets its
+// report too.
+bool AsksForJson(int argc, const char* const* argv) {
+  for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i) {
+    if (std::string_view(argv[i]) == "--json") {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The subcommand a command line names, for the report of one the parser refused; null when it names none.
+nlohmann::ordered_json NamedCommand(int argc, const char* const* argv,
+                                    const std::vector<Subcommand>& subcommands) {
+  for (int i = 1; i < argc; ++i) {
+    for (const Subcommand& sub : subcommands) {
+      if (sub.name == argv[i]) {
+        return sub.name;
+      }
+    }
+  }
+  return nullptr;
+}
+
+// What the program prints as its report: what the system reports of a port need not be UTF-8, and such bytes
+// become U+FFFD rather than an error.
+void PrintReport(std::ostream& out, const nlohmann::ordered_json& report) {
+  out << report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
+}
+
 }  // namespace
 
 int RunCli(int argc, const char* const* argv, platform::SystemParts& platform, std::ostream& out,
-           std::ostream& err) {
+           std::ostream& err, SignalsBeforeTheCommand signals) {
   CLI::App app(kDescription, "tolvarine-cli");
   app.set_version_flag("--version", ProgramVersionText());
   app.require_subcommand(1);
@@ -135,36 +167,49 @@ int RunCli(int argc, const char* const* argv, platform::SystemParts& platform, s
   }
   app.footer(exit_codes);  // only now: subcommands made earlier would take it as their own
 
+  // A usage error is said on standard error, and with --json also in the report, before any port is touched.
+  const bool json_asked = AsksForJson(argc, argv);
+  const auto usage_error = [&](const nlohmann::ordered_json& command, const std::string& message) {
+    if (json_asked) {
+      PrintReport(out, {{"command", command}, {"usage_error", message}, {"exit_code", kExitUsage}});
+    }
+    return kExitUsage;
+  };
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    return app.exit(error, out, err) == 0 ? kExitSuccess : kExitUsage;
+    // --help and --version end the run here too, with their text instead of a report.
+    if (app.exit(error, out, err) == 0) {
+      return kExitSuccess;
+    }
+    return usage_error(NamedCommand(argc, argv, subcommands), error.what());
   }
   const auto chosen = std::find_if(subcommands.begin(), subcommands.end(),
                                    [](const Subcommand& sub) { return sub.app->parsed(); });
   if (chosen == subcommands.end()) {
-    return kExitUsage;  // require_subcommand has reported it
+    return usage_error(nullptr, "a subcommand is required");  // require_subcommand has reported it
   }
-  // Everything the command line gets wrong is reported before any port is touched.
   const std::string usage = chosen->command->UsageError();
   if (!usage.empty()) {
     err << "tolvarine-cli " << chosen->name << ": " << usage << std::endl;
-    return kExitUsage;
+    return usage_error(chosen->name, usage);
   }
   if (port) {
     if (!platform.driver.DevicePath(*port)) {
-      err << "tolvarine-cli " << chosen->name << ": --port " << *port
-          << ": not a port name this system can open" << std::endl;
-      return kExitUsage;
+      const std::string message = "--port " + *port + ": not a port name this system can open";
+      err << "tolvarine-cli " << chosen->name << ": " << message << std::endl;
+      return usage_error(chosen->name, message);
     }
+  }
+  if (signals == SignalsBeforeTheCommand::EndTheRun) {
+    EndRunAtOnceOnSignals(chosen->name, json);
   }
   nlohmann::ordered_json report = {{"command", chosen->name}};
   // With --json, standard output is the report's alone.
   const int code = RunCommand(*chosen->command, port, platform, json ? err : out, err, report);
   if (json) {
     report["exit_code"] = code;
-    // What the system reports of a port need not be UTF-8; such bytes become U+FFFD rather than an error.
-    out << report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
+    PrintReport(out, report);
   }
   return code;
 }

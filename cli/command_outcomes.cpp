@@ -18,13 +18,14 @@ constexpr std::array<std::pair<UpdateOutcome, UpdateOutcomeMeaning>, 6> kUpdateO
     {UpdateOutcome::PortHeld, {kExitFailed, "port_held"}},
 }};
 
-constexpr std::array<std::pair<SettingOutcome, int>, 6> kSettingOutcomes{{
+constexpr std::array<std::pair<SettingOutcome, int>, 7> kSettingOutcomes{{
     {SettingOutcome::NotSupported, kExitFailed},
     {SettingOutcome::PortNotReady, kExitFailed},
     {SettingOutcome::ReadFailed, kExitFailed},
     {SettingOutcome::Cancelled, kExitSuccess},  // the settings were only shown
     {SettingOutcome::WriteFailed, kExitFailed},
     {SettingOutcome::Written, kExitSuccess},
+    {SettingOutcome::Stopped, kExitInterrupted},  // some were written, the rest not
 }};
 
 constexpr std::array<std::pair<MachineVerdict, VerdictMeaning>, 3> kMachineVerdicts{{
@@ -46,7 +47,7 @@ constexpr bool OneRowPerOutcomeInOrder(const Rows& rows) {
 static_assert(OneRowPerOutcomeInOrder(kUpdateOutcomes) &&
               kUpdateOutcomes.size() == static_cast<std::size_t>(UpdateOutcome::PortHeld) + 1);
 static_assert(OneRowPerOutcomeInOrder(kSettingOutcomes) &&
-              kSettingOutcomes.size() == static_cast<std::size_t>(SettingOutcome::Written) + 1);
+              kSettingOutcomes.size() == static_cast<std::size_t>(SettingOutcome::Stopped) + 1);
 static_assert(OneRowPerOutcomeInOrder(kMachineVerdicts) &&
               kMachineVerdicts.size() == static_cast<std::size_t>(MachineVerdict::NoPort) + 1);
 

@@ -26,7 +26,11 @@ struct SettingsFileRead {
 // Fields the file leaves out stay as they are. Paths are UTF-8.
 SettingsFileRead ReadSettingsFile(const std::string& path);
 
-// Writes a backup; the reason it could not, or empty.
+// Why a backup could not be written to `path` at all (a folder, a folder that does not exist), found before
+// the box is touched; empty when it may be.
+std::string SaveTargetProblem(const std::string& path);
+
+// Writes a backup whole, or leaves the file as it was; the reason it could not, or empty.
 std::string WriteSettingsFile(const std::string& path, const std::string& text);
 
 }  // namespace tolvarine

@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "app/utility_application.h"
 #include "firmware/firmware_image.h"
+#include "platform/last_resort.h"
 #include "platform/posix/home_directory.h"
 #include "platform/posix/posix_serial_driver.h"
 #include "platform/posix/system_clock.h"
@@ -86,7 +87,8 @@ extern "C" void OnPullOutSignal(int /*signal*/) {
 }  // namespace
 }  // namespace tolvarine::gui
 
-int main(int argc, char* argv[]) {
+// The program itself; main runs it so that no exception can end it by an abort.
+static int Run(int& argc, char* argv[]) {
   using tolvarine::gui::kDemoText;
   // Before the application object: the help needs no display.
   if (tolvarine::sim::AsksForHelp(argc, argv)) {
@@ -120,4 +122,9 @@ int main(int argc, char* argv[]) {
   ::signal(SIGUSR1, SIG_IGN);
   tolvarine::gui::signalled_machine = nullptr;
   return 0;
+}
+
+int main(int argc, char* argv[]) {
+  // By reference: the application object keeps argc's address.
+  return tolvarine::platform::RunAsLastResort("tolvarine-demo", [&argc, argv] { return Run(argc, argv); });
 }

@@ -8,6 +8,7 @@
 #include "app/command_thread.h"
 #include "app/utility_application.h"
 #include "gui/composition_root.h"
+#include "platform/last_resort.h"
 #include "platform/posix/posix_serial_driver.h"
 #include "ui/qt/qt_dialog_host.h"
 
@@ -32,7 +33,8 @@ tolvarine::gui::DesktopCommandLine ReadCommandLine(int argc, char* argv[]) {
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+// The program itself; main runs it so that no exception can end it by an abort.
+static int Run(int& argc, char* argv[]) {
   // Before the application object: the help needs no display.
   if (tolvarine::gui::AsksForHelp(std::vector<std::string>(argv, argv + argc))) {
     return ReadCommandLine(argc, argv).exit_code.value_or(0);
@@ -54,4 +56,9 @@ int main(int argc, char* argv[]) {
       tolvarine::MakeCommandThread);
   utility.InitInstance();
   return 0;
+}
+
+int main(int argc, char* argv[]) {
+  // By reference: the application object keeps argc's address.
+  return tolvarine::platform::RunAsLastResort("tolvarine", [&argc, argv] { return Run(argc, argv); });
 }

@@ -181,7 +181,7 @@ cli unicode-load settings --port COM5 --load "$backup"
 [ "$cli_status" -eq 0 ] || fail "settings --load \"$backup\" exited with $cli_status"
 expect_line "$work/unicode-load.out" " Set parameters successfully"
 cli unicode-missing settings --port COM5 --load "無い.json"
-lines "$work/unicode-missing.err" | grep -qF "無い.json: cannot be read" || fail "settings --load did not name 無い.json"
+lines "$work/unicode-missing.err" | grep -qF "無い.json cannot be read: there is no such file" || fail "settings --load did not name 無い.json"
 cli unicode-trace trace --port COM5 --seconds 1 --output "трасса.trace" --json
 [ "$cli_status" -eq 0 ] || fail "trace --output трасса.trace exited with $cli_status"
 [ "$(stat -c %s "$work/трасса.trace" 2>/dev/null || echo 0)" -gt 48 ] || fail "trace --output трасса.trace captured nothing"

@@ -9,6 +9,7 @@
 #include "cli/command_outcomes.h"
 #include "cli/commands/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/interrupt_signals.h"
 #include "cli/settings_file.h"
 #include "cli/settings_script.h"
 #include "link/device_session.h"
@@ -42,6 +43,19 @@ nlohmann::ordered_json SettingsReport(const std::vector<SettingRow>& rows) {
         {"value", row.value}, {"text", row.shown}, {"changeable", row.enabled}};
   }
   return settings;
+}
+
+// The settings written, by the names --set takes, in the order they were.
+nlohmann::ordered_json WrittenNames(const std::vector<ParameterId>& written) {
+  nlohmann::ordered_json names = nlohmann::ordered_json::array();
+  for (const ParameterId id : written) {
+    for (const ParameterField& field : ParameterFields()) {
+      if (field.id == id) {
+        names.push_back(std::string(field.cli_name));
+      }
+    }
+  }
+  return names;
 }
 
 class SettingsCommand final : public Command {
@@ -81,6 +95,11 @@ class SettingsCommand final : public Command {
       return parsed.error;
     }
     request_ = std::move(*parsed.request);
+    if (!save_path_.empty()) {
+      if (std::string problem = SaveTargetProblem(save_path_); !problem.empty()) {
+        return problem;
+      }
+    }
     if (!load_path_.empty()) {
       SettingsFileRead loaded = ReadSettingsFile(load_path_);
       if (!loaded.error.empty()) {
@@ -109,7 +128,10 @@ class SettingsCommand final : public Command {
       script(dialog);
       context.out.flush();
     });
-    const SettingResult result = OnSetting(session, context.host);
+    // A signal stops the writes between two of them, never inside one.
+    InterruptSignals signals;
+    signals.Catch();
+    const SettingResult result = OnSetting(session, context.host, [&signals] { return signals.Any(); });
 
     for (const std::string& note : script.Notes()) {
       context.err << "tolvarine-cli settings: " << load_path_ << ": " << note << std::endl;
@@ -124,6 +146,17 @@ class SettingsCommand final : public Command {
     }
     const bool written = result.outcome == SettingOutcome::Written;
     context.report["written"] = written;
+    context.report["written_settings"] = WrittenNames(result.written);
+    if (signals.Any() && result.outcome == SettingOutcome::Stopped) {
+      context.err << "tolvarine-cli settings: stopped by a signal; written: "
+                  << WrittenNames(result.written).dump() << ", the other changes were not" << std::endl;
+      return kExitInterrupted;
+    }
+    if (signals.Any() && result.outcome == SettingOutcome::Cancelled) {
+      context.err << "tolvarine-cli settings: stopped by a signal before any setting was written"
+                  << std::endl;
+      return kExitCancelled;
+    }
     return written ? kExitSuccess : kExitFailed;
   }
 

@@ -8,13 +8,18 @@
 
 namespace tolvarine::cli {
 
-// Ctrl-C and SIGTERM as the update's stop. Before the erase one Ctrl-C cancels; from the erase on, the first
-// one only warns (stopping then leaves the box without firmware) and a second one, or SIGTERM, stops.
+// Ctrl-C, SIGTERM and SIGHUP as the update's stop. Before the erase one Ctrl-C cancels; from the erase on,
+// the first one only warns (stopping then leaves the box without firmware) and a second one, SIGTERM or
+// SIGHUP, stops. While the box verifies its flash nothing can stop it: a signal then is answered at once by a
+// line that says the update finishes first.
 class SignalledStop final : public UpdateStop {
  public:
   static constexpr const char* kWarning =
       "tolvarine-cli update: stopping now leaves the box without firmware until the next update; press "
       "Ctrl-C again to stop anyway";
+
+  static constexpr const char* kVerifyingNotice =
+      "tolvarine-cli update: the box is verifying its new firmware; the update finishes first\n";
 
   SignalledStop(const InterruptSignals& signals, std::ostream& err) : signals_(signals), err_(err) {}
 
@@ -35,6 +40,8 @@ class SignalledStop final : public UpdateStop {
     }
     return stop;
   }
+
+  void Verifying(bool under_way) override { signals_.SetNotice(under_way ? kVerifyingNotice : nullptr); }
 
   // Where the update was told to stop; nullopt when it was not.
   [[nodiscard]] std::optional<UpdateStage> StoppedAt() const { return stopped_at_; }

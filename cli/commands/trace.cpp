@@ -15,6 +15,7 @@
 #include "cli/commands/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/followed_output.h"
+#include "cli/interrupt_signals.h"
 #include "cli/terminal.h"
 #include "link/device_session.h"
 #include "platform/clock.h"
@@ -88,6 +89,9 @@ class TraceCommand final : public Command {
   }
 
   int Run(CommandContext& context) override {
+    // Any of them, at any moment of the command, ends the capture as its OK does: "/q" sent, the file closed
+    // with what it holds.
+    signals_.Catch();
     FollowedOutput followed(context.out);
     TraceDestination destination{.file = file_};
     if (follow_) {
@@ -108,17 +112,21 @@ class TraceCommand final : public Command {
       followed.End();
     });
     const TraceResult result = OnDebugTrace(context.session, context.host, destination);
+    // The count is what the file holds: a full disk makes it fewer than the box sent, and a failure.
     context.report["trace"] = {
-        {"file", FullPath(result.file)}, {"capturing", result.captured}, {"bytes", result.bytes}};
-    // The log has said the rest: a port that did not open, a file that could not be made.
-    return result.captured ? kExitSuccess : kExitFailed;
+        {"file", FullPath(result.file)},
+        {"capturing", result.captured},
+        {"bytes", result.bytes_in_file},
+        {"write_error", result.write_error ? nlohmann::ordered_json(result.write_error.message())
+                                           : nlohmann::ordered_json()}};
+    // The log has said the rest: a port that did not open, a file that could not be made or filled.
+    return result.Whole() ? kExitSuccess : kExitFailed;
   }
 
  private:
   void WaitForStop(platform::Clock& clock) const {
-    const InterruptCatcher interrupt;
     const std::uint32_t start = clock.TickCount();
-    while (!InterruptCatcher::Caught()) {
+    while (!signals_.Any()) {
       std::chrono::milliseconds wait = kPoll;
       if (seconds_) {
         // Tick counts wrap; their difference does not mind.
@@ -140,6 +148,7 @@ class TraceCommand final : public Command {
   std::string file_ = TraceFile::kName;
   bool follow_ = false;
   bool terminal_ = false;
+  InterruptSignals signals_;
 };
 
 }  // namespace

@@ -1,61 +1,18 @@
 #include "cli/doctor/whole_file.h"
 
-#include <cerrno>
-#include <fstream>
-#include <random>
-#include <system_error>
+#include "platform/whole_file.h"
 
 namespace tolvarine::cli {
-namespace {
 
-namespace fs = std::filesystem;
-
-std::string Reason(int error_number) {
-  return std::generic_category().message(error_number != 0 ? error_number : EIO);
-}
-
-}  // namespace
-
-std::string WriteFileWhole(const fs::path& path, std::string_view text) {
-  std::error_code error;
-  if (fs::is_directory(path, error)) {
-    return Reason(EISDIR);
+std::string WriteFileWhole(const std::filesystem::path& path, std::string_view text) {
+  const platform::WholeFileWrite written = platform::ReplaceWholeFile(path, text);
+  if (written.Ok()) {
+    return {};
   }
-  // In the same folder, so that the rename does not cross file systems; a dot file, out of a listing's way.
-  std::random_device random;
-  fs::path temporary;
-  for (int attempt = 0; attempt < 100 && temporary.empty(); ++attempt) {
-    fs::path name(".");
-    name += path.filename().native();
-    name += "." + std::to_string(random()) + ".tmp";
-    fs::path candidate = path.parent_path() / name;
-    if (!fs::exists(candidate, error)) {
-      temporary = candidate;
-    }
+  if (!written.system_message.empty()) {
+    return written.system_message;
   }
-  if (temporary.empty()) {
-    return Reason(EEXIST);
-  }
-  errno = 0;
-  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    return Reason(errno);
-  }
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.flush();
-  const int write_error = errno;
-  out.close();
-  if (!out) {
-    fs::remove(temporary, error);
-    return Reason(write_error);
-  }
-  fs::rename(temporary, path, error);
-  if (error) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    return error.message();
-  }
-  return {};
+  return written.problem == platform::FileProblem::Folder ? "it is a folder" : "the system refused it";
 }
 
 }  // namespace tolvarine::cli

@@ -6,9 +6,9 @@
 
 namespace tolvarine::cli {
 
-// Writes `text` to `path` whole or not at all: into a new file beside it, flushed and closed, which then
-// takes the name, replacing a file of that name in one step. Answers why it could not be written (empty
-// when it was); a failure leaves no new file behind and `path` as it was.
+// Writes `text` to `path` whole or not at all, as every file the program writes is
+// (platform::ReplaceWholeFile). Answers why it could not be written, in the system's words where it gave
+// any (empty when it was written).
 std::string WriteFileWhole(const std::filesystem::path& path, std::string_view text);
 
 }  // namespace tolvarine::cli

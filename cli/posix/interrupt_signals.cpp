@@ -1,8 +1,14 @@
 #include "cli/interrupt_signals.h"
 
 #include <signal.h>
+#include <unistd.h>
 
+#include <array>
 #include <atomic>
+#include <cstring>
+#include <string>
+
+#include "cli/exit_codes.h"
 
 namespace tolvarine::cli {
 namespace {
@@ -10,13 +16,56 @@ namespace {
 // A signal handler reaches only static storage; lock-free atomics are safe to touch from it.
 std::atomic<int> interrupts{0};
 std::atomic<int> terminations{0};
-static_assert(std::atomic<int>::is_always_lock_free);
+std::atomic<const char*> notice{nullptr};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<const char*>::is_always_lock_free);
 
-struct sigaction previous_interrupt {};
-struct sigaction previous_termination {};
+constexpr std::array<int, 3> kCaught{SIGINT, SIGTERM, SIGHUP};
+std::array<struct sigaction, kCaught.size()> previous{};
+
+void WriteAll(int fd, const char* text, std::size_t length) {
+  while (length > 0) {
+    const ssize_t written = ::write(fd, text, length);
+    if (written <= 0) {
+      return;
+    }
+    text += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
 
 void Count(int signal_number) {
   (signal_number == SIGINT ? interrupts : terminations).fetch_add(1, std::memory_order_relaxed);
+  if (const char* line = notice.load(std::memory_order_relaxed)) {
+    WriteAll(STDERR_FILENO, line, std::strlen(line));
+  }
+}
+
+// What the run says and prints when a signal ends it at once, one pair per caught signal.
+struct Ending {
+  std::string said;
+  std::string report;
+};
+std::array<Ending, kCaught.size()> endings;
+
+const char* NameOf(int signal_number) {
+  switch (signal_number) {
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+    default:
+      return "SIGHUP";
+  }
+}
+
+extern "C" void EndAtOnce(int signal_number) {
+  for (std::size_t i = 0; i < kCaught.size(); ++i) {
+    if (kCaught[i] == signal_number) {
+      WriteAll(STDERR_FILENO, endings[i].said.data(), endings[i].said.size());
+      WriteAll(STDOUT_FILENO, endings[i].report.data(), endings[i].report.size());
+    }
+  }
+  ::_exit(kExitCancelled);
 }
 
 }  // namespace
@@ -28,21 +77,29 @@ void InterruptSignals::Catch() {
   catching_ = true;
   interrupts = 0;
   terminations = 0;
+  notice = nullptr;
   struct sigaction counting {};
   counting.sa_handler = Count;
   sigemptyset(&counting.sa_mask);
   // Interrupted calls resume: the serial code and the sleeps would otherwise see errors for a key press.
   counting.sa_flags = SA_RESTART;
-  ::sigaction(SIGINT, &counting, &previous_interrupt);
-  ::sigaction(SIGTERM, &counting, &previous_termination);
+  for (std::size_t i = 0; i < kCaught.size(); ++i) {
+    ::sigaction(kCaught[i], &counting, &previous[i]);
+  }
 }
 
 InterruptSignals::~InterruptSignals() {
   if (!catching_) {
     return;
   }
-  ::sigaction(SIGINT, &previous_interrupt, nullptr);
-  ::sigaction(SIGTERM, &previous_termination, nullptr);
+  notice = nullptr;
+  for (std::size_t i = 0; i < kCaught.size(); ++i) {
+    ::sigaction(kCaught[i], &previous[i], nullptr);
+  }
+}
+
+void InterruptSignals::SetNotice(const char* line) const {
+  notice = catching_ ? line : nullptr;
 }
 
 void InterruptSignals::StopFinished() {}
@@ -53,6 +110,22 @@ int InterruptSignals::Interrupts() const {
 
 bool InterruptSignals::Terminated() const {
   return catching_ && terminations.load(std::memory_order_relaxed) > 0;
+}
+
+void EndRunAtOnceOnSignals(std::string_view command, bool json) {
+  struct sigaction ending {};
+  ending.sa_handler = EndAtOnce;
+  sigemptyset(&ending.sa_mask);
+  for (std::size_t i = 0; i < kCaught.size(); ++i) {
+    const std::string name = NameOf(kCaught[i]);
+    endings[i].said =
+        "tolvarine-cli " + std::string(command) + ": ended by " + name + "; nothing was changed on the box\n";
+    endings[i].report = json ? "{\n  \"command\": \"" + std::string(command) +
+                                   "\",\n  \"ended_by_signal\": \"" + name +
+                                   "\",\n  \"exit_code\": " + std::to_string(kExitCancelled) + "\n}\n"
+                             : std::string();
+    ::sigaction(kCaught[i], &ending, nullptr);
+  }
 }
 
 }  // namespace tolvarine::cli

@@ -2,8 +2,12 @@
 
 #include <windows.h>
 
+#include <array>
 #include <atomic>
+#include <cstring>
+#include <string>
 
+#include "cli/exit_codes.h"
 #include "cli/windows/console_control.h"
 
 namespace tolvarine::cli {
@@ -16,8 +20,35 @@ constexpr DWORD kStopWaitMs = 4500;
 // The console calls its handler on a thread of its own, with nothing but static storage to reach.
 std::atomic<int> interrupts{0};
 std::atomic<int> terminations{0};
+std::atomic<const char*> notice{nullptr};
 // Set once the stop is done; manual reset, so every handler still waiting sees it.
 HANDLE stop_finished = nullptr;
+
+void WriteAll(DWORD which, std::string_view text) {
+  DWORD written = 0;
+  if (!text.empty()) {
+    ::WriteFile(::GetStdHandle(which), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  }
+}
+
+// What the run says and prints when an event ends it at once: Ctrl-C, Ctrl-Break, and the console closed (or
+// a logoff, a shutdown).
+struct Ending {
+  std::string said;
+  std::string report;
+};
+std::array<Ending, 3> endings;
+
+std::size_t EndingOf(DWORD event) {
+  return event == CTRL_C_EVENT ? 0 : event == CTRL_BREAK_EVENT ? 1 : 2;
+}
+
+BOOL WINAPI EndAtOnce(DWORD event) {
+  const Ending& ending = endings[EndingOf(event)];
+  WriteAll(STD_ERROR_HANDLE, ending.said);
+  WriteAll(STD_OUTPUT_HANDLE, ending.report);
+  ::ExitProcess(kExitCancelled);
+}
 
 bool EndsTheProcessOnReturn(DWORD event) {
   return event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT;
@@ -30,6 +61,9 @@ bool EndsTheProcessOnReturn(DWORD event) {
 // waits for the stop to be done first.
 BOOL WINAPI OnConsoleControl(DWORD event) {
   (event == CTRL_C_EVENT ? interrupts : terminations).fetch_add(1, std::memory_order_relaxed);
+  if (const char* line = notice.load(std::memory_order_relaxed)) {
+    WriteAll(STD_ERROR_HANDLE, line);
+  }
   if (EndsTheProcessOnReturn(event) && stop_finished != nullptr) {
     ::WaitForSingleObject(stop_finished, kStopWaitMs);
   }
@@ -43,6 +77,7 @@ void InterruptSignals::Catch() {
   catching_ = true;
   interrupts = 0;
   terminations = 0;
+  notice = nullptr;
   if (stop_finished == nullptr) {
     stop_finished = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
   } else {
@@ -53,9 +88,14 @@ void InterruptSignals::Catch() {
 
 InterruptSignals::~InterruptSignals() {
   if (catching_) {
+    notice = nullptr;
     StopFinished();
     ::SetConsoleCtrlHandler(OnConsoleControl, FALSE);
   }
+}
+
+void InterruptSignals::SetNotice(const char* line) const {
+  notice = catching_ ? line : nullptr;
 }
 
 void InterruptSignals::StopFinished() {
@@ -70,6 +110,20 @@ int InterruptSignals::Interrupts() const {
 
 bool InterruptSignals::Terminated() const {
   return catching_ && terminations.load(std::memory_order_relaxed) > 0;
+}
+
+void EndRunAtOnceOnSignals(std::string_view command, bool json) {
+  const std::array<const char*, 3> said = {"Ctrl-C", "Ctrl-Break", "the console's closing"};
+  const std::array<const char*, 3> names = {"CTRL_C_EVENT", "CTRL_BREAK_EVENT", "CTRL_CLOSE_EVENT"};
+  for (std::size_t i = 0; i < endings.size(); ++i) {
+    endings[i].said = "tolvarine-cli " + std::string(command) + ": ended by " + said[i] +
+                      "; nothing was changed on the box\r\n";
+    endings[i].report = json ? "{\n  \"command\": \"" + std::string(command) +
+                                   "\",\n  \"ended_by_signal\": \"" + names[i] +
+                                   "\",\n  \"exit_code\": " + std::to_string(kExitCancelled) + "\n}\n"
+                             : std::string();
+  }
+  ::SetConsoleCtrlHandler(EndAtOnce, TRUE);
 }
 
 }  // namespace tolvarine::cli

@@ -11,6 +11,7 @@
 
 #include "cli/cli_runner.h"
 #include "cli/windows/console_output.h"
+#include "platform/last_resort.h"
 #include "platform/system_parts.h"
 #include "platform/windows/wide_text.h"
 
@@ -36,7 +37,8 @@ class ProgramOutput {
 
 }  // namespace
 
-int wmain(int argc, wchar_t* argv[]) {
+// The program itself; main runs it so that no exception can end it by an abort.
+static int Run(int argc, wchar_t* argv[]) {
   std::vector<std::string> arguments;
   arguments.reserve(static_cast<std::size_t>(argc));
   for (int i = 0; i < argc; ++i) {
@@ -52,5 +54,10 @@ int wmain(int argc, wchar_t* argv[]) {
   ProgramOutput err(STD_ERROR_HANDLE, std::cerr);
   const tolvarine::platform::ThisSystem system;
   tolvarine::platform::SystemParts parts = system.Parts();
-  return tolvarine::cli::RunCli(argc, pointers.data(), parts, out.Get(), err.Get());
+  return tolvarine::cli::RunCli(argc, pointers.data(), parts, out.Get(), err.Get(),
+                                tolvarine::cli::SignalsBeforeTheCommand::EndTheRun);
+}
+
+int wmain(int argc, wchar_t* argv[]) {
+  return tolvarine::platform::RunAsLastResort("tolvarine-cli", [argc, argv] { return Run(argc, argv); });
 }

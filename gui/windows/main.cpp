@@ -6,6 +6,7 @@
 #include "app/utility_application.h"
 #include "gui/composition_root.h"
 #include "gui/windows/program_text.h"
+#include "platform/last_resort.h"
 #include "platform/windows/win32_serial_driver.h"
 #include "ui/win32/win32_dialog_host.h"
 
@@ -18,7 +19,8 @@ constexpr tolvarine::gui::DesktopHelpText kHelp{.port_help =
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*command_line*/, int /*show*/) {
+// The program itself; main runs it so that no exception can end it by an abort.
+static int Run() {
   std::ostringstream out;
   std::ostringstream err;
   const tolvarine::platform::windows::Win32SerialDriver driver;
@@ -38,4 +40,8 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*comma
       tolvarine::MakeCommandThread);
   utility.InitInstance();
   return 0;
+}
+
+int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*command_line*/, int /*show*/) {
+  return tolvarine::platform::RunAsLastResort("tolvarine", [] { return Run(); });
 }

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <utility>
 
+#include "platform/last_resort.h"
 #include "sim/pty/pty_box_host.h"
 #include "sim/pty/sim_command_line.h"
 
@@ -35,7 +36,8 @@ void Handle(int signal_number, void (*handler)(int)) {
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+// The program itself; main runs it so that no exception can end it by an abort.
+static int Run(int argc, char* argv[]) {
   using tolvarine::sim::PtyBoxHost;
   tolvarine::sim::SimCommandLine line = tolvarine::sim::ParseSimCommandLine(argc, argv, std::cout, std::cerr);
   if (line.exit_code) {
@@ -65,4 +67,8 @@ int main(int argc, char* argv[]) {
     return tolvarine::sim::kSimExitFailed;
   }
   return tolvarine::sim::kSimExitOk;
+}
+
+int main(int argc, char* argv[]) {
+  return tolvarine::platform::RunAsLastResort("tolvarine-sim", [argc, argv] { return Run(argc, argv); });
 }

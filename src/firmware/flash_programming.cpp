@@ -286,7 +286,10 @@ UpdateFailure ProgramFlash(DeviceSession& session, const FirmwareImage& image, S
   if (check.ShouldStop()) {
     return UpdateFailure::Stopped;
   }
-  return Verify(session, image);
+  check.Verifying(true);
+  const UpdateFailure verified = Verify(session, image);
+  check.Verifying(false);
+  return verified;
 }
 
 }  // namespace tolvarine

@@ -17,6 +17,9 @@ class UpdateStop {
   virtual ~UpdateStop() = default;
 
   [[nodiscard]] virtual bool StopNow(UpdateStage stage) = 0;
+  // The box is checksumming its flash, which no frame of the program's can cut short, and the update is not
+  // asked meanwhile (true), or that is over (false): a wish to stop that comes now is answered when it is.
+  virtual void Verifying(bool /*under_way*/) {}
 };
 
 // The update's side of it: which stage the update has reached, and whether it was told to stop.
@@ -29,6 +32,11 @@ class StopCheck {
   bool ShouldStop() {
     stopped_ = stopped_ || (stop_ != nullptr && stop_->StopNow(stage_));
     return stopped_;
+  }
+  void Verifying(bool under_way) {
+    if (stop_ != nullptr) {
+      stop_->Verifying(under_way);
+    }
   }
   [[nodiscard]] bool Stopped() const { return stopped_; }
   [[nodiscard]] UpdateStage Stage() const { return stage_; }

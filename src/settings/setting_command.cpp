@@ -43,14 +43,14 @@ std::vector<const ParameterField*> FieldsInOrderOf(int ParameterField::*step) {
 }
 
 const std::vector<const ParameterField*>& ReadOrder() {
-  static const std::vector<const ParameterField*> fields = FieldsInOrderOf(&ParameterField::read_step);
-  return fields;
+  static const std::vector<const ParameterField*> kFields = FieldsInOrderOf(&ParameterField::read_step);
+  return kFields;
 }
 
 // Media Audio comes after all of these.
 const std::vector<const ParameterField*>& WriteOrder() {
-  static const std::vector<const ParameterField*> fields = FieldsInOrderOf(&ParameterField::write_step);
-  return fields;
+  static const std::vector<const ParameterField*> kFields = FieldsInOrderOf(&ParameterField::write_step);
+  return kFields;
 }
 
 std::string LoggedText(const ParameterField& field, std::int32_t value) {
@@ -122,10 +122,13 @@ std::optional<ParameterBlock> ReadSettings(DeviceSession& session, DebugOutput& 
   return block;
 }
 
-// Writes what the user changed, noting each setting written; false after the first write the box did not
-// answer.
-bool WriteChanges(DeviceSession& session, const ParameterBlock& as_read, const ParameterBlock& edited,
-                  std::vector<ParameterId>& written) {
+enum class Writes { Done, Failed, Stopped };
+
+// Writes what the user changed, noting each setting written; ends after the first write the box did not
+// answer, or before a write when told to stop.
+Writes WriteChanges(DeviceSession& session, const ParameterBlock& as_read, const ParameterBlock& edited,
+                    std::vector<ParameterId>& written, const StopBeforeWrite& stop) {
+  const auto stop_now = [&stop] { return stop && stop(); };
   MessageLog& log = session.Log();
   for (const ParameterField* field : WriteOrder()) {
     const std::int32_t value = edited.*field->member;
@@ -142,6 +145,9 @@ bool WriteChanges(DeviceSession& session, const ParameterBlock& as_read, const P
       log.Print(" Plesae update the firmware.");
       continue;
     }
+    if (stop_now()) {
+      return Writes::Stopped;
+    }
     const bool acknowledged = WriteParameter(session, field->id, *byte);
     written.push_back(field->id);
     log.Line(std::string(field->write_line) + LoggedText(*field, value));
@@ -150,12 +156,15 @@ bool WriteChanges(DeviceSession& session, const ParameterBlock& as_read, const P
       log.Print(" Set parameters failed !!!!!");
       log.Print(" Please try again");
       log.Print(" ");
-      return false;
+      return Writes::Failed;
     }
     session.Clock().Sleep(kPauseAfterWrite);
   }
   // Media Audio last: the box takes it only after a reset, and its answer is not waited on.
   if (edited.a2dp != as_read.a2dp) {
+    if (stop_now()) {
+      return Writes::Stopped;
+    }
     WriteParameter(session, MediaAudio, edited.a2dp != 0 ? 1 : 0);
     written.push_back(MediaAudio);
     // Empty lines around this note, where the other notes have " ": deliberate, the log reads so.
@@ -164,12 +173,12 @@ bool WriteChanges(DeviceSession& session, const ParameterBlock& as_read, const P
     log.Print(" Need to reset the device to take effect.");
     log.Print("%s", "");
   }
-  return true;
+  return Writes::Done;
 }
 
 }  // namespace
 
-SettingResult OnSetting(DeviceSession& session, ui::DialogHost& host) {
+SettingResult OnSetting(DeviceSession& session, ui::DialogHost& host, const StopBeforeWrite& stop) {
   MessageLog& log = session.Log();
   if (session.Firmware().Version() < kFirstVersionWithSettings) {
     log.Print(" ");
@@ -202,11 +211,26 @@ SettingResult OnSetting(DeviceSession& session, ui::DialogHost& host) {
   SettingResult result{.outcome = SettingOutcome::Cancelled};
   if (dialog.DoModal() != ui::kIdOk) {
     LogBlankFramed(log, " Set parameters cancelled");
-  } else if (WriteChanges(session, *as_read, dialog.Values(), result.written)) {
-    LogBlankFramed(log, " Set parameters successfully");
-    result.outcome = SettingOutcome::Written;
   } else {
-    result.outcome = SettingOutcome::WriteFailed;
+    switch (WriteChanges(session, *as_read, dialog.Values(), result.written, stop)) {
+      case Writes::Done:
+        LogBlankFramed(log, " Set parameters successfully");
+        result.outcome = SettingOutcome::Written;
+        break;
+      case Writes::Failed:
+        result.outcome = SettingOutcome::WriteFailed;
+        break;
+      case Writes::Stopped:
+        // Nothing written yet: as though the dialog had been cancelled. After a write, the log's lines say
+        // which were written, and the caller says it stopped.
+        if (result.written.empty()) {
+          LogBlankFramed(log, " Set parameters cancelled");
+          result.outcome = SettingOutcome::Cancelled;
+        } else {
+          result.outcome = SettingOutcome::Stopped;
+        }
+        break;
+    }
   }
   session.Link().ClosePort();
   return result;

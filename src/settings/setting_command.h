@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "settings/parameter_id.h"
@@ -20,6 +21,7 @@ enum class SettingOutcome {
   Cancelled,     // the dialog was cancelled: nothing was written
   WriteFailed,   // the box did not answer a write; the settings after it were not written
   Written,       // every change the user made was written (none, when nothing changed)
+  Stopped,       // told to stop before a write: the settings written before it stay written
 };
 
 // What a Setting run came to, for callers that act on it; the user learns it from the log lines.
@@ -31,13 +33,17 @@ struct SettingResult {
   // Whether the settings were read and the dialog shown.
   [[nodiscard]] bool DialogShown() const {
     return outcome == SettingOutcome::Cancelled || outcome == SettingOutcome::WriteFailed ||
-           outcome == SettingOutcome::Written;
+           outcome == SettingOutcome::Written || outcome == SettingOutcome::Stopped;
   }
 };
 
+// Whether the user wants the writes to stop (the command line's signals), asked before each one.
+using StopBeforeWrite = std::function<bool()>;
+
 // Setting: reads the box's eighteen settings, shows them in the settings dialog and, after OK, writes back
 // each one the user changed. Needs a firmware version from Check Device (0x200 or later). Reports every step
-// in the message log and leaves the port closed on every path past its opening.
-SettingResult OnSetting(DeviceSession& session, ui::DialogHost& host);
+// in the message log and leaves the port closed on every path past its opening. A stop asked for before the
+// first write cancels as the dialog's Cancel does; after that it ends the writes between two of them.
+SettingResult OnSetting(DeviceSession& session, ui::DialogHost& host, const StopBeforeWrite& stop = nullptr);
 
 }  // namespace tolvarine

@@ -23,7 +23,8 @@ struct CaptureBlock {
   platform::SerialPort* port = nullptr;
   // Null until the file is ready and the thread is about to start.
   TraceFile* file = nullptr;
-  // Bytes the reader appended to the file, the banner not counted. 64 bits: a capture left running for days
+  // Bytes the reader received and handed to the file, the banner not counted (the file tells how many of
+  // them it took). 64 bits: a capture left running for days
   // at the line's full rate passes 2^31 bytes.
   std::int64_t count = 0;
   // Set before the thread starts, like the port; null or empty: nobody watches.

@@ -5,6 +5,8 @@
 #include "link/debug_output.h"
 #include "link/device_session.h"
 #include "link/port_not_ready.h"
+#include "platform/native_file.h"
+#include "platform/utf8_path.h"
 #include "trace/trace_capture_dialog.h"
 
 namespace tolvarine {
@@ -48,7 +50,19 @@ TraceResult OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const Tra
   session.Link().ClosePort();
   log.Print(" Log %lld bytes of Trace", static_cast<long long>(dialog.CapturedCount()));
   log.Print(" ");
-  return {.captured = dialog.FileOpened(), .file = dialog.FilePath(), .bytes = dialog.CapturedCount()};
+  TraceResult result{.captured = dialog.FileOpened(),
+                     .file = dialog.FilePath(),
+                     .bytes = dialog.CapturedCount(),
+                     .bytes_in_file = dialog.BytesInFile(),
+                     .write_error = dialog.WriteError()};
+  // A file that could not take every byte is a failure, said with what it does hold; the reason first, as a
+  // line is cut at its length limit.
+  if (result.captured && result.write_error) {
+    log.Print(" Only %lld of these bytes reached the trace file (%s): %s !!!!",
+              static_cast<long long>(result.bytes_in_file), result.write_error.message().c_str(),
+              platform::FullPathText(platform::PathFromUtf8(result.file)).c_str());
+  }
+  return result;
 }
 
 }  // namespace tolvarine

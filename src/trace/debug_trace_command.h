@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "trace/capture_block.h"
 #include "trace/trace_file.h"
@@ -32,7 +33,14 @@ struct TraceResult {
   bool captured = false;   // the port opened and the capture dialog opened its file
   std::string file;        // the file the capture went into (UTF-8; the fallback folder's full path when
                            // it moved there)
-  std::int64_t bytes = 0;  // the box's bytes in it, banner not counted
+  std::int64_t bytes = 0;  // the box's bytes the capture received, banner not counted
+  // How many of them reached the file, and why the rest did not (a full disk, an I/O error); none when all
+  // did.
+  std::int64_t bytes_in_file = 0;
+  std::error_code write_error;
+
+  // Whether the capture ran and the file holds all of it.
+  [[nodiscard]] bool Whole() const { return captured && !write_error; }
 };
 
 // Debug Trace: opens the box's port, switches its debug output on, runs the capture dialog until the user

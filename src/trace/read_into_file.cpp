@@ -14,7 +14,10 @@ bool ReadIntoFile(CaptureBlock& block) {
   // Bytes that came before a failure or a cancel are the box's output all the same.
   if (read.count > 0) {
     const std::span<const std::uint8_t> bytes(buffer.data(), read.count);
-    block.count += static_cast<std::int64_t>(block.file->Append(bytes));
+    // Counted as the box's output whether or not the file could still take them; the file knows what it
+    // holds.
+    block.file->Append(bytes);
+    block.count += static_cast<std::int64_t>(read.count);
     if (block.tap != nullptr && *block.tap) {
       (*block.tap)(bytes);
     }

@@ -2,6 +2,7 @@
 
 #include "link/debug_output.h"
 #include "log/message_log.h"
+#include "platform/native_file.h"
 #include "platform/serial_port.h"
 #include "platform/utf8_path.h"
 #include "trace/trace_ids.h"
@@ -27,7 +28,14 @@ bool TraceCaptureDialog::OnInitDialog() {
   }
   capture_ = {.port = port_, .file = nullptr, .count = 0, .tap = &tap_};
   log_count_ = 0;
-  file_opened_ = file_.Create(platform::PathFromUtf8(path_)) || CreateInFallbackFolder();
+  file_opened_ = file_.Create(platform::PathFromUtf8(path_));
+  if (!file_opened_) {
+    const std::error_code asked_for = file_.CreateError();
+    file_opened_ = CreateInFallbackFolder();
+    if (!file_opened_) {
+      ReportNotCreated(platform::PathFromUtf8(path_), asked_for);
+    }
+  }
   if (!file_opened_) {
     ShowMessage(kCannotOpenText);
     return true;
@@ -50,6 +58,7 @@ bool TraceCaptureDialog::CreateInFallbackFolder() {
   }
   const std::filesystem::path fallback = *fallback_folder_ / TraceFile::kName;
   if (!file_.Create(fallback)) {
+    ReportNotCreated(fallback, file_.CreateError());
     return false;
   }
   path_ = platform::Utf8FromPath(fallback);
@@ -59,6 +68,16 @@ bool TraceCaptureDialog::CreateInFallbackFolder() {
     log_->Print(" Trace file: %s", path_.c_str());
   }
   return true;
+}
+
+// The dialog's own text names the usual file and no reason; the log names the file the capture was to go
+// into, in full, and the system's reason. The reason comes first: a line is cut at its length limit.
+void TraceCaptureDialog::ReportNotCreated(const std::filesystem::path& file,
+                                          const std::error_code& error) const {
+  if (log_ != nullptr) {
+    log_->Print(" The trace file cannot be created (%s): %s", error.message().c_str(),
+                platform::FullPathText(file).c_str());
+  }
 }
 
 void TraceCaptureDialog::ShowMessage(const char* text) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "trace/capture_block.h"
@@ -59,6 +60,10 @@ class TraceCaptureDialog : public ui::Dialog {
   // The file the capture went into, and whether that is the fallback folder's instead of the one asked for.
   [[nodiscard]] const std::string& FilePath() const { return path_; }
   [[nodiscard]] bool FileMoved() const { return file_moved_; }
+  // What of the capture reached the file, banner not counted, and the failure that stopped its writes (none
+  // when every byte did): final once the capture has stopped.
+  [[nodiscard]] std::int64_t BytesInFile() const { return file_.BytesInFile(); }
+  [[nodiscard]] const std::error_code& WriteError() const { return file_.WriteError(); }
   // Whether the reader thread is still reading; it ends on its own when a read fails.
   [[nodiscard]] bool ReaderRunning() const { return reader_.Running(); }
 
@@ -72,6 +77,7 @@ class TraceCaptureDialog : public ui::Dialog {
   void ShowMessage(const char* text);
   // Creates the usual file in the fallback folder instead; false when there is none or it fails too.
   bool CreateInFallbackFolder();
+  void ReportNotCreated(const std::filesystem::path& file, const std::error_code& error) const;
 
   ui::Control result_text_;
   std::string message_;

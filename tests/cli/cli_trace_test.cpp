@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "cli/followed_output.h"
 #include "sim/sim_bench.h"
 #include "support/cli_fixture.h"
+#include "support/posix/small_file_system.h"
 #include "support/temporary_directory.h"
 #include "trace/trace_bench.h"
 #include "trace/trace_capture_dialog.h"
@@ -33,6 +35,8 @@ using ::testing::IsEmpty;
 
 class CliTrace : public test_support::CliOnSimulatedBox {
  protected:
+  explicit CliTrace(sim::BoxConfig config = {}) : CliOnSimulatedBox(std::move(config)) {}
+
   // The log lines the trace command added after Check Device's.
   [[nodiscard]] std::vector<std::string> TraceLines() const {
     std::vector<std::string> lines;
@@ -83,12 +87,68 @@ TEST_F(CliTrace, EnterAtATerminalStopsTheCapture) {
                                         " Log " + std::to_string(count) + " bytes of Trace", " "));
 }
 
-TEST_F(CliTrace, TraceFileThatCannotBeCreatedFails) {
+// The dialog's text names the usual file whatever was asked for; the log names the file in full and why.
+TEST_F(CliTrace, TraceFileThatCannotBeCreatedFailsNamingItsPathAndTheReason) {
   std::filesystem::create_directory(TraceFile::kName);
-  EXPECT_EQ(Run({"trace", "--seconds", "2"}), kExitFailed);
-  EXPECT_THAT(out_.str(), HasSubstr(TraceCaptureDialog::kCannotOpenText));
-  EXPECT_THAT(TraceLines(),
-              ElementsAre(" Click on \"Debug Trace\"", " Debug port opened.", " Log 0 bytes of Trace", " "));
+  const std::string full = (std::filesystem::current_path() / "no such folder" / "box.trace").string();
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{},
+       " The trace file cannot be created (Is a directory): " +
+           (std::filesystem::current_path() / TraceFile::kName).string()},
+      {{"--output", "no such folder/box.trace"},
+       " The trace file cannot be created (No such file or directory): " + full},
+  };
+  for (const auto& [more, said] : cases) {
+    out_.str("");
+    std::vector<std::string> args = {"trace", "--seconds", "2", "--json"};
+    args.insert(args.end(), more.begin(), more.end());
+    EXPECT_EQ(Run(args), kExitFailed);
+    EXPECT_THAT(err_.str(), HasSubstr(TraceCaptureDialog::kCannotOpenText));
+    const nlohmann::json report = nlohmann::json::parse(out_.str());
+    EXPECT_EQ(report["trace"]["capturing"], false);
+    EXPECT_EQ(report["trace"]["bytes"], 0);
+    err_.str("");
+  }
+}
+
+// A disk that fills during the capture: the file keeps the beginning it took, whole, and the run is a
+// failure that says how much of the capture the file holds; the report's count is the file's.
+class CliTraceOnAFullDisk : public CliTrace {
+ protected:
+  CliTraceOnAFullDisk() : CliTrace({.debug = {.bytes_per_second = 20000}}) {}
+  test_support::SmallFileSystem disk_{"16k"};
+};
+
+TEST_F(CliTraceOnAFullDisk, FailsWithWhatTheFileHolds) {
+  if (!disk_.Mounted()) {
+    GTEST_SKIP() << "this process may not mount a file system of its own";
+  }
+  struct Case {
+    std::string file;
+    bool regular;
+  };
+  const Case cases[] = {{(disk_.Path() / "box.trace").string(), true}, {"/dev/full", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    out_.str("");
+    EXPECT_EQ(Run({"trace", "--seconds", "2", "--output", c.file, "--json"}), kExitFailed);
+    const nlohmann::json report = nlohmann::json::parse(out_.str());
+    const std::int64_t in_file = report["trace"]["bytes"];
+    if (c.regular) {
+      std::ifstream in(c.file, std::ios::binary);
+      const Bytes file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      ASSERT_GT(file.size(), Banner().size());
+      EXPECT_EQ(in_file, static_cast<std::int64_t>(file.size() - Banner().size()));
+      EXPECT_TRUE(test_support::PlaceInDebugText(Bytes(file.begin() + 48, file.end()), 1000).has_value());
+    } else {
+      EXPECT_EQ(in_file, 0);
+    }
+    EXPECT_EQ(report["trace"]["write_error"], "No space left on device");
+    EXPECT_THAT(err_.str(), HasSubstr(" Only " + std::to_string(in_file) +
+                                      " of these bytes reached the trace file (No space left on device): " +
+                                      c.file + " !!!!\n"));
+    err_.str("");
+  }
 }
 
 TEST_F(CliTrace, FollowedCaptureStreamsWhatTheChosenFileHolds) {

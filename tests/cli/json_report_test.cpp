@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "cli/exit_codes.h"
 #include "support/cli_fixture.h"
@@ -103,6 +104,33 @@ TEST_F(JsonReport, APortProblemIsToldOnStandardErrorAndAsAnObject) {
   EXPECT_THAT(err_.str(),
               HasSubstr("tolvarine-cli: screen (pid 7) has " + port + " open; close it and try again.\n"));
   EXPECT_FALSE(report.contains("port_problems")) << "one port, one problem";
+}
+
+// A command line the program refuses is reported too, in the document's usual shape, before any port is
+// touched: what the parser refuses, what a command's own options refuse, a port no system names.
+TEST_F(JsonReport, UsageErrorsAreReportedWithTheirExitCode) {
+  struct Case {
+    std::vector<std::string> args;
+    nlohmann::json command;
+    const char* said;
+  };
+  const Case cases[] = {
+      {{"--json", "frobnicate"}, nullptr, "subcommand"},
+      {{"trace", "--json", "--seconds", "-1"}, "trace", "must be 0 or more"},
+      {{"settings", "--json", "--set", "loudness=3"}, "settings", "loudness"},
+      {{"check", "--json", "--bogus"}, "check", "--bogus"},
+      {{"update", "--json", "--port"}, "update", "--port"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    out_.str("");
+    EXPECT_EQ(Run(c.args), kExitUsage);
+    const nlohmann::json report = Report();
+    EXPECT_EQ(report["command"], c.command);
+    EXPECT_THAT(report["usage_error"].get<std::string>(), HasSubstr(c.said));
+    EXPECT_EQ(report["exit_code"], kExitUsage);
+  }
+  EXPECT_THAT(sim_.driver.OpenAttempts(), ::testing::IsEmpty());
 }
 
 }  // namespace

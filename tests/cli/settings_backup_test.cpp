@@ -2,7 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -11,6 +13,7 @@
 #include "cli/exit_codes.h"
 #include "platform/utf8_path.h"
 #include "support/cli_fixture.h"
+#include "support/system_parts.h"
 #include "support/temporary_directory.h"
 
 namespace tolvarine::cli {
@@ -96,6 +99,8 @@ TEST_F(SettingsBackup, BadFilesAreRefusedBeforeTheBoxIsTouched) {
        {"'7' is no value for offhook_pwr_index", "4 (Strongest)"}},
       {R"({"settings": {"callerid": true}})", {"'true' is no value for callerid", "0 or 1"}},
       {R"({"settings": {"callerid": 1.0}})", {"'1.0' is no value for callerid"}},
+      {R"({"settings": {"callerid": 1e400}})", {"number overflow", "1e400"}},
+      {"\xff\xfe{", {"is not valid JSON"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -108,16 +113,53 @@ TEST_F(SettingsBackup, BadFilesAreRefusedBeforeTheBoxIsTouched) {
     }
   }
   EXPECT_EQ(Run({"settings", "--load", File("absent.json")}), kExitUsage);
-  EXPECT_THAT(err_.str(), HasSubstr("absent.json: cannot be read"));
+  EXPECT_THAT(err_.str(), HasSubstr("absent.json cannot be read: there is no such file"));
   EXPECT_THAT(sim_.driver.OpenAttempts(), IsEmpty());
   EXPECT_EQ(out_.str(), "");
 }
 
-TEST_F(SettingsBackup, ABackupThatCannotBeWrittenChangesNothing) {
-  EXPECT_EQ(Run({"settings", "--save", File("no/such/folder.json"), "--set", "callerid=0"}), kExitFailed);
-  EXPECT_THAT(err_.str(), HasSubstr("cannot be written"));
+// None of these may be opened for reading as a file: a FIFO without a writer would hold the program for
+// ever, a device would pour endless bytes into it.
+TEST_F(SettingsBackup, NamesThatAreNoFileAreRefusedWithoutWaiting) {
+  for (const test_support::NoFile& name : test_support::NamesThatAreNoFiles(scratch_.Path())) {
+    SCOPED_TRACE(name.kind);
+    const std::string path = platform::Utf8FromPath(name.path);
+    err_.str("");
+    EXPECT_EQ(Run({"settings", "--load", path}), kExitUsage);
+    EXPECT_THAT(err_.str(),
+                HasSubstr(path + (std::string(name.kind) == "folder" ? " is a folder" : " is not a file")));
+  }
+  EXPECT_THAT(sim_.driver.OpenAttempts(), IsEmpty());
+}
+
+TEST_F(SettingsBackup, ABackupTooLargeToBeOneIsRefused) {
+  Write("huge.json", "{\"settings\": {}, \"padding\": \"" + std::string(std::size_t{2} << 20U, 'x') + "\"}");
+  EXPECT_EQ(Run({"settings", "--load", File("huge.json")}), kExitUsage);
+  EXPECT_THAT(err_.str(), HasSubstr("too large to be a settings backup"));
+}
+
+TEST_F(SettingsBackup, ASaveThatCannotBeMadeIsRefusedBeforeTheBoxIsTouched) {
+  std::filesystem::create_directory(scratch_.Path() / "folder.json");
+  const std::pair<std::string, const char*> cases[] = {
+      {File("no/such/folder.json"), "cannot be written: the folder"},
+      {File("folder.json"), "is a folder"},
+  };
+  for (const auto& [path, said] : cases) {
+    err_.str("");
+    EXPECT_EQ(Run({"settings", "--save", path, "--set", "callerid=0"}), kExitUsage);
+    EXPECT_THAT(err_.str(), HasSubstr(path + " " + said));
+  }
+  EXPECT_THAT(sim_.driver.OpenAttempts(), IsEmpty());
   EXPECT_EQ(sim_.BoxNow().Settings().Value(1), 1);
-  EXPECT_THAT(OutLines(), ::testing::Contains(" Set parameters cancelled"));
+}
+
+// A save replaces the old backup whole: what was there is never cut short, and nothing is left beside it.
+TEST_F(SettingsBackup, ASaveReplacesTheOldBackupWhole) {
+  Write("box.json", "old");
+  ASSERT_EQ(Run({"settings", "--save", File("box.json")}), kExitSuccess) << err_.str();
+  const nlohmann::json saved = nlohmann::json::parse(std::ifstream(platform::PathFromUtf8(File("box.json"))));
+  EXPECT_EQ(saved["settings"]["callerid"], 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch_.Path()), {}), 1);
 }
 
 }  // namespace

@@ -36,15 +36,18 @@ TEST(SignalledStop, AfterTheEraseTheFirstCtrlCWarnsOnceAndTheSecondStops) {
   EXPECT_EQ(stop.StoppedAt(), UpdateStage::BoxWithoutFirmware);
 }
 
+// SIGHUP is what a closed terminal sends: a termination like SIGTERM.
 TEST(SignalledStop, TerminationStopsAtOnceWhateverTheStage) {
-  for (const UpdateStage stage : {UpdateStage::BoxIntact, UpdateStage::BoxWithoutFirmware}) {
-    InterruptSignals signals;
-    signals.Catch();
-    std::ostringstream err;
-    SignalledStop stop(signals, err);
-    ASSERT_EQ(::raise(SIGTERM), 0);
-    EXPECT_TRUE(stop.StopNow(stage));
-    EXPECT_EQ(err.str(), "");
+  for (const int signal_number : {SIGTERM, SIGHUP}) {
+    for (const UpdateStage stage : {UpdateStage::BoxIntact, UpdateStage::BoxWithoutFirmware}) {
+      InterruptSignals signals;
+      signals.Catch();
+      std::ostringstream err;
+      SignalledStop stop(signals, err);
+      ASSERT_EQ(::raise(signal_number), 0);
+      EXPECT_TRUE(stop.StopNow(stage));
+      EXPECT_EQ(err.str(), "");
+    }
   }
 }
 

@@ -286,6 +286,44 @@ TEST_F(SettingCommand, FailedWriteStopsTheWritesThatFollow) {
   EXPECT_EQ(Bench().LinkStatus(), 6);
 }
 
+// A stop asked for between two writes ends them there: what was written stays, and is the result's; a stop
+// before the first write is a cancel.
+TEST_F(SettingCommand, AStopEndsTheWritesBetweenTwoOfThem) {
+  struct Case {
+    int writes_before_stop;
+    SettingOutcome outcome;
+    std::vector<ParameterId> written;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {0, SettingOutcome::Cancelled, {}, kCancelled},
+      {1, SettingOutcome::Stopped, {ParameterId::CallerId}, {" Set Caller ID to FALSE"}},
+      {2,
+       SettingOutcome::Stopped,
+       {ParameterId::CallerId, ParameterId::EchoCancel},
+       {" Set Caller ID to FALSE", " Set Echo Cancel to FALSE"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.writes_before_stop);
+    SettingsBench bench;
+    ui::HeadlessHost dialogs;
+    dialogs.Expect(kSettingsTemplate, [](HeadlessDialog& d) {
+      EXPECT_TRUE(d.Click(kCallerIdCheck));
+      EXPECT_TRUE(d.Click(kEchoCancelCheck));
+      EXPECT_TRUE(d.Click(kMediaAudioCheck));
+      EXPECT_TRUE(d.Click(kSettingsOkButton));
+    });
+    int asked = 0;
+    const SettingResult result =
+        OnSetting(bench.session, dialogs, [&] { return asked++ == c.writes_before_stop; });
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.written, c.written);
+    EXPECT_EQ(bench.Lines(), c.lines);
+    EXPECT_EQ(bench.FrameCount(FrameKind::SetParameter), c.written.size());
+    EXPECT_TRUE(bench.sim.driver.AllClosed());
+  }
+}
+
 TEST_F(SettingCommand, MediaAudioAloneIsWrittenLastAndItsAnswerIsNotAwaited) {
   for (const bool answered : {true, false}) {
     SettingsBench bench;

@@ -228,7 +228,16 @@ TEST_F(DebugTrace, TraceFileThatCannotBeCreated) {
     EXPECT_EQ(dialog.Text(kTraceMessageText), TraceCaptureDialog::kCannotOpenText);
     EXPECT_TRUE(dialog.Click(ui::kIdOk));
   });
-  EXPECT_THAT(box.log.Lines(), ElementsAreArray(Join({kClicked, {" Debug port opened.", LogLine(0), " "}})));
+  // The dialog's text names no reason; the log names the file in full, after the system's reason, whose
+  // words are the system's own.
+  const std::string full = platform::Utf8FromPath(std::filesystem::absolute(TraceFile::kName));
+  std::vector<::testing::Matcher<std::string>> expected(kClicked.begin(), kClicked.end());
+  expected.insert(expected.end(),
+                  {::testing::Eq(" Debug port opened."),
+                   ::testing::AllOf(::testing::StartsWith(" The trace file cannot be created ("),
+                                    ::testing::EndsWith("): " + full)),
+                   ::testing::Eq(LogLine(0)), ::testing::Eq(" ")});
+  EXPECT_THAT(box.log.Lines(), ElementsAreArray(expected));
   // No second "/d" from the dialog.
   EXPECT_THAT(box.Writes(), ElementsAre(kDebugOn, kDebugOff));
   EXPECT_TRUE(std::filesystem::is_directory(TraceFile::kName));

@@ -1,6 +1,7 @@
 #include "support/system_parts.h"
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "platform/posix/locked_text_files.h"
@@ -16,6 +17,16 @@ const platform::SharedTextFiles& SystemTextFiles() {
 
 std::filesystem::path ThisProgram() {
   return std::filesystem::read_symlink("/proc/self/exe");
+}
+
+std::vector<NoFile> NamesThatAreNoFiles(const std::filesystem::path& folder) {
+  std::filesystem::create_directory(folder / "folder.json");
+  const std::filesystem::path fifo = folder / "fifo.json";
+  std::vector<NoFile> names{{folder / "folder.json", "folder"}, {"/dev/zero", "device"}};
+  if (::mkfifo(fifo.c_str(), 0600) == 0) {
+    names.push_back({fifo, "FIFO"});
+  }
+  return names;
 }
 
 std::vector<int> RunSideBySide(const std::filesystem::path& program,

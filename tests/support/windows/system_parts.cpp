@@ -41,6 +41,11 @@ std::filesystem::path ThisProgram() {
   return {std::wstring(name.data(), length)};
 }
 
+std::vector<NoFile> NamesThatAreNoFiles(const std::filesystem::path& folder) {
+  std::filesystem::create_directory(folder / "folder.json");
+  return {{folder / "folder.json", "folder"}, {L"NUL", "device"}};
+}
+
 std::vector<int> RunSideBySide(const std::filesystem::path& program,
                                const std::vector<std::vector<std::string>>& arguments) {
   std::vector<PROCESS_INFORMATION> started;
