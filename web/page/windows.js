@@ -2,6 +2,7 @@
 // units, modal over the windows under it. What the user does is queued for the module's modal run, which
 // waits on wait_event; a busy window, or one a modal window covers, drops it.
 import { ControlKind, kMinimizeCommand, PageEvent, Shortcut } from './constants.js';
+import { FittedLayout } from './fitted_layout.js';
 import { labelNodes, WindowMenu } from './window_menu.js';
 
 const TABBABLE = 'button, input, select, [tabindex]';
@@ -115,13 +116,18 @@ class PageWindow {
     });
     win.append(bar, client);
     this.layer.append(win);
+    this.layout = new FittedLayout(win, client, t.controls, elements);
     win.addEventListener('focusin', (e) => {
       if (!this.client.contains(e.target)) return;
       this.lastFocus = e.target;
       const id = this.controlOf(e.target);
       if (id !== null) this.post(PageEvent.Focus, id);
     });
+    win.addEventListener('pointerdown', (e) => { this.pointerType = e.pointerType; });
     win.addEventListener('contextmenu', (e) => {
+      // A finger's long press is the browser's: it selects text (the log's, to copy it). Fingers open the
+      // window menu by its button.
+      if (this.pointerType === 'touch') return;
       e.preventDefault();
       this.openMenu(e.clientX, e.clientY);
     });
@@ -274,13 +280,16 @@ class PageWindow {
   // Back to the control that had the focus (the one that opened the dialog that has just closed), else the
   // first; a minimized window's Restore button.
   restoreFocus() {
+    // Without scrolling: a window opens at its top left corner, whichever control takes the focus.
+    const quietly = { preventScroll: true };
     if (this.minimized) {
-      this.restoreButton.focus();
+      this.restoreButton.focus(quietly);
       return;
     }
     const last = this.lastFocus;
-    if (last?.isConnected && this.client.contains(last) && !last.disabled && last.checkVisibility()) last.focus();
-    else this.tabbable()[0]?.focus();
+    const lastStillThere = last?.isConnected && this.client.contains(last) && !last.disabled &&
+                           last.checkVisibility();
+    (lastStillThere ? last : this.tabbable()[0])?.focus(quietly);
   }
 
   // What the user did, for the modal run; dropped while the window does not take input (takesInput).
@@ -338,6 +347,7 @@ class PageWindow {
       this.titlebar.append(close);
     }
     this.windows.stack(this);
+    this.layout.update();
     this.shown = true;
     if (this.layer.classList.contains('modal')) this.element.setAttribute('aria-modal', 'true');
     this.restoreFocus();
@@ -407,7 +417,7 @@ class PageWindow {
     if (!element) return;
     const target = element.querySelector('input') || element;
     this.lastFocus = target;
-    if (this.shown && this.windows.top() === this && !this.minimized) target.focus();
+    if (this.shown && this.windows.top() === this && !this.minimized) target.focus({ preventScroll: true });
   }
 
   setText(id, text) {
@@ -493,6 +503,8 @@ export class PageWindows {
     // Keys go to the top window wherever the focus is, so that a focus left on the page itself (a control
     // that went away with its dialog) neither loses Escape nor lets Tab out to a covered window.
     document.addEventListener('keydown', (e) => this.top()?.onKey(e));
+    // A screen turned, or a browser window resized, may fit a window's template or no longer.
+    addEventListener('resize', () => { for (const win of this.stacked) win.layout.update(); });
   }
 
   top() { return this.stacked.at(-1) ?? null; }
