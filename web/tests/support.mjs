@@ -154,6 +154,50 @@ export class User {
   }
 }
 
+// The user with a finger on a touch screen: taps what is on the screen, where a person sees it. A tap on a
+// control partly off the screen, or under another, is a fault of the page's, not a miss of the finger's.
+export class Finger extends User {
+  async click(text) {
+    await this.page.waitForFunction(() => {
+      const windows = [...document.querySelectorAll('.window')];
+      return windows.length > 1 || windows[0]?.getAttribute('aria-busy') !== 'true';
+    }, { timeout: 60000, polling: 50 });
+    await this.tap((t) => [...[...document.querySelectorAll('.window')].at(-1).querySelectorAll('button[data-id]')]
+      .find((b) => !b.hidden && b.textContent === t), text);
+  }
+
+  // The top window's title-bar button of this title ("Window menu", "Close").
+  tapTitleButton(title) {
+    return this.tap((t) => [...document.querySelectorAll('.window')].at(-1)
+      .querySelector(`.titlebar button[title="${t}"]`), title);
+  }
+
+  tapMenuItem(text) {
+    return this.tap((t) => [...document.querySelectorAll('.menu [role=menuitem]')].find((i) => i.textContent === t),
+                    text);
+  }
+
+  // Taps the middle of the element `find(argument)` finds in the page.
+  async tap(find, argument) {
+    const handle = await this.page.evaluateHandle(find, argument);
+    const where = await handle.evaluate((e, what) => {
+      if (!e) throw new Error(`nothing to tap for "${what}"`);
+      const box = e.getBoundingClientRect();
+      const x = box.left + box.width / 2;
+      const y = box.top + box.height / 2;
+      const onScreen = box.left >= 0 && box.top >= 0 && box.right <= innerWidth && box.bottom <= innerHeight;
+      return { x, y, onScreen, hit: e.contains(document.elementFromPoint(x, y)), box: JSON.stringify(box) };
+    }, argument);
+    await handle.dispose();
+    if (!where.onScreen || !where.hit) {
+      throw new Error(`"${argument}" is not there to tap: ${where.box}, ${innerSize(this.page)}, hit: ${where.hit}`);
+    }
+    await this.page.touchscreen.tap(where.x, where.y);
+  }
+}
+
+const innerSize = (page) => `${page.viewport()?.width}×${page.viewport()?.height}`;
+
 // What axe-core finds on the page as it is now, of the impact that stops a screen reader's user: serious or
 // critical violations, each as its rule, impact and the elements it found.
 const axeScript = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
