@@ -6,21 +6,17 @@ import { PageSerial, SerialTimings } from './serial.js';
 import { PageWindows } from './windows.js';
 import { LeaveGuard, PageStorage, pageStorage } from './visit.js';
 import { loadFirmwareImage } from './firmware.js';
+import { explainMissing, missingParts } from './browser_support.js';
 
 const pageParameters = new URLSearchParams(location.search);
 const demo = pageParameters.has('demo');
 // ?timing: the serial layer measures its own turnaround (the benchmark reads it), at no cost otherwise.
 const timings = pageParameters.has('timing') ? new SerialTimings() : null;
-const hasPromiseIntegration = typeof WebAssembly.Suspending === 'function' &&
-                              typeof WebAssembly.promising === 'function';
-
-function unsupported() {
-  document.getElementById('unsupported').hidden = false;
-}
 
 async function run() {
-  if (!hasPromiseIntegration || (!demo && !('serial' in navigator))) {
-    unsupported();
+  const missing = missingParts({ demo });
+  if (missing.length) {
+    explainMissing(document.getElementById('unsupported'), missing, { demo });
     return;
   }
   const suspending = (f) => new WebAssembly.Suspending(f);

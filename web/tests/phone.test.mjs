@@ -21,7 +21,8 @@ function fitOfTopWindow(page) {
     const win = [...document.querySelectorAll('.window')].at(-1);
     const layer = win.parentElement;
     const name = (e) => e.textContent || e.getAttribute('title') || e.tagName;
-    const shown = [...win.querySelectorAll('.titlebar button, .client > *')].filter((e) => e.checkVisibility());
+    const shown = [...win.querySelectorAll('.titlebar button, .client > *')]
+      .filter((e) => e.checkVisibility());
     const box = (e) => e.getBoundingClientRect();
     const targets = shown.filter((e) => e.matches('button, select, input, label.checkbox'));
     return {
@@ -31,14 +32,15 @@ function fitOfTopWindow(page) {
       outside: [win, ...shown].filter((e) => box(e).left < 0 || box(e).right > innerWidth).map(name),
       small: targets.filter((e) => box(e).width < 44 || box(e).height < 44)
         .map((e) => `${name(e)} ${box(e).width}×${box(e).height}`),
-      textSizes: [...new Set([win.querySelector('.caption'), ...shown].map((e) => getComputedStyle(e).fontSize))],
+      textSizes: [...new Set([win.querySelector('.caption'), ...shown]
+        .map((e) => getComputedStyle(e).fontSize))],
     };
   });
 }
 
 async function expectFitted(page, where) {
-  assert.deepEqual(await fitOfTopWindow(page),
-                   { scrolledTo: [0, 0], scrollsSideways: false, outside: [], small: [], textSizes: ['16px'] }, where);
+  const fitting = { scrolledTo: [0, 0], scrollsSideways: false, outside: [], small: [], textSizes: ['16px'] };
+  assert.deepEqual(await fitOfTopWindow(page), fitting, where);
   assert.deepEqual(await seriousAccessibilityViolations(page), [], where);
 }
 
@@ -76,13 +78,14 @@ describe('the demo page on a phone, by touch', { concurrency: true }, () => {
           return { top: box.top, bottom: box.bottom, lines: box.height / line };
         });
         assert.ok(log.top >= 0 && log.bottom <= phone.height && log.lines >= 5, JSON.stringify(log));
-        const commands = await page.evaluate(() => [...document.querySelector('.window').querySelectorAll('button')]
-          .filter((b) => b.checkVisibility() && b.dataset.id).map((b) => {
+        const commands = await page.evaluate(() => [...document.querySelectorAll('.window button[data-id]')]
+          .filter((b) => b.checkVisibility()).map((b) => {
             const box = b.getBoundingClientRect();
             return { text: b.textContent, onScreen: box.top >= 0 && box.bottom <= innerHeight };
           }));
         assert.deepEqual(commands.filter((c) => c.onScreen).map((c) => c.text).sort(),
-                         ['Check Device', 'Close', 'Debug Trace', 'Setting', 'Update Firmware'], JSON.stringify(commands));
+                         ['Check Device', 'Close', 'Debug Trace', 'Setting', 'Update Firmware'],
+                         JSON.stringify(commands));
 
         // A long press on the log is the browser's, to select and copy its text: it opens no window menu.
         const line = await page.evaluate(() => {
@@ -92,7 +95,8 @@ describe('the demo page on a phone, by touch', { concurrency: true }, () => {
         await page.touchscreen.touchStart(line.x, line.y);
         const pressed = await page.evaluate(({ x, y }) => {
           const target = document.elementFromPoint(x, y);
-          const press = new PointerEvent('contextmenu', { bubbles: true, cancelable: true, pointerType: 'touch' });
+          const press = new PointerEvent('contextmenu',
+                                         { bubbles: true, cancelable: true, pointerType: 'touch' });
           target.dispatchEvent(press);
           return { leftToBrowser: !press.defaultPrevented, menu: document.querySelector('.menu') !== null,
                    selectable: getComputedStyle(target.closest('.line')).userSelect !== 'none' };
@@ -102,13 +106,15 @@ describe('the demo page on a phone, by touch', { concurrency: true }, () => {
 
         // The window menu, on its button.
         await finger.tapTitleButton('Window menu');
-        const menu = await page.evaluate(() => [...document.querySelectorAll('.menu [role=menuitem]')].map((item) => {
-          const box = item.getBoundingClientRect();
-          return { height: box.height, onScreen: box.left >= 0 && box.right <= innerWidth && box.bottom <= innerHeight,
-                   size: getComputedStyle(item).fontSize };
-        }));
+        const menu = await page.evaluate(() => [...document.querySelectorAll('.menu [role=menuitem]')]
+          .map((item) => {
+            const box = item.getBoundingClientRect();
+            const onScreen = box.left >= 0 && box.right <= innerWidth && box.bottom <= innerHeight;
+            return { height: box.height, onScreen, size: getComputedStyle(item).fontSize };
+          }));
         assert.equal(menu.length, 5);
-        assert.ok(menu.every((item) => item.height >= 44 && item.onScreen && item.size === '16px'), JSON.stringify(menu));
+        assert.ok(menu.every((item) => item.height >= 44 && item.onScreen && item.size === '16px'),
+                  JSON.stringify(menu));
         await finger.tapMenuItem('About Tolvarine Utility ...');
         await finger.waitForWindow('About Velmora');
         await expectFitted(page, 'About');

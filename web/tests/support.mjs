@@ -162,8 +162,8 @@ export class Finger extends User {
       const windows = [...document.querySelectorAll('.window')];
       return windows.length > 1 || windows[0]?.getAttribute('aria-busy') !== 'true';
     }, { timeout: 60000, polling: 50 });
-    await this.tap((t) => [...[...document.querySelectorAll('.window')].at(-1).querySelectorAll('button[data-id]')]
-      .find((b) => !b.hidden && b.textContent === t), text);
+    await this.tap((t) => [...[...document.querySelectorAll('.window')].at(-1)
+      .querySelectorAll('button[data-id]')].find((b) => !b.hidden && b.textContent === t), text);
   }
 
   // The top window's title-bar button of this title ("Window menu", "Close").
@@ -173,8 +173,8 @@ export class Finger extends User {
   }
 
   tapMenuItem(text) {
-    return this.tap((t) => [...document.querySelectorAll('.menu [role=menuitem]')].find((i) => i.textContent === t),
-                    text);
+    return this.tap((t) => [...document.querySelectorAll('.menu [role=menuitem]')]
+      .find((i) => i.textContent === t), text);
   }
 
   // Taps the middle of the element `find(argument)` finds in the page.
@@ -190,7 +190,8 @@ export class Finger extends User {
     }, argument);
     await handle.dispose();
     if (!where.onScreen || !where.hit) {
-      throw new Error(`"${argument}" is not there to tap: ${where.box}, ${innerSize(this.page)}, hit: ${where.hit}`);
+      throw new Error(`"${argument}" is not there to tap: ${where.box} on ${innerSize(this.page)}, `
+                      + `hit: ${where.hit}`);
     }
     await this.page.touchscreen.tap(where.x, where.y);
   }
