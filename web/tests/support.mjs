@@ -44,11 +44,52 @@ export async function serveSite({ holdBack = {}, root = siteDir } = {}) {
   });
 }
 
+// The browser the tests drive: Debian's Chromium, or with TOLVARINE_BROWSER=firefox Debian's Firefox ESR
+// (through WebDriver BiDi), which has what the page needs too.
+export const inFirefox = process.env.TOLVARINE_BROWSER === 'firefox';
+
+// Downloads land in a folder of the test's own, removed when the test program ends.
+const downloadFolders = [];
+process.on('exit', () => {
+  for (const folder of downloadFolders) fs.rmSync(folder, { recursive: true, force: true });
+});
+
+function downloadFolder() {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvarine-downloads-'));
+  downloadFolders.push(folder);
+  return folder;
+}
+
+// Firefox takes where its downloads go as settings of its profile when it starts, and without its panel of
+// downloads, which would take the keyboard from the page; and it asks before a page is left only after a
+// person's own input, which a test's clicks are not.
+const firefoxDownloads = new WeakMap();
+
+async function launchFirefox(profile) {
+  const downloads = downloadFolder();
+  const browser = await puppeteer.launch({
+    browser: 'firefox',
+    executablePath: process.env.TOLVARINE_FIREFOX ?? '/usr/bin/firefox-esr',
+    headless: true,
+    userDataDir: profile,
+    extraPrefsFirefox: {
+      'browser.download.dir': downloads,
+      'browser.download.folderList': 2,
+      'browser.download.useDownloadDir': true,
+      'browser.download.alwaysOpenPanel': false,
+      'dom.require_user_interaction_for_beforeunload': false,
+    },
+  });
+  firefoxDownloads.set(browser, downloads);
+  return browser;
+}
+
 // A browser with a profile of its own, removed when it closes; or with `profile`, a folder the caller owns,
 // which outlives it (a later launch is the same user's next visit).
 export async function launchBrowser({ profile: kept } = {}) {
-  const profile = kept ?? fs.mkdtempSync(path.join(os.tmpdir(), 'tolvarine-chromium-'));
-  const browser = await puppeteer.launch({
+  const profile = kept ?? fs.mkdtempSync(path.join(os.tmpdir(), inFirefox ? 'tolvarine-firefox-'
+                                                                         : 'tolvarine-chromium-'));
+  const browser = inFirefox ? await launchFirefox(profile) : await puppeteer.launch({
     executablePath: process.env.TOLVARINE_CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
@@ -64,15 +105,9 @@ export async function launchBrowser({ profile: kept } = {}) {
   };
 }
 
-// Downloads land in a folder of the test's own, removed when the test program ends.
-const downloadFolders = [];
-process.on('exit', () => {
-  for (const folder of downloadFolders) fs.rmSync(folder, { recursive: true, force: true });
-});
-
 export async function allowDownloads(page) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvarine-downloads-'));
-  downloadFolders.push(folder);
+  if (inFirefox) return firefoxDownloads.get(page.browser());
+  const folder = downloadFolder();
   const session = await page.createCDPSession();
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
   return folder;
