@@ -19,6 +19,8 @@ export function explainMissing(note, missing, { demo }) {
   const shows = new Set(missing);
   if (applesEngine()) shows.add('apple');
   if (!demo && !missing.includes('promise-integration')) shows.add('demo');
-  for (const part of note.querySelectorAll('[data-shown-for]')) part.hidden = !shows.has(part.dataset.shownFor);
+  for (const part of note.querySelectorAll('[data-shown-for]')) {
+    part.hidden = !shows.has(part.dataset.shownFor);
+  }
   note.hidden = false;
 }

@@ -36,9 +36,8 @@ export class WindowFocus {
   restore() {
     const only = this.onlyStop();
     const last = this.last;
-    const lastStillThere = last?.isConnected && this.client.contains(last) && !last.disabled &&
-                           last.checkVisibility();
-    (only ?? (lastStillThere ? last : this.stops()[0]))?.focus({ preventScroll: true });
+    const usable = last?.isConnected && this.client.contains(last) && !last.disabled;
+    (only ?? (usable && last.checkVisibility() ? last : this.stops()[0]))?.focus({ preventScroll: true });
   }
 }
 

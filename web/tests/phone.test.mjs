@@ -138,7 +138,7 @@ describe('the demo page on a phone, by touch', { concurrency: true }, () => {
         await expectFitted(page, 'the trace capture');
         await finger.click('OK');
         await page.waitForFunction(() => [...document.querySelector('.window .listbox').children]
-          .some((line) => /^ Log \d+ bytes of Trace$/.test(line.textContent)), { polling: 50 });
+          .some((entry) => /^ Log \d+ bytes of Trace$/.test(entry.textContent)), { polling: 50 });
 
         await finger.click('Update Firmware');
         await finger.waitForWindow('Firmware Update');
