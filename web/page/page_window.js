@@ -5,6 +5,7 @@ import { kStaticId, NameSource, PageEvent, Shortcut } from './constants.js';
 import { buildControl, dropsDown, insertControlLine, scrollToLine, selectControlLine, setControlText,
          setEnabled } from './controls.js';
 import { dialogUnits } from './dialog_units.js';
+import { FittedLayout } from './fitted_layout.js';
 import { TitleBar } from './title_bar.js';
 import { WindowFocus } from './window_stack.js';
 
@@ -69,13 +70,18 @@ export class PageWindow {
     });
     win.append(this.titleBar.element, client);
     this.layer.append(win);
+    this.layout = new FittedLayout(win, client, t.controls, elements);
     win.addEventListener('focusin', (e) => {
       if (!this.client.contains(e.target)) return;
       this.focus.last = e.target;
       const id = this.controlOf(e.target);
       if (id !== null) this.post(PageEvent.Focus, id);
     });
+    win.addEventListener('pointerdown', (e) => { this.pointerType = e.pointerType; });
     win.addEventListener('contextmenu', (e) => {
+      // A finger's long press is the browser's: it selects text (the log's, to copy it). Fingers open the
+      // window menu by its button.
+      if (this.pointerType === 'touch') return;
       e.preventDefault();
       this.titleBar.openMenu(e.clientX, e.clientY);
     });
@@ -147,6 +153,7 @@ export class PageWindow {
   show(menu) {
     this.titleBar.addButtons(menu);
     this.stack.push(this);
+    this.layout.update();
     this.shown = true;
     if (this.layer.classList.contains('modal')) this.element.setAttribute('aria-modal', 'true');
     this.restoreFocus();
@@ -178,7 +185,7 @@ export class PageWindow {
     if (!element) return;
     const target = element.querySelector('input') || element;
     this.focus.last = target;
-    if (this.shown && this.isTop() && !this.minimized) target.focus();
+    if (this.shown && this.isTop() && !this.minimized) target.focus({ preventScroll: true });
   }
 
   setEnabled(element, enabled) { setEnabled(element, enabled); }

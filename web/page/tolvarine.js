@@ -8,6 +8,7 @@ import { uiImports } from './ui_imports.js';
 import { OpenFailure } from './constants.js';
 import { LeaveGuard, PageStorage, pageStorage } from './visit.js';
 import { loadFirmwareImage } from './firmware.js';
+import { explainMissing, missingParts } from './browser_support.js';
 
 const pageParameters = new URLSearchParams(location.search);
 const demo = pageParameters.has('demo');
@@ -16,16 +17,11 @@ const timings = pageParameters.has('timing') ? new SerialTimings() : null;
 // Where the page has no Web Serial (the demo), no port can be opened: every call of the serial imports
 // answers that none was found, which a listing takes as no port at all.
 const noSerialPorts = new Proxy({}, { get: () => () => OpenFailure.NotFound });
-const hasPromiseIntegration = typeof WebAssembly.Suspending === 'function' &&
-                              typeof WebAssembly.promising === 'function';
-
-function unsupported() {
-  document.getElementById('unsupported').hidden = false;
-}
 
 async function run() {
-  if (!hasPromiseIntegration || (!demo && !('serial' in navigator))) {
-    unsupported();
+  const missing = missingParts({ demo });
+  if (missing.length) {
+    explainMissing(document.getElementById('unsupported'), missing, { demo });
     return;
   }
   const suspending = (f) => new WebAssembly.Suspending(f);

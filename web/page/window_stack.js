@@ -32,16 +32,12 @@ export class WindowFocus {
 
   // Back to the control that had the focus (the one that opened the dialog that has just closed), else the
   // first; the only stop when there is one.
+  // Without scrolling: a window opens at its top left corner, whichever control takes the focus.
   restore() {
     const only = this.onlyStop();
-    if (only) {
-      only.focus();
-      return;
-    }
     const last = this.last;
     const usable = last?.isConnected && this.client.contains(last) && !last.disabled;
-    if (usable && last.checkVisibility()) last.focus();
-    else this.stops()[0]?.focus();
+    (only ?? (usable && last.checkVisibility() ? last : this.stops()[0]))?.focus({ preventScroll: true });
   }
 }
 
@@ -54,6 +50,8 @@ export class WindowStack {
     // Keys go to the top window wherever the focus is, so that a focus left on the page itself (a control
     // that went away with its dialog) neither loses Escape nor lets Tab out to a covered window.
     document.addEventListener('keydown', (e) => this.top()?.onKey(e));
+    // A screen turned, or a browser window resized, may fit a window's template or no longer.
+    addEventListener('resize', () => { for (const win of this.stacked) win.layout.update(); });
   }
 
   top() { return this.stacked.at(-1) ?? null; }

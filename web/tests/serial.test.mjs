@@ -350,14 +350,41 @@ describe('the page over Web Serial', () => {
     }
   });
 
-  test('a browser without Web Serial gets a sentence naming the browsers that have it', async () => {
-    const page = await chromium.browser.newPage();
-    await page.evaluateOnNewDocument(() => { delete Navigator.prototype.serial; });
-    await page.goto(`${site.url}index.html`);
-    await page.waitForSelector('#unsupported:not([hidden])');
-    const sentence = await page.$eval('#unsupported', (p) => p.textContent.replace(/\s+/g, ' '));
-    assert.match(sentence, /Chrome, Edge and Opera/);
-    assert.equal(await page.$$eval('.window', (windows) => windows.length), 0);
-    await page.close();
-  });
+  // A browser that lacks a part the page needs is told which, and which browsers have it all; the demo is
+  // offered where it would run and is not what is open already.
+  const withoutSerial = () => { delete Navigator.prototype.serial; };
+  const withoutPromiseIntegration = () => { delete WebAssembly.Suspending; };
+  const onApplesEngine = () => {
+    delete Navigator.prototype.serial;
+    Object.defineProperty(Navigator.prototype, 'vendor', { get: () => 'Apple Computer, Inc.' });
+  };
+  for (const { browser, lacks, open, says } of [
+    { browser: 'without Web Serial', lacks: [withoutSerial], open: 'index.html', says: ['serial', 'demo'] },
+    { browser: 'without Promise Integration', lacks: [withoutPromiseIntegration], open: 'index.html',
+      says: ['promise-integration'] },
+    { browser: 'without Promise Integration, on the demo', lacks: [withoutPromiseIntegration],
+      open: 'index.html?demo', says: ['promise-integration'] },
+    { browser: 'without either', lacks: [withoutSerial, withoutPromiseIntegration], open: 'index.html',
+      says: ['serial', 'promise-integration'] },
+    { browser: 'on iOS or Safari', lacks: [onApplesEngine], open: 'index.html',
+      says: ['serial', 'apple', 'demo'] },
+  ]) {
+    test(`a browser ${browser} is told what it lacks and which browsers have it`, async () => {
+      const page = await chromium.browser.newPage();
+      for (const lack of lacks) await page.evaluateOnNewDocument(lack);
+      await page.goto(`${site.url}${open}`);
+      await page.waitForSelector('#unsupported:not([hidden])');
+      const note = await page.$eval('#unsupported', (shown) => ({
+        says: [...shown.querySelectorAll('[data-shown-for]:not([hidden])')]
+          .map((part) => part.dataset.shownFor),
+        text: shown.innerText.replace(/\s+/g, ' '),
+      }));
+      assert.deepEqual(note.says, says);
+      const browsers = ['Chrome, Edge and Opera, version 137 or later, ', 'Firefox 151 or later; ',
+                        'and in Chrome 148 or later on Android'];
+      assert.match(note.text, new RegExp(browsers.join('.*')));
+      assert.equal(await page.$$eval('.window', (windows) => windows.length), 0);
+      await page.close();
+    });
+  }
 });

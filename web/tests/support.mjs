@@ -44,11 +44,52 @@ export async function serveSite({ holdBack = {}, root = siteDir } = {}) {
   });
 }
 
+// The browser the tests drive: Debian's Chromium, or with TOLVARINE_BROWSER=firefox Debian's Firefox ESR
+// (through WebDriver BiDi), which has what the page needs too.
+export const inFirefox = process.env.TOLVARINE_BROWSER === 'firefox';
+
+// Downloads land in a folder of the test's own, removed when the test program ends.
+const downloadFolders = [];
+process.on('exit', () => {
+  for (const folder of downloadFolders) fs.rmSync(folder, { recursive: true, force: true });
+});
+
+function downloadFolder() {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvarine-downloads-'));
+  downloadFolders.push(folder);
+  return folder;
+}
+
+// Firefox takes where its downloads go as settings of its profile when it starts, and without its panel of
+// downloads, which would take the keyboard from the page; and it asks before a page is left only after a
+// person's own input, which a test's clicks are not.
+const firefoxDownloads = new WeakMap();
+
+async function launchFirefox(profile) {
+  const downloads = downloadFolder();
+  const browser = await puppeteer.launch({
+    browser: 'firefox',
+    executablePath: process.env.TOLVARINE_FIREFOX ?? '/usr/bin/firefox-esr',
+    headless: true,
+    userDataDir: profile,
+    extraPrefsFirefox: {
+      'browser.download.dir': downloads,
+      'browser.download.folderList': 2,
+      'browser.download.useDownloadDir': true,
+      'browser.download.alwaysOpenPanel': false,
+      'dom.require_user_interaction_for_beforeunload': false,
+    },
+  });
+  firefoxDownloads.set(browser, downloads);
+  return browser;
+}
+
 // A browser with a profile of its own, removed when it closes; or with `profile`, a folder the caller owns,
 // which outlives it (a later launch is the same user's next visit).
 export async function launchBrowser({ profile: kept } = {}) {
-  const profile = kept ?? fs.mkdtempSync(path.join(os.tmpdir(), 'tolvarine-chromium-'));
-  const browser = await puppeteer.launch({
+  const profile = kept ?? fs.mkdtempSync(path.join(os.tmpdir(), inFirefox ? 'tolvarine-firefox-'
+                                                                         : 'tolvarine-chromium-'));
+  const browser = inFirefox ? await launchFirefox(profile) : await puppeteer.launch({
     executablePath: process.env.TOLVARINE_CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
@@ -64,15 +105,9 @@ export async function launchBrowser({ profile: kept } = {}) {
   };
 }
 
-// Downloads land in a folder of the test's own, removed when the test program ends.
-const downloadFolders = [];
-process.on('exit', () => {
-  for (const folder of downloadFolders) fs.rmSync(folder, { recursive: true, force: true });
-});
-
 export async function allowDownloads(page) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvarine-downloads-'));
-  downloadFolders.push(folder);
+  if (inFirefox) return firefoxDownloads.get(page.browser());
+  const folder = downloadFolder();
   const session = await page.createCDPSession();
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
   return folder;
@@ -155,6 +190,51 @@ export class User {
     return this.page.evaluate(() => document.querySelector('.window').getAttribute('aria-busy') !== 'true');
   }
 }
+
+// The user with a finger on a touch screen: taps what is on the screen, where a person sees it. A tap on a
+// control partly off the screen, or under another, is a fault of the page's, not a miss of the finger's.
+export class Finger extends User {
+  async click(text) {
+    await this.page.waitForFunction(() => {
+      const windows = [...document.querySelectorAll('.window')];
+      return windows.length > 1 || windows[0]?.getAttribute('aria-busy') !== 'true';
+    }, { timeout: 60000, polling: 50 });
+    await this.tap((t) => [...[...document.querySelectorAll('.window')].at(-1)
+      .querySelectorAll('button[data-id]')].find((b) => !b.hidden && b.textContent === t), text);
+  }
+
+  // The top window's title-bar button of this title ("Window menu", "Close").
+  tapTitleButton(title) {
+    return this.tap((t) => [...document.querySelectorAll('.window')].at(-1)
+      .querySelector(`.titlebar button[title="${t}"]`), title);
+  }
+
+  tapMenuItem(text) {
+    return this.tap((t) => [...document.querySelectorAll('.menu [role=menuitem]')]
+      .find((i) => i.textContent === t), text);
+  }
+
+  // Taps the middle of the element `find(argument)` finds in the page.
+  async tap(find, argument) {
+    const handle = await this.page.evaluateHandle(find, argument);
+    const where = await handle.evaluate((e, what) => {
+      if (!e) throw new Error(`nothing to tap for "${what}"`);
+      const box = e.getBoundingClientRect();
+      const x = box.left + box.width / 2;
+      const y = box.top + box.height / 2;
+      const onScreen = box.left >= 0 && box.top >= 0 && box.right <= innerWidth && box.bottom <= innerHeight;
+      return { x, y, onScreen, hit: e.contains(document.elementFromPoint(x, y)), box: JSON.stringify(box) };
+    }, argument);
+    await handle.dispose();
+    if (!where.onScreen || !where.hit) {
+      throw new Error(`"${argument}" is not there to tap: ${where.box} on ${innerSize(this.page)}, `
+                      + `hit: ${where.hit}`);
+    }
+    await this.page.touchscreen.tap(where.x, where.y);
+  }
+}
+
+const innerSize = (page) => `${page.viewport()?.width}×${page.viewport()?.height}`;
 
 // What axe-core finds on the page as it is now, of the impact that stops a screen reader's user: serious or
 // critical violations, each as its rule, impact and the elements it found.

@@ -242,6 +242,25 @@ describe('the windows look as on the desktop', () => {
     assert.ok(rows[0].height >= 10, `${rows[0].height} px`);
   });
 
+  test('controls take the window\'s font, and no button\'s text is cut', async () => {
+    const fonts = () => page.evaluate(() => {
+      const win = [...document.querySelectorAll('.window')].at(-1);
+      const font = (e) => `${getComputedStyle(e).fontSize} ${getComputedStyle(e).fontFamily}`;
+      const controls = [...win.querySelectorAll('.client button, .client select')]
+        .filter((e) => e.checkVisibility());
+      return { window: font(win.querySelector('.client')), controls: [...new Set(controls.map(font))],
+               cut: controls.filter((e) => e.scrollWidth > e.clientWidth).map((e) => e.textContent) };
+    });
+    const main = await fonts();
+    assert.deepEqual(main, { window: main.window, controls: [main.window], cut: [] });
+    await user.click('Setting');
+    await user.waitForWindow(SETTINGS);
+    const settings = await fonts();
+    assert.deepEqual(settings, { window: settings.window, controls: [settings.window], cut: [] });
+    await user.click('Cancel');
+    await user.waitForMessage(' Set parameters cancelled');
+  });
+
   test('Settings: drop-down lists offer their lines only, greyed controls, the default button marked',
        async () => {
     await user.click('Setting');
