@@ -275,13 +275,21 @@ kept_file="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/Tolvarine/bt-addres
 pull_out pulled
 first_kept=$(cat "$kept_file" 2>/dev/null || true)
 [ -n "$first_kept" ] || fail "the cut update kept no address"
-# Wine tells nothing of a port's device, so nothing tells two boxes apart: the second box's address is kept
-# alone, and neither box can take the other's.
+# Wine tells nothing of a port's device, so nothing tells two boxes apart: each cut box's address is kept
+# beside the other's, and a third box's good update, from its own record, forgets neither.
 pull_out pulled-other --bt-address 06:04:0B:00:0C:D1
-if [ "$(grep -c . "$kept_file" 2>/dev/null)" != 1 ] || grep -q 'serial=' "$kept_file" ||
-  [ "$(cat "$kept_file")" = "$first_kept" ]; then
+second_kept=$(grep -vxF "$first_kept" "$kept_file" 2>/dev/null || true)
+if [ "$(grep -c . "$kept_file" 2>/dev/null)" != 2 ] || grep -q 'serial=' "$kept_file" ||
+  ! grep -qxF "$first_kept" "$kept_file" || [ -z "$second_kept" ]; then
   fail "two cut boxes that nothing tells apart left $(tr '\n' ' ' <"$kept_file" 2>/dev/null)"
 fi
+start_box third --firmware-version 703 --bt-address 06:04:0B:00:0E:77
+cli third-update update --yes --port COM5 --json
+[ "$cli_status" -eq 0 ] || fail "the third box's update exited with $cli_status"
+lines "$work/third-update.out" | grep -qF '"bt_address_from": "box"' || fail "the third box's address was not its own"
+[ "$(cat "$kept_file" 2>/dev/null)" = "$(printf '%s\n%s' "$first_kept" "$second_kept")" ] ||
+  fail "a third box's good update changed the kept addresses: $(tr '\n' ' ' <"$kept_file" 2>/dev/null)"
+kill "$box_pid"
 
 echo "-- tolvarine.exe against tolvarine-sim"
 timeout 60 wine "$gui_exe" --help >"$work/gui-help.out" 2>&1 || fail "tolvarine.exe --help exited with $?"
