@@ -29,7 +29,7 @@ class DesktopCommands final : public MainWindowCommands {
         kept_address_(std::move(state_directory), &parts_.shared_files),
         commands_(parts_.port_driver, registry_, parts_.system_clock, main_window.Log(), main_window,
                   main_window.Host(), CarriedFirmwareImage(), &kept_address_, &main_window,
-                  std::move(user_folder)) {}
+                  TraceDestination{.fallback_folder = std::move(user_folder)}) {}
 
   void OnCheckDevice() override { commands_.OnCheckDevice(); }
   void OnUpdateFirmware() override { commands_.OnUpdateFirmware(); }

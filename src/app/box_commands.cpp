@@ -4,7 +4,6 @@
 #include "device/device_check.h"
 #include "firmware/update_command.h"
 #include "settings/setting_command.h"
-#include "trace/debug_trace_command.h"
 
 namespace tolvarine {
 
@@ -29,7 +28,7 @@ void BoxCommands::OnSetting() {
 }
 
 void BoxCommands::OnDebugTrace() {
-  tolvarine::OnDebugTrace(session_, host_, {.fallback_folder = trace_fallback_folder_});
+  tolvarine::OnDebugTrace(session_, host_, trace_);
 }
 
 }  // namespace tolvarine
