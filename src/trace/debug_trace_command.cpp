@@ -36,7 +36,7 @@ TraceResult OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const Tra
 
   TraceCaptureDialog dialog(host);
   dialog.StorePort(session.Link().OpenPortOrNull());
-  dialog.StoreLog(destination.path_in_log ? &log : nullptr);
+  dialog.StoreLog(&log);
   dialog.StoreDestination(destination.file, destination.tap, destination.fallback_folder);
   dialog.DoModal();
   // Normally done by the dialog's own stop; a modal run that came back any other way must not leave the

@@ -24,9 +24,6 @@ struct TraceDestination {
   // Where the capture goes, under the usual name, when `file` cannot be created (a desktop program started in
   // a folder the user may not write to). Nothing: no second try.
   std::optional<std::filesystem::path> fallback_folder;
-  // The log names the file's full path as the capture starts. Not where the file is no file of the user's
-  // folders (the page's, offered as a download by its name).
-  bool path_in_log = true;
 };
 
 // What a Debug Trace run came to, for callers that act on it; the user learns it from the log lines and the

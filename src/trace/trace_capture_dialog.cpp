@@ -1,14 +1,12 @@
 #include "trace/trace_capture_dialog.h"
 
 #include <cstddef>
-#include <filesystem>
 #include <span>
-#include <string>
-#include <system_error>
 
 #include "link/device_command.h"
 #include "link/serial_link.h"
 #include "log/message_log.h"
+#include "platform/full_path.h"
 #include "platform/serial_port.h"
 #include "platform/utf8_path.h"
 #include "trace/trace_ids.h"
@@ -22,13 +20,6 @@ void RequestDebugOutput(platform::SerialPort& port) {
   FrameBuffer frame{};
   const std::size_t length = BuildFrame(DeviceCommand::DebugOn, {}, frame);
   port.Write(std::span(frame.data(), length), SerialLink::kWriteWait);
-}
-
-// The path as the user finds the file; as given when the system cannot tell the working folder.
-std::string FullPath(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path full = std::filesystem::absolute(platform::PathFromUtf8(path), error);
-  return error ? path : platform::Utf8FromPath(full);
 }
 
 }  // namespace
@@ -61,7 +52,7 @@ bool TraceCaptureDialog::OnInitDialog() {
   // The dialog's text names the file alone; the log says where it is, wherever the program was started.
   // Said now rather than when the capture ends: a capture may run for hours, and its file is read meanwhile.
   if (log_ != nullptr) {
-    log_->Print(" Trace file: %s", FullPath(path_).c_str());
+    log_->Print(" Trace file: %s", platform::FullPathOf(path_).c_str());
   }
   if (capture_.port == nullptr) {
     return true;

@@ -263,24 +263,17 @@ TEST_F(DebugTrace, AWorkingFolderThatWillNotTakeTheFileSendsItToTheUsersFolderAn
               ElementsAreArray(Join({kClicked, {" Debug port opened.", moved_line, LogLine(count), " "}})));
 }
 
-// Wherever the program was started, the log says where the file is; the page's file, a download, has no path.
+// Wherever the program was started, the log says where the file is.
 TEST_F(DebugTrace, AWritableWorkingFolderKeepsTheFileWhoseFullPathTheLogNames) {
   const std::filesystem::path users_folder = std::filesystem::absolute("documents");
   std::filesystem::create_directory(users_folder);
-  for (const bool path_in_log : {true, false}) {
-    SCOPED_TRACE(path_in_log);
-    auto& box = Box();
-    Run(LetRun(std::chrono::seconds(1)), {.fallback_folder = users_folder, .path_in_log = path_in_log});
+  auto& box = Box();
+  Run(LetRun(std::chrono::seconds(1)), {.fallback_folder = users_folder});
 
-    const std::size_t count = CheckedCount(ReadTraceFile());
-    std::vector<std::string> said = {" Debug port opened."};
-    if (path_in_log) {
-      said.push_back(FileLine());
-    }
-    said.insert(said.end(), {LogLine(count), " "});
-    EXPECT_THAT(box.log.Lines(), ElementsAreArray(Join({kClicked, said})));
-    EXPECT_FALSE(std::filesystem::exists(users_folder / TraceFile::kName));
-  }
+  const std::size_t count = CheckedCount(ReadTraceFile());
+  EXPECT_THAT(box.log.Lines(),
+              ElementsAreArray(Join({kClicked, {" Debug port opened.", FileLine(), LogLine(count), " "}})));
+  EXPECT_FALSE(std::filesystem::exists(users_folder / TraceFile::kName));
 }
 
 TEST_F(DebugTrace, EveryWayOfDismissingStopsTheCaptureAlike) {

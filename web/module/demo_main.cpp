@@ -7,7 +7,6 @@
 #include "firmware/firmware_image.h"
 #include "platform/single_port_registry.h"
 #include "platform/web/page_clock.h"
-#include "trace/debug_trace_command.h"
 #include "ui/web/web_dialog_host.h"
 #include "web/module/demo_box_port.h"
 #include "web/module/page_commands.h"
@@ -30,9 +29,7 @@ extern "C" __attribute__((export_name("tolvarine_web_run_demo"))) void tolvarine
   UtilityApplication utility(host, [&](MainWindow& main_window) {
     return std::make_unique<web::PageCommands>(std::make_unique<BoxCommands>(
         driver, registry, clock, main_window.Log(), main_window, main_window.Host(), CarriedFirmwareImage(),
-        /*kept_address=*/nullptr, &main_window,
-        // The trace file is offered as a download by its name: it has no path to name in the log.
-        TraceDestination{.path_in_log = false}));
+        /*kept_address=*/nullptr, &main_window));
   });
   utility.InitInstance();
   demo_box = nullptr;

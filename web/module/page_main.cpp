@@ -12,7 +12,6 @@
 #include "platform/web/page_clock.h"
 #include "platform/web/web_serial_port.h"
 #include "platform/web/web_serial_registry.h"
-#include "trace/debug_trace_command.h"
 #include "ui/web/web_dialog_host.h"
 #include "web/module/page_commands.h"
 #include "web/module/page_storage_files.h"
@@ -31,9 +30,7 @@ extern "C" __attribute__((export_name("tolvarine_web_run"))) void tolvarine_web_
   UtilityApplication utility(host, [&](MainWindow& main_window) {
     return std::make_unique<web::PageCommands>(std::make_unique<BoxCommands>(
         driver, registry, clock, main_window.Log(), main_window, main_window.Host(), CarriedFirmwareImage(),
-        &kept_address, &main_window,
-        // The trace file is offered as a download by its name: it has no path to name in the log.
-        TraceDestination{.path_in_log = false}));
+        &kept_address, &main_window));
   });
   utility.InitInstance();
 }
