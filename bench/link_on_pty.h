@@ -28,7 +28,7 @@ class LinkOnPty {
     platform::posix::PosixSerialDriver driver;
     platform::OpenResult opened = driver.Open(name);
     if (!opened.port) {
-      std::fprintf(stderr, "cannot open %s: %s\n", name, opened.hint.c_str());
+      std::fprintf(stderr, "cannot open %s: %s\n", name, opened.problem.system_error.c_str());
       return nullptr;
     }
     link->port_ = std::move(opened.port);

@@ -12,8 +12,9 @@
 #include "cli/check_report.h"
 #include "cli/command.h"
 #include "cli/exit_codes.h"
-#include "cli/hint_reporting_driver.h"
 #include "cli/port_example.h"
+#include "cli/port_problem_report.h"
+#include "cli/program_version.h"
 #include "cli/stream_log_view.h"
 #include "device/device_check.h"
 #include "firmware/firmware_image.h"
@@ -21,7 +22,6 @@
 #include "link/device_session.h"
 #include "log/message_log.h"
 #include "platform/single_port_registry.h"
-#include "res/version_info.h"
 #include "ui/headless_dialog.h"
 #include "ui/headless_host.h"
 
@@ -40,7 +40,8 @@ constexpr const char* kDescription =
     "standard error. With --json, standard output carries one JSON document with the run's facts instead,\n"
     "and everything else goes to standard error.\n"
     "\n"
-    "ports lists the machine's serial ports and needs no box.";
+    "ports lists the machine's serial ports and doctor says what stands between them and the program; they\n"
+    "need no box.";
 
 struct Subcommand {
   CLI::App* app = nullptr;
@@ -50,18 +51,17 @@ struct Subcommand {
 
 // Check Device as a click on its button would run it, then the command when the box was found; a command
 // about the machine runs at once. What is for people goes to `out`, and the facts of the run into `report`.
-int RunCommand(Command& command, const std::optional<std::string>& port,
-               const std::optional<std::string>& port_path, CliPlatform& platform, std::ostream& out,
-               std::ostream& err, nlohmann::ordered_json& report) {
+int RunCommand(Command& command, const std::optional<std::string>& port, platform::SystemParts& platform,
+               std::ostream& out, std::ostream& err, nlohmann::ordered_json& report) {
   std::unique_ptr<platform::PortRegistry> single_port;
   if (port) {
     single_port = std::make_unique<platform::SinglePortRegistry>(*port);
   }
-  HintReportingDriver driver(platform.driver, err, port_path);
   MessageLog log;
   StreamLogView view(out);
   log.Attach(&view);
-  DeviceSession session(driver, single_port ? *single_port : platform.registry, platform.clock, log);
+  // The run's claims on ports last as long as the session: from the first opening to the run's end.
+  DeviceSession session(platform.driver, single_port ? *single_port : platform.registry, platform.clock, log);
   ui::HeadlessHost host;
   host.SetDefaultScript([&err](ui::HeadlessDialog& dialog) {
     err << dialog.Describe() << std::endl;
@@ -87,18 +87,23 @@ int RunCommand(Command& command, const std::optional<std::string>& port,
                            .out = out,
                            .err = err,
                            .kept_address = kept_address,
-                           .report = report};
+                           .report = report,
+                           .platform = platform};
     code = command.Run(context);
   }
+  // What kept a port from the run, after the log's own lines; a search that found the box has forgotten
+  // the ports that did not answer.
+  ReportPortProblems(session.Link().Problems(), err, report);
   log.Detach(&view);
   return code;
 }
 
 }  // namespace
 
-int RunCli(int argc, const char* const* argv, CliPlatform& platform, std::ostream& out, std::ostream& err) {
+int RunCli(int argc, const char* const* argv, platform::SystemParts& platform, std::ostream& out,
+           std::ostream& err) {
   CLI::App app(kDescription, "tolvarine-cli");
-  app.set_version_flag("--version", "Tolvarine Utility Application " + std::string(kProductVersion));
+  app.set_version_flag("--version", ProgramVersionText());
   app.require_subcommand(1);
 
   const std::string exit_codes = ExitCodesFooter();
@@ -146,10 +151,8 @@ int RunCli(int argc, const char* const* argv, CliPlatform& platform, std::ostrea
     err << "tolvarine-cli " << chosen->name << ": " << usage << std::endl;
     return kExitUsage;
   }
-  std::optional<std::string> port_path;
   if (port) {
-    port_path = platform.driver.DevicePath(*port);
-    if (!port_path) {
+    if (!platform.driver.DevicePath(*port)) {
       err << "tolvarine-cli " << chosen->name << ": --port " << *port
           << ": not a port name this system can open" << std::endl;
       return kExitUsage;
@@ -157,7 +160,7 @@ int RunCli(int argc, const char* const* argv, CliPlatform& platform, std::ostrea
   }
   nlohmann::ordered_json report = {{"command", chosen->name}};
   // With --json, standard output is the report's alone.
-  const int code = RunCommand(*chosen->command, port, port_path, platform, json ? err : out, err, report);
+  const int code = RunCommand(*chosen->command, port, platform, json ? err : out, err, report);
   if (json) {
     report["exit_code"] = code;
     // What the system reports of a port need not be UTF-8; such bytes become U+FFFD rather than an error.

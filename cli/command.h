@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "device/device_check.h"
+#include "platform/system_parts.h"
 
 namespace CLI {
 class App;
@@ -44,6 +45,8 @@ struct CommandContext {
   // For scripts: the facts of the run, which --json prints as one document. The runner has put the check's
   // under "check"; a command adds its own under its name.
   nlohmann::ordered_json& report;
+  // The machine's own ports, registry and survey, for a command about the machine.
+  platform::SystemParts& platform;
 };
 
 // One subcommand of tolvarine-cli. The runner gives every subcommand --json, and those that work on the box

@@ -9,12 +9,13 @@
 namespace tolvarine::cli {
 namespace {
 
-constexpr std::array<std::pair<UpdateOutcome, UpdateOutcomeMeaning>, 5> kUpdateOutcomes{{
+constexpr std::array<std::pair<UpdateOutcome, UpdateOutcomeMeaning>, 6> kUpdateOutcomes{{
     {UpdateOutcome::Done, {kExitSuccess, "done"}},
     {UpdateOutcome::Failed, {kExitFailed, "failed"}},
     {UpdateOutcome::Declined, {kExitCancelled, "cancelled"}},
     {UpdateOutcome::Cancelled, {kExitCancelled, "cancelled"}},
     {UpdateOutcome::Stopped, {kExitInterrupted, "stopped"}},
+    {UpdateOutcome::PortHeld, {kExitFailed, "port_held"}},
 }};
 
 constexpr std::array<std::pair<SettingOutcome, int>, 6> kSettingOutcomes{{
@@ -24,6 +25,12 @@ constexpr std::array<std::pair<SettingOutcome, int>, 6> kSettingOutcomes{{
     {SettingOutcome::Cancelled, kExitSuccess},  // the settings were only shown
     {SettingOutcome::WriteFailed, kExitFailed},
     {SettingOutcome::Written, kExitSuccess},
+}};
+
+constexpr std::array<std::pair<MachineVerdict, VerdictMeaning>, 3> kMachineVerdicts{{
+    {MachineVerdict::PortUsable, {kExitSuccess, "port_usable"}},
+    {MachineVerdict::NoPortUsable, {kExitNoPortUsable, "no_port_usable"}},
+    {MachineVerdict::NoPort, {kExitNoPort, "no_port"}},
 }};
 
 // Each table holds one row per outcome, in the enumeration's order, so that an outcome is its row's index.
@@ -37,9 +44,11 @@ constexpr bool OneRowPerOutcomeInOrder(const Rows& rows) {
   return true;
 }
 static_assert(OneRowPerOutcomeInOrder(kUpdateOutcomes) &&
-              kUpdateOutcomes.size() == static_cast<std::size_t>(UpdateOutcome::Stopped) + 1);
+              kUpdateOutcomes.size() == static_cast<std::size_t>(UpdateOutcome::PortHeld) + 1);
 static_assert(OneRowPerOutcomeInOrder(kSettingOutcomes) &&
               kSettingOutcomes.size() == static_cast<std::size_t>(SettingOutcome::Written) + 1);
+static_assert(OneRowPerOutcomeInOrder(kMachineVerdicts) &&
+              kMachineVerdicts.size() == static_cast<std::size_t>(MachineVerdict::NoPort) + 1);
 
 template <typename Rows, typename Outcome>
 auto Find(const Rows& rows, Outcome outcome) {
@@ -54,6 +63,10 @@ UpdateOutcomeMeaning MeaningOf(UpdateOutcome outcome) {
 
 int ExitCodeOf(SettingOutcome outcome) {
   return Find(kSettingOutcomes, outcome);
+}
+
+VerdictMeaning MeaningOf(MachineVerdict verdict) {
+  return Find(kMachineVerdicts, verdict);
 }
 
 }  // namespace tolvarine::cli

@@ -2,22 +2,10 @@
 #include <iostream>
 
 #include "cli/cli_runner.h"
-#include "platform/linux/sysfs_port_registry.h"
-#include "platform/posix/locked_text_files.h"
-#include "platform/posix/posix_serial_driver.h"
-#include "platform/posix/system_clock.h"
-#include "platform/posix/xdg_state_directory.h"
+#include "platform/system_parts.h"
 
 int main(int argc, char* argv[]) {
-  tolvarine::platform::posix::PosixSerialDriver driver;
-  tolvarine::platform::linux_sysfs::SysfsPortRegistry registry;
-  tolvarine::platform::posix::SystemClock clock;
-  const tolvarine::platform::posix::XdgStateDirectory state_directory;
-  const tolvarine::platform::posix::LockedTextFiles shared_files;
-  tolvarine::cli::CliPlatform platform{.driver = driver,
-                                       .registry = registry,
-                                       .clock = clock,
-                                       .state_directory = &state_directory,
-                                       .shared_files = &shared_files};
-  return tolvarine::cli::RunCli(argc, argv, platform, std::cout, std::cerr);
+  const tolvarine::platform::ThisSystem system;
+  tolvarine::platform::SystemParts parts = system.Parts();
+  return tolvarine::cli::RunCli(argc, argv, parts, std::cout, std::cerr);
 }

@@ -42,7 +42,8 @@ function(tolvarine_help2man target summary)
   set(man_pages ${man_pages} ${page}.gz PARENT_SCOPE)
 endfunction()
 
-tolvarine_help2man(tolvarine-cli "the Tolvarine Utility's commands from a terminal" check update settings trace)
+tolvarine_help2man(tolvarine-cli "the Tolvarine Utility's commands from a terminal" check update settings trace
+                   doctor)
 tolvarine_help2man(tolvarine-sim "a simulated Tolvarine box on a pseudo-terminal")
 
 if(TOLVARINE_BUILD_GUI)

@@ -101,7 +101,8 @@ class FuzzedDriver final : public platform::SerialDriver {
     return std::string(port_name);
   }
   platform::OpenResult Open(const std::string& /*device_path*/) override {
-    return {.port = std::make_unique<FuzzedPort>(replies_), .error = platform::OpenError::None, .hint = {}};
+    return {
+        .port = std::make_unique<FuzzedPort>(replies_), .error = platform::OpenError::None, .problem = {}};
   }
 
  private:

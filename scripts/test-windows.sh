@@ -134,6 +134,16 @@ expect_line "$work/check-json.err" " Device Firmware Version = 703"
 cli ports ports --probe
 [ "$cli_status" -eq 0 ] || fail "ports exited with $cli_status"
 lines "$work/ports.out" | grep -qE '^COM5 .*box=yes$' || fail "ports did not find the box on COM5"
+# doctor opens the box's port without a byte and closes it; its report, named outside the ANSI code page,
+# names the system's version; an absent port has an exit code of its own.
+cli doctor doctor --port COM5 --json --report "доктор.txt"
+[ "$cli_status" -eq 0 ] || fail "doctor --port COM5 exited with $cli_status"
+lines "$work/doctor.out" | grep -qF '"verdict": "port_usable"' || fail "doctor did not find COM5 usable"
+lines "$work/доктор.txt" | grep -qE '^System: Windows [0-9]+\.[0-9]+ \(build [0-9]+\)' ||
+  fail "doctor's report does not name the Windows version"
+expect_line "$work/доктор.txt" "  opens: yes, for this user (closed again at once, nothing sent)"
+cli doctor-absent doctor --port COM9
+[ "$cli_status" -eq 5 ] || fail "doctor --port COM9 exited with $cli_status, not 5 (no port)"
 
 started=$(now_ms)
 cli update update --yes --port COM5
@@ -442,6 +452,44 @@ fi
 wineserver -k || true
 wineserver -w
 chmod -R u+w "$installed"
+wineserver -p
+# Under wine a refused open of a comm port is the Linux device's permission, since wine lets two programs
+# open one port: it is told as such, never as another program's. A search that finds the box elsewhere
+# tells nothing of that port at all.
+echo "-- a port this Linux user may not open, under wine, without root's rights"
+wine reg add 'HKLM\Software\Wine\Ports' /v COM7 /t REG_SZ /d "$work/noperm" /f >/dev/null 2>&1
+wineserver -k || true
+wineserver -w
+"${no_rights[@]}" wineserver -p
+start_box reachable
+"$sim" >"$work/noperm.port" 2>/dev/null &
+sim_pids+=("$!")
+noperm_pid=$!
+noperm_pty=
+for _ in $(seq 100); do
+  noperm_pty=$(head -n 1 "$work/noperm.port" 2>/dev/null || true)
+  [ -n "$noperm_pty" ] && break
+  sleep 0.1
+done
+chown 65534:65534 "$noperm_pty"
+chmod 0600 "$noperm_pty"
+ln -sfn "$noperm_pty" "$work/noperm"
+noperm_status=0
+(cd "$work" && timeout 300 "${no_rights[@]}" wine "$cli_exe" check --port COM7 >"$work/noperm.out" \
+  2>"$work/noperm.err") || noperm_status=$?
+[ "$noperm_status" -eq 1 ] || fail "check --port on a port the user may not open exited with $noperm_status"
+grep -q "No permission to open COM7" "$work/noperm.err" || fail "the refused port was not told as a permission"
+! grep -q "Another program" "$work/noperm.err" || fail "a port the user may not open was told as another program's"
+noperm_status=0
+(cd "$work" && timeout 300 "${no_rights[@]}" wine "$cli_exe" check >"$work/noperm-search.out" \
+  2>"$work/noperm-search.err") || noperm_status=$?
+[ "$noperm_status" -eq 0 ] || fail "the search beside a port the user may not open exited with $noperm_status"
+expect_line "$work/noperm-search.out" " Found device on COM5"
+! grep -q "^tolvarine-cli: " "$work/noperm-search.err" || fail "a search that found the box told of other ports"
+kill "$box_pid" "$noperm_pid"
+wine reg delete 'HKLM\Software\Wine\Ports' /v COM7 /f >/dev/null 2>&1
+wineserver -k || true
+wineserver -w
 wineserver -p
 local_app_data="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/Tolvarine"
 kept_before=$(cat "$local_app_data/bt-address" 2>/dev/null || true)

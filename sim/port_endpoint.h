@@ -44,6 +44,8 @@ struct PortEndpoint {
   std::deque<TimedByte> received;   // arrived at the port, not read yet
 
   std::size_t open_count = 0;
+  // Claims this program holds on the port (platform::PortClaim objects alive).
+  int claims = 0;
   std::size_t write_count = 0;
   std::size_t read_count = 0;
   std::size_t lost_byte_count = 0;  // the box's bytes the port did not take: wrong rate, closed, overflow

@@ -34,7 +34,9 @@ using ReadFaultRule = std::function<platform::IoError(std::size_t read_number)>;
 
 // What goes wrong with one port, operation by operation. Empty rules and false flags: everything works.
 struct PortFaults {
-  std::optional<platform::OpenError> open_error;  // e.g. Busy: held by another program
+  std::optional<platform::OpenError> open_error;           // e.g. Busy: held by another program
+  std::optional<platform::PortHolder> claimed_by;          // another program has claimed the port
+  std::optional<platform::PortHolder> open_without_claim;  // another program has it open, unclaimed
   bool get_settings_fails = false;
   bool set_settings_fails = false;  // the port keeps its previous line settings
   bool set_timeouts_fails = false;

@@ -8,6 +8,49 @@
 #include "sim/virtual_serial_port.h"
 
 namespace tolvarine::sim {
+namespace {
+
+platform::PortProblem ProblemOf(platform::OpenError error, const std::string& device_path) {
+  using platform::PortProblemKind;
+  PortProblemKind kind = PortProblemKind::DriverError;
+  switch (error) {
+    case platform::OpenError::None:
+      return {};
+    case platform::OpenError::NotFound:
+    case platform::OpenError::NameTooLong:
+      kind = PortProblemKind::Absent;
+      break;
+    case platform::OpenError::Busy:
+      kind = PortProblemKind::Busy;
+      break;
+    case platform::OpenError::AccessDenied:
+      kind = PortProblemKind::NoPermission;
+      break;
+    case platform::OpenError::NotASerialPort:
+      kind = PortProblemKind::NotASerialPort;
+      break;
+    case platform::OpenError::Failed:
+      break;
+  }
+  return {.kind = kind, .port = device_path};
+}
+
+// Counts itself among the port's claims while it lives.
+class VirtualClaim final : public platform::PortClaim {
+ public:
+  explicit VirtualClaim(std::shared_ptr<PortEndpoint> port) : port_(std::move(port)) { ++port_->claims; }
+  ~VirtualClaim() override {
+    const std::lock_guard lock(port_->mutex);
+    --port_->claims;
+  }
+  VirtualClaim(const VirtualClaim&) = delete;
+  VirtualClaim& operator=(const VirtualClaim&) = delete;
+
+ private:
+  std::shared_ptr<PortEndpoint> port_;
+};
+
+}  // namespace
 
 VirtualSerialDriver::VirtualSerialDriver(VirtualClock& clock, PathRule path_rule)
     : clock_(clock), path_rule_(path_rule ? std::move(path_rule) : HostPortNaming().device_path) {}
@@ -123,10 +166,10 @@ platform::OpenResult VirtualSerialDriver::Open(const std::string& device_path) {
       break;
     }
     if (port.faults.open_error) {
-      return {nullptr, *port.faults.open_error, {}};
+      return {nullptr, *port.faults.open_error, ProblemOf(*port.faults.open_error, device_path)};
     }
     if (port.open) {
-      return {nullptr, platform::OpenError::Busy, {}};
+      return {nullptr, platform::OpenError::Busy, ProblemOf(platform::OpenError::Busy, device_path)};
     }
     // A fresh opening starts with empty buffers: what the box sent meanwhile is gone.
     port.TakeArrivedBytes(clock_.Now());
@@ -135,7 +178,45 @@ platform::OpenResult VirtualSerialDriver::Open(const std::string& device_path) {
     ++port.open_count;
     return {std::make_unique<VirtualSerialPort>(endpoint, clock_), platform::OpenError::None, {}};
   }
-  return {nullptr, platform::OpenError::NotFound, {}};
+  return {nullptr, platform::OpenError::NotFound, ProblemOf(platform::OpenError::NotFound, device_path)};
+}
+
+std::shared_ptr<PortEndpoint> VirtualSerialDriver::AtPath(const std::string& device_path) const {
+  for (const auto& [name, endpoint] : ports_) {
+    if (!endpoint->device_path.empty() && endpoint->device_path == device_path) {
+      return endpoint;
+    }
+  }
+  return nullptr;
+}
+
+platform::ClaimResult VirtualSerialDriver::Claim(const std::string& device_path) {
+  const std::shared_ptr<PortEndpoint> port = AtPath(device_path);
+  if (!port) {
+    return {.claim = std::make_unique<platform::PortClaim>(), .problem = {}};
+  }
+  const std::lock_guard lock(port->mutex);
+  if (port->faults.claimed_by) {
+    return {.claim = nullptr,
+            .problem = {.kind = platform::PortProblemKind::Busy,
+                        .port = device_path,
+                        .holders = {*port->faults.claimed_by}}};
+  }
+  return {.claim = std::make_unique<VirtualClaim>(port), .problem = {}};
+}
+
+platform::PortProblem VirtualSerialDriver::UnclaimedHolders(const std::string& device_path) {
+  const std::shared_ptr<PortEndpoint> port = AtPath(device_path);
+  if (!port) {
+    return {};
+  }
+  const std::lock_guard lock(port->mutex);
+  if (!port->faults.open_without_claim) {
+    return {};
+  }
+  return {.kind = platform::PortProblemKind::Busy,
+          .port = device_path,
+          .holders = {*port->faults.open_without_claim}};
 }
 
 }  // namespace tolvarine::sim

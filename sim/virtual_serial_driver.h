@@ -52,10 +52,13 @@ class VirtualSerialDriver final : public platform::SerialDriver {
 
   [[nodiscard]] std::optional<std::string> DevicePath(std::string_view port_name) const override;
   platform::OpenResult Open(const std::string& device_path) override;
+  platform::ClaimResult Claim(const std::string& device_path) override;
+  platform::PortProblem UnclaimedHolders(const std::string& device_path) override;
 
  private:
   PortEndpoint& Add(const std::string& port_name);
   [[nodiscard]] PortEndpoint& Find(const std::string& port_name) const;
+  [[nodiscard]] std::shared_ptr<PortEndpoint> AtPath(const std::string& device_path) const;
 
   VirtualClock& clock_;
   PathRule path_rule_;

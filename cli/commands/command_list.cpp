@@ -12,6 +12,8 @@ std::vector<CommandEntry> AllCommands() {
       {"trace", "Debug Trace: record the box's debug output in Tolvarine.trace", MakeTraceCommand},
       {"ports", "List the serial ports the search tries, with what the system knows of each",
        MakePortsCommand},
+      {"doctor", "Say whether this user can reach the box's port, what is in the way and what to do",
+       MakeDoctorCommand},
   };
 }
 

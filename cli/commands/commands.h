@@ -12,5 +12,6 @@ std::unique_ptr<Command> MakeUpdateCommand();
 std::unique_ptr<Command> MakeSettingsCommand();
 std::unique_ptr<Command> MakeTraceCommand();
 std::unique_ptr<Command> MakePortsCommand();
+std::unique_ptr<Command> MakeDoctorCommand();
 
 }  // namespace tolvarine::cli

@@ -8,8 +8,10 @@
 
 #include "cli/commands/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/port_problem_report.h"
 #include "link/device_search.h"
 #include "link/device_session.h"
+#include "platform/port_problem_text.h"
 #include "platform/port_registry.h"
 
 namespace tolvarine::cli {
@@ -78,6 +80,8 @@ class PortsCommand final : public Command {
       return kExitFailed;
     }
     nlohmann::ordered_json ports = nlohmann::ordered_json::array();
+    std::vector<platform::PortProblem> problems;
+    bool box_found = false;
     for (const std::optional<std::string>& name : listing.port_names) {
       if (!name) {
         continue;  // the search skips it too
@@ -86,9 +90,16 @@ class PortsCommand final : public Command {
       nlohmann::ordered_json port = PortReport(*name, details);
       std::string line = PortLine(*name, details);
       if (probe_) {
+        context.session.Link().ForgetProblems();
         const bool answered = CheckPort(context.session, *name, /*verbose=*/false);
         port["box"] = answered;
         line += answered ? " box=yes" : " box=no";
+        box_found = box_found || answered;
+        for (const platform::PortProblem& problem : context.session.Link().Problems()) {
+          port["port_problem"] = PortProblemJson(problem);
+          line += std::string(" problem=") + platform::PortProblemKindWord(problem.kind);
+          problems.push_back(problem);
+        }
       }
       context.out << line << std::endl;
       ports.push_back(std::move(port));
@@ -99,6 +110,13 @@ class PortsCommand final : public Command {
                   << "the search scans " << scan.front() << " to " << scan.back() << std::endl;
     }
     context.report["ports"] = std::move(ports);
+    // As with the search: once a box answered, the ports that did not are no concern; else each one's cause.
+    context.session.Link().ForgetProblems();
+    if (!box_found) {
+      for (platform::PortProblem& problem : problems) {
+        context.session.Link().RecordProblem(std::move(problem));
+      }
+    }
     return kExitSuccess;
   }
 

@@ -11,12 +11,8 @@
 
 #include "cli/cli_runner.h"
 #include "cli/windows/console_output.h"
-#include "platform/windows/local_app_data_directory.h"
-#include "platform/windows/locked_text_files.h"
-#include "platform/windows/registry_port_list.h"
+#include "platform/system_parts.h"
 #include "platform/windows/wide_text.h"
-#include "platform/windows/win32_clock.h"
-#include "platform/windows/win32_serial_driver.h"
 
 namespace {
 
@@ -54,15 +50,7 @@ int wmain(int argc, wchar_t* argv[]) {
 
   ProgramOutput out(STD_OUTPUT_HANDLE, std::cout);
   ProgramOutput err(STD_ERROR_HANDLE, std::cerr);
-  tolvarine::platform::windows::Win32SerialDriver driver;
-  tolvarine::platform::windows::RegistryPortList registry;
-  tolvarine::platform::windows::Win32Clock clock;
-  const tolvarine::platform::windows::LocalAppDataDirectory state_directory;
-  const tolvarine::platform::windows::LockedTextFiles shared_files;
-  tolvarine::cli::CliPlatform platform{.driver = driver,
-                                       .registry = registry,
-                                       .clock = clock,
-                                       .state_directory = &state_directory,
-                                       .shared_files = &shared_files};
-  return tolvarine::cli::RunCli(argc, pointers.data(), platform, out.Get(), err.Get());
+  const tolvarine::platform::ThisSystem system;
+  tolvarine::platform::SystemParts parts = system.Parts();
+  return tolvarine::cli::RunCli(argc, pointers.data(), parts, out.Get(), err.Get());
 }

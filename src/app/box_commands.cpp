@@ -3,15 +3,38 @@
 #include "app/progress_display.h"
 #include "device/device_check.h"
 #include "firmware/update_command.h"
+#include "platform/port_problem_text.h"
 #include "settings/setting_command.h"
 
 namespace tolvarine {
 
+// Each command starts with no port problem on record and no claim, and ends by giving up its claims and
+// telling what kept a port from it, after the command's own lines.
+class BoxCommands::CommandScope {
+ public:
+  explicit CommandScope(DeviceSession& session) : session_(session) { session_.Link().ForgetProblems(); }
+  ~CommandScope() {
+    session_.Link().ReleaseClaims();
+    for (const platform::PortProblem& problem : session_.Link().Problems()) {
+      for (const std::string& sentence : platform::ExplainPortProblem(problem)) {
+        session_.Log().Line(" " + sentence);
+      }
+    }
+  }
+  CommandScope(const CommandScope&) = delete;
+  CommandScope& operator=(const CommandScope&) = delete;
+
+ private:
+  DeviceSession& session_;
+};
+
 void BoxCommands::OnCheckDevice() {
+  const CommandScope scope(session_);
   tolvarine::OnCheckDevice(session_, buttons_, image_);
 }
 
 void BoxCommands::OnUpdateFirmware() {
+  const CommandScope scope(session_);
   if (progress_ != nullptr) {
     session_.Progress().ListenToProgrammingSteps(
         [this](int done, int total) { progress_->ShowProgress(done, total); });
@@ -24,10 +47,12 @@ void BoxCommands::OnUpdateFirmware() {
 }
 
 void BoxCommands::OnSetting() {
+  const CommandScope scope(session_);
   tolvarine::OnSetting(session_, host_);
 }
 
 void BoxCommands::OnDebugTrace() {
+  const CommandScope scope(session_);
   tolvarine::OnDebugTrace(session_, host_, trace_);
 }
 

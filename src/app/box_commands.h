@@ -48,6 +48,8 @@ class BoxCommands : public MainWindowCommands {
   [[nodiscard]] DeviceSession& Session() { return session_; }
 
  private:
+  class CommandScope;
+
   DeviceSession session_;
   CommandButtons& buttons_;
   ui::DialogHost& host_;

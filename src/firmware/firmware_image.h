@@ -16,7 +16,7 @@ inline constexpr int kProgramBlockCount =
 inline constexpr std::size_t kImageSize = static_cast<std::size_t>(kImageBlockCount) * kImageBlockSize;
 
 // The image the program carries. The build checks that the bytes it embeds have exactly this checksum, so
-// replacing the image means changing both numbers here (see the README, "Firmware image").
+// replacing the image means changing both numbers here (see docs/firmware-image.md).
 inline constexpr std::int32_t kCarriedImageVersion = 0x704;  // three hex digits: 7.04
 inline constexpr std::uint32_t kCarriedImageCrc = 0xDF70C179u;
 

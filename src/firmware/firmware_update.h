@@ -23,6 +23,7 @@ enum class UpdateOutcome {
   Declined,   // the warning was answered with Cancel: neither the box nor the port was touched
   Cancelled,  // stopped before anything was erased; the box runs its firmware
   Stopped,    // stopped after the erase; the box waits for the next update
+  PortHeld,   // not begun: another program has claimed the box's port, or has it open
 };
 
 // What an update came to, for callers that act on it (the command line's exit code and report); the user

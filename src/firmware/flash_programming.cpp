@@ -67,10 +67,10 @@ UpdateFailure ReachBootLoader(DeviceSession& session) {
 }
 
 UpdateFailure Synchronise(DeviceSession& session) {
-  ExchangeOrSyncBurst(session, DeviceCommand::SyncBurst);
+  SendSyncBurst(session);
   session.EnsurePortOpen();
   session.Channel().SendReportingFailure(DeviceCommand::BootKick);
-  ExchangeOrSyncBurst(session, DeviceCommand::SyncTail);
+  SendSyncTail(session);
   session.EnsurePortOpen();
   if (SendHandshake(session) == Handshake::Answered) {
     return UpdateFailure::None;
@@ -112,7 +112,7 @@ UpdateFailure Erase(DeviceSession& session, StopCheck& stop) {
       // Once the frame is out, the box may act on it.
       stop.FirmwareErased();
     }
-    if (!ExchangeOrSyncBurst(session, DeviceCommand::FlashErase, erase)) {
+    if (!ExchangeOpeningPort(session, DeviceCommand::FlashErase, erase)) {
       session.Log().Print(" Fail to erase flash block: %d", i);
       return Fail(session, UpdateFailure::EraseFailed);
     }
@@ -271,10 +271,10 @@ UpdateFailure ProgramFlash(DeviceSession& session, const FirmwareImage& image, S
     case Exchange::NoReply:
       return Fail(session, UpdateFailure::StatusReadFailed);
   }
-  if (!ExchangeOrSyncBurst(session, DeviceCommand::FlashStatusClear)) {
+  if (!ExchangeOpeningPort(session, DeviceCommand::FlashStatusClear)) {
     return Fail(session, UpdateFailure::StatusClearFailed);
   }
-  if (!ExchangeOrSyncBurst(session, DeviceCommand::FlashStatusRead)) {
+  if (!ExchangeOpeningPort(session, DeviceCommand::FlashStatusRead)) {
     return Fail(session, UpdateFailure::StatusReadAgainFailed);
   }
   if (const UpdateFailure failure = Erase(session, check); failure != UpdateFailure::None) {

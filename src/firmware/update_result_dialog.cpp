@@ -19,7 +19,15 @@ bool UpdateResultDialog::OnInitDialog() {
   if (!ui::Dialog::OnInitDialog()) {
     return false;
   }
-  result_text = std::string(failed != 0 ? kFailedText : kDoneText);
+  if (failed == 0) {
+    result_text = std::string(kDoneText);
+  } else if (cause == Cause::PortNotFree) {
+    result_text = std::string(kNotStartedText);
+  } else if (cause == Cause::PortTaken) {
+    result_text = std::string(kPortTakenText);
+  } else {
+    result_text = std::string(kFailedText);
+  }
   result_ctrl_.SetText(result_text);
   return true;
 }

@@ -20,18 +20,19 @@ void SendBurst(DeviceSession& session, DeviceCommand code, int frames) {
 
 }  // namespace
 
-bool ExchangeOrSyncBurst(DeviceSession& session, DeviceCommand code, const FrameArgs& args) {
+bool ExchangeOpeningPort(DeviceSession& session, DeviceCommand code, const FrameArgs& args) {
   session.EnsurePortOpen();
-  switch (code) {
-    case DeviceCommand::SyncBurst:
-      SendBurst(session, code, kSyncBurstFrames);
-      return true;
-    case DeviceCommand::SyncTail:
-      SendBurst(session, code, kSyncTailFrames);
-      return true;
-    default:
-      return session.Channel().ExchangeFrame(code, args) == CommandChannel::Exchange::Accepted;
-  }
+  return session.Channel().ExchangeFrame(code, args) == CommandChannel::Exchange::Accepted;
+}
+
+void SendSyncBurst(DeviceSession& session) {
+  session.EnsurePortOpen();
+  SendBurst(session, DeviceCommand::SyncBurst, kSyncBurstFrames);
+}
+
+void SendSyncTail(DeviceSession& session) {
+  session.EnsurePortOpen();
+  SendBurst(session, DeviceCommand::SyncTail, kSyncTailFrames);
 }
 
 void RebootDevice(DeviceSession& session) {

@@ -18,22 +18,22 @@ bool Found(DeviceSession& session, const std::string& name) {
     session.AddressReadThisRun().Forget();
   }
   session.Link().SetPortName(name);
+  // The ports that did not answer are no concern of a user whose box was found.
+  session.Link().ForgetProblems();
   session.Log().Print(" Found device on %s", session.Link().PortName().c_str());
   return true;
 }
 
-}  // namespace
-
-bool CheckPort(DeviceSession& session, std::string_view name, bool verbose) {
+// CheckPort's steps from the opening on; the port is closed on every way out.
+bool OpenAndProbe(DeviceSession& session, const std::string& port_name, bool verbose) {
   MessageLog& log = session.Log();
   SerialLink& link = session.Link();
-  const std::string port_name(name);
-  if (verbose) {
-    log.Print("      Check %s", port_name.c_str());
-  }
   if (!link.OpenPort(port_name)) {
     if (verbose) {
       log.Print("      Can't open port !!!!");
+    } else if (link.LastOpenProblem().kind == platform::PortProblemKind::Absent) {
+      // The scan tries every name the system could have: one that no port has is no finding.
+      link.ForgetProblem(link.LastOpenProblem().port);
     }
     return false;
   }
@@ -64,10 +64,26 @@ bool CheckPort(DeviceSession& session, std::string_view name, bool verbose) {
   return answered;
 }
 
+}  // namespace
+
+bool CheckPort(DeviceSession& session, std::string_view name, bool verbose) {
+  const std::string port_name(name);
+  if (verbose) {
+    session.Log().Print("      Check %s", port_name.c_str());
+  }
+  const bool answered = OpenAndProbe(session, port_name, verbose);
+  if (!answered) {
+    // Only the box's port stays claimed: other programs may have the others back at once.
+    session.Link().ReleaseClaim(port_name);
+  }
+  return answered;
+}
+
 bool FindDevice(DeviceSession& session) {
   MessageLog& log = session.Log();
   log.Print(" Search Device ...");
   session.Link().ClosePort();
+  session.Link().ForgetProblems();
 
   const platform::PortListing listing = session.Registry().ListPorts();
   const char* note = nullptr;

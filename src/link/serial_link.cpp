@@ -11,19 +11,80 @@ bool SerialLink::OpenPort(std::string_view name) {
   }
   const std::optional<std::string> path = driver_.DevicePath(name);
   platform::OpenResult opened;
-  if (path) {
-    opened = driver_.Open(*path);
-  } else {
+  if (!path) {
     opened.error = platform::OpenError::NameTooLong;
+    opened.problem = {.kind = platform::PortProblemKind::Absent, .port = std::string(name)};
+  } else if (!Claimed(*path)) {
+    opened.error = platform::OpenError::Busy;
+    opened.problem = last_open_problem_;
+  } else {
+    opened = driver_.Open(*path);
   }
   last_open_error_ = opened.error;
-  last_open_hint_ = opened.hint;
+  last_open_problem_ = opened.problem;
   if (!opened.port) {
     status_ = LinkStatus::OpenFailed;
+    RecordProblem(opened.problem);
     return false;
   }
   port_ = std::move(opened.port);
   return true;
+}
+
+bool SerialLink::Claimed(const std::string& path) {
+  if (claims_.contains(path)) {
+    return true;
+  }
+  platform::ClaimResult claim = driver_.Claim(path);
+  if (!claim.claim) {
+    last_open_problem_ = std::move(claim.problem);
+    return false;
+  }
+  claims_.emplace(path, std::move(claim.claim));
+  return true;
+}
+
+platform::PortProblem SerialLink::ClaimDevicePort() {
+  if (port_name_.empty()) {
+    return {};
+  }
+  const std::optional<std::string> path = driver_.DevicePath(port_name_);
+  if (!path || Claimed(*path)) {
+    return {};
+  }
+  RecordProblem(last_open_problem_);
+  return last_open_problem_;
+}
+
+void SerialLink::ReleaseClaim(std::string_view name) {
+  if (const std::optional<std::string> path = driver_.DevicePath(name)) {
+    claims_.erase(*path);
+  }
+}
+
+void SerialLink::ReleaseClaims() {
+  claims_.clear();
+}
+
+platform::PortProblem SerialLink::UnclaimedHoldersOfDevicePort() const {
+  if (port_name_.empty()) {
+    return {};
+  }
+  const std::optional<std::string> path = driver_.DevicePath(port_name_);
+  return path ? driver_.UnclaimedHolders(*path) : platform::PortProblem{};
+}
+
+void SerialLink::RecordProblem(platform::PortProblem problem) {
+  if (!problem.Present()) {
+    return;
+  }
+  for (platform::PortProblem& known : problems_) {
+    if (known.port == problem.port) {
+      known = std::move(problem);
+      return;
+    }
+  }
+  problems_.push_back(std::move(problem));
 }
 
 bool SerialLink::ConfigurePort(std::uint32_t baud_rate) {

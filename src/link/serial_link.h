@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "link/link_status.h"
 #include "platform/serial_port.h"
@@ -31,8 +33,19 @@ class SerialLink {
 
   SerialLink(platform::SerialDriver& driver, MessageLog& log) : driver_(driver), log_(log) {}
 
-  // Opens the named port unless a port is open already (then it keeps that one, whatever its name).
+  // Opens the named port unless a port is open already (then it keeps that one, whatever its name). The
+  // first opening of a port claims it for this program (platform::PortClaim); the claim outlives the
+  // closing, so a command keeps the port from its first opening to its end. A claim another program holds
+  // fails the opening before anything is sent.
   bool OpenPort(std::string_view name);
+  // Claims the remembered port without opening it, as a command does that waits for the user before its
+  // first opening; the problem when another program has claimed it.
+  platform::PortProblem ClaimDevicePort();
+  // Gives up the claim of one port (a port the search found no box on) or of all (a command's end).
+  void ReleaseClaim(std::string_view name);
+  void ReleaseClaims();
+  // Other programs that have the remembered port open without a claim, as far as the system tells.
+  [[nodiscard]] platform::PortProblem UnclaimedHoldersOfDevicePort() const;
   // Sets rate, 8 data bits, no parity, one stop bit and the time-outs on the open port.
   bool ConfigurePort(std::uint32_t baud_rate);
   // Opens the remembered port (or reuses the open port) and prepares it for the application protocol.
@@ -46,9 +59,17 @@ class SerialLink {
   // One write to the open port, awaited at most kWriteWait.
   platform::IoResult WritePort(std::span<const std::uint8_t> data);
 
-  // Why the last OpenPort failed, with a hint for the user; not part of the message log.
+  // Why the last OpenPort failed; not part of the message log.
   [[nodiscard]] platform::OpenError LastOpenError() const { return last_open_error_; }
-  [[nodiscard]] const std::string& LastOpenHint() const { return last_open_hint_; }
+  [[nodiscard]] const platform::PortProblem& LastOpenProblem() const { return last_open_problem_; }
+  // The problems of the ports that would not open, or were found held, since ForgetProblems: one for each
+  // port, the latest, in the order the ports first had one. Hosts show them in their own way.
+  [[nodiscard]] const std::vector<platform::PortProblem>& Problems() const { return problems_; }
+  void RecordProblem(platform::PortProblem problem);
+  void ForgetProblems() { problems_.clear(); }
+  void ForgetProblem(const std::string& port) {
+    std::erase_if(problems_, [&port](const platform::PortProblem& known) { return known.port == port; });
+  }
 
   // Throws away what has arrived and not been read; harmless when no port is open.
   void DiscardInput();
@@ -70,8 +91,12 @@ class SerialLink {
  private:
   platform::SerialDriver& driver_;
   MessageLog& log_;
+  [[nodiscard]] bool Claimed(const std::string& path);
+
   platform::OpenError last_open_error_ = platform::OpenError::None;
-  std::string last_open_hint_;
+  platform::PortProblem last_open_problem_;
+  std::vector<platform::PortProblem> problems_;
+  std::map<std::string, std::unique_ptr<platform::PortClaim>, std::less<>> claims_;  // by device path
   std::unique_ptr<platform::SerialPort> port_;
   std::string port_name_;
   LinkStatus status_ = LinkStatus::None;

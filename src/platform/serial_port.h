@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/port_problem.h"
+
 namespace tolvarine::platform {
 
 enum class Parity : std::uint8_t { None, Odd, Even, Mark, Space };
@@ -91,10 +93,43 @@ enum class OpenError : std::uint8_t {
   Failed,          // any other failure
 };
 
+// The OpenError the link acts on for a problem.
+[[nodiscard]] constexpr OpenError OpenErrorOf(PortProblemKind kind) {
+  switch (kind) {
+    case PortProblemKind::None:
+      return OpenError::None;
+    case PortProblemKind::Absent:
+      return OpenError::NotFound;
+    case PortProblemKind::NotASerialPort:
+      return OpenError::NotASerialPort;
+    case PortProblemKind::NoPermission:
+      return OpenError::AccessDenied;
+    case PortProblemKind::Busy:
+      return OpenError::Busy;
+    case PortProblemKind::DriverError:
+      return OpenError::Failed;
+    case PortProblemKind::BusyOrDriverError:
+      return OpenError::Busy;
+  }
+  return OpenError::Failed;
+}
+
 struct OpenResult {
   std::unique_ptr<SerialPort> port;  // null on failure
   OpenError error = OpenError::None;
-  std::string hint;  // what the user can do about it, empty when there is nothing to say
+  PortProblem problem;  // why it failed, as far as the system tells; no problem on success
+};
+
+// A program's claim on a port for the whole of a command, which other programs that honour such claims
+// (serial tools' lock files) keep off. Destroying it gives the port up.
+class PortClaim {
+ public:
+  virtual ~PortClaim() = default;
+};
+
+struct ClaimResult {
+  std::unique_ptr<PortClaim> claim;  // null when another program has claimed the port
+  PortProblem problem;               // then Busy, naming the claimant
 };
 
 // Opens ports by device path, exclusively (no sharing with other programs or other openers).
@@ -105,6 +140,15 @@ class SerialDriver {
   // The device path that opens a port name, or nullopt when the platform's naming rules refuse the name.
   [[nodiscard]] virtual std::optional<std::string> DevicePath(std::string_view port_name) const = 0;
   virtual OpenResult Open(const std::string& device_path) = 0;
+
+  // Claims the port before its first open, for as long as the claim lives. A system without such claims, or
+  // a port whose claim cannot be recorded anywhere, gets an empty claim: the exclusive open still guards it.
+  virtual ClaimResult Claim(const std::string& /*device_path*/) {
+    return {.claim = std::make_unique<PortClaim>(), .problem = {}};
+  }
+  // Other programs that have the port open without having claimed it (Busy, naming them), as far as this
+  // user may see; no problem when none is seen.
+  virtual PortProblem UnclaimedHolders(const std::string& /*device_path*/) { return {}; }
 };
 
 }  // namespace tolvarine::platform

@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "link/debug_output.h"
 #include "link/device_session.h"
 #include "link/link_lines.h"
 #include "link/port_not_ready.h"
 #include "link/version_reply.h"
-#include "settings/debug_output_switch.h"
 #include "settings/parameter_block.h"
 #include "settings/parameter_exchange.h"
 #include "settings/settings_dialog.h"
@@ -23,6 +24,10 @@ namespace {
 using enum ParameterId;
 
 constexpr std::chrono::milliseconds kPauseAfterWrite{1};
+// More debug output than this after "/d" means the box is chattering: turn it off and drain the input before
+// the first parameter reply has to be found in it.
+constexpr std::size_t kChatterLimit = 50;
+constexpr std::size_t kFirstReadSize = 256;
 
 // The fields in the order of one of the command's steps: `step` numbers each field's place among them, and
 // a field outside them (kWrittenApart) is left out.
@@ -80,9 +85,22 @@ bool ReadFailed(ParameterId id, const std::optional<std::int32_t>& value) {
   return !value || ((id == DtmfThreshold || id == EchoDepth) && *value == kParameterUnavailable);
 }
 
+// The box's debug output around the settings reads. "/d" goes out first, as the box's owners have always seen
+// it; a box that answers it with a burst is turned off at once, but a box whose output starts a little later
+// (its firmware, or a USB adapter's latency timer) shows little or nothing in that first read. Such output is
+// found by listening (DebugOutput::TurnOffIfTalking), and turned off before it spoils a reply or outlives the
+// command: the program never leaves running the output it turned on.
+void TurnOnDebugOutput(DeviceSession& session, DebugOutput& debug_output) {
+  debug_output.TurnOn();
+  std::array<std::uint8_t, kFirstReadSize> discarded{};
+  if (session.Link().ReadPort(discarded).count > kChatterLimit) {
+    debug_output.TurnOffAndDrain();
+  }
+}
+
 // Fills the block from the box; on the first setting that cannot be read, logs and answers nothing. A read
 // spoilt by debug output that started late is read again once the output is switched off.
-std::optional<ParameterBlock> ReadSettings(DeviceSession& session, DebugOutputSwitch& debug_output) {
+std::optional<ParameterBlock> ReadSettings(DeviceSession& session, DebugOutput& debug_output) {
   ParameterBlock block;
   bool first = true;
   for (const ParameterField* field : ReadOrder()) {
@@ -91,7 +109,7 @@ std::optional<ParameterBlock> ReadSettings(DeviceSession& session, DebugOutputSw
       continue;
     }
     std::optional<std::int32_t> value = ReadSetting(session, field->id, first);
-    if (ReadFailed(field->id, value) && debug_output.SwitchOffIfTalking()) {
+    if (ReadFailed(field->id, value) && debug_output.TurnOffIfTalking()) {
       value = ReadSetting(session, field->id, first);
     }
     first = false;
@@ -166,11 +184,11 @@ SettingResult OnSetting(DeviceSession& session, ui::DialogHost& host) {
     return {.outcome = SettingOutcome::PortNotReady};
   }
 
-  DebugOutputSwitch debug_output(session);
-  debug_output.SwitchOn();
+  DebugOutput debug_output(session);
+  TurnOnDebugOutput(session, debug_output);
   const std::optional<ParameterBlock> as_read = ReadSettings(session, debug_output);
   if (as_read) {
-    debug_output.SwitchOffIfTalking();
+    debug_output.TurnOffIfTalking();
   }
   session.Link().ClosePort();
   if (!as_read) {

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "link/boot_loader.h"
+#include "link/debug_output.h"
 #include "link/device_session.h"
 #include "link/port_not_ready.h"
 #include "trace/trace_capture_dialog.h"
@@ -25,12 +25,13 @@ TraceResult OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const Tra
     return {.file = destination.file};
   }
 
-  // One write of the frame, no reply read; a failure is logged and recorded, and the command goes on.
-  session.Channel().SendReportingFailure(DeviceCommand::DebugOn);
+  // A failure to write "/d" is logged and recorded, and the command goes on.
+  DebugOutput debug_output(session);
+  debug_output.TurnOn();
   if (session.Channel().ReadReply(kDebugReplyAsked) >= kDebugReplyEnough) {
     log.Print(" Debug port opened.");
   } else {
-    ExchangeOrSyncBurst(session, DeviceCommand::DebugOff);
+    debug_output.TurnOffByExchange();
     log.Print(" Enable Debug port.");
   }
 
@@ -43,7 +44,7 @@ TraceResult OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const Tra
   // reader on a port that is about to be written to and closed.
   dialog.StopCapture();
 
-  session.Channel().SendReportingFailure(DeviceCommand::DebugOff);
+  debug_output.TurnOff();
   session.Link().ClosePort();
   log.Print(" Log %lld bytes of Trace", static_cast<long long>(dialog.CapturedCount()));
   log.Print(" ");

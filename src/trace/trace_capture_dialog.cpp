@@ -1,10 +1,6 @@
 #include "trace/trace_capture_dialog.h"
 
-#include <cstddef>
-#include <span>
-
-#include "link/device_command.h"
-#include "link/serial_link.h"
+#include "link/debug_output.h"
 #include "log/message_log.h"
 #include "platform/full_path.h"
 #include "platform/serial_port.h"
@@ -13,16 +9,6 @@
 #include "trace/trace_template.h"
 
 namespace tolvarine {
-namespace {
-
-// The dialog's own "/d": written straight to the port, its outcome neither reported nor recorded.
-void RequestDebugOutput(platform::SerialPort& port) {
-  FrameBuffer frame{};
-  const std::size_t length = BuildFrame(DeviceCommand::DebugOn, {}, frame);
-  port.Write(std::span(frame.data(), length), SerialLink::kWriteWait);
-}
-
-}  // namespace
 
 TraceCaptureDialog::TraceCaptureDialog(ui::DialogHost& host) : ui::Dialog(host, TraceCaptureTemplate()) {}
 
@@ -57,7 +43,7 @@ bool TraceCaptureDialog::OnInitDialog() {
   if (capture_.port == nullptr) {
     return true;
   }
-  RequestDebugOutput(*capture_.port);
+  DebugOutput::TurnOnUnrecorded(*capture_.port);
   capture_.file = &file_;
   // A thread that cannot start leaves the file with the banner alone; nothing tells the user.
   reader_.Start(capture_);

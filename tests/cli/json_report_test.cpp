@@ -129,5 +129,32 @@ TEST_F(JsonReport, UpdateSaysWhereTheAddressCameFrom) {
   EXPECT_EQ(assigned["bt_address_from"], "assigned");
 }
 
+// What kept the box's port from the run: its sentences on standard error, its facts under "port_problem". A
+// port that merely did not answer while the box was found elsewhere is not worth a word.
+TEST_F(JsonReport, APortProblemIsToldOnStandardErrorAndAsAnObject) {
+  const platform::PortHolder screen{.kind = platform::PortHolder::Kind::Program, .name = "screen", .pid = 7};
+  sim_.driver.AddBusyPort("COM1");
+  sim_.registry.AddPort("COM1");
+  EXPECT_EQ(Run({"check", "--json"}), kExitSuccess);
+  EXPECT_FALSE(Report().contains("port_problem"));
+  EXPECT_THAT(err_.str(), ::testing::Not(HasSubstr("tolvarine-cli: ")));
+
+  out_.str("");
+  err_.str("");
+  sim_.driver.Faults("COM5").claimed_by = screen;
+  EXPECT_EQ(Run({"update", "--json", "--yes", "--port", "COM5"}), kExitFailed);
+  const nlohmann::json report = Report();
+  const std::string port = *sim_.driver.DevicePath("COM5");
+  EXPECT_EQ(report["port_problem"]["kind"], "busy");
+  EXPECT_EQ(report["port_problem"]["port"], port);
+  EXPECT_EQ(report["port_problem"]["holders"],
+            nlohmann::json::parse(R"([{"kind": "program", "name": "screen", "pid": 7, "claimed": false}])"));
+  EXPECT_EQ(report["port_problem"]["message"][0],
+            "screen (pid 7) has " + port + " open; close it and try again.");
+  EXPECT_THAT(err_.str(),
+              HasSubstr("tolvarine-cli: screen (pid 7) has " + port + " open; close it and try again.\n"));
+  EXPECT_FALSE(report.contains("port_problems")) << "one port, one problem";
+}
+
 }  // namespace
 }  // namespace tolvarine::cli

@@ -38,6 +38,7 @@ class BackgroundProgram {
   BackgroundProgram& operator=(const BackgroundProgram&) = delete;
 
   [[nodiscard]] bool Started() const { return pid_ > 0; }
+  [[nodiscard]] pid_t Pid() const { return pid_; }
   // The next line of its standard output, waiting at most `limit`.
   std::optional<std::string> ReadLine(std::chrono::milliseconds limit);
   bool Signal(int signal_number) const;

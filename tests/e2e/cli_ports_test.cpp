@@ -52,7 +52,7 @@ TEST(CliPorts, ListsTheByIdLinkToTheBoxsNodeAndProbingFindsTheBox) {
   platform::posix::PosixSerialDriver driver;
   platform::linux_sysfs::SysfsPortRegistry registry(sys, dev);
   platform::posix::SystemClock clock;
-  cli::CliPlatform platform{.driver = driver, .registry = registry, .clock = clock};
+  platform::SystemParts platform{.driver = driver, .registry = registry, .clock = clock};
   const auto run = [&platform](std::vector<const char*> argv, std::ostringstream& out) {
     std::ostringstream err;
     argv.insert(argv.begin(), "tolvarine-cli");

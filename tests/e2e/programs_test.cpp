@@ -254,7 +254,9 @@ TEST(CliAgainstSim, SecondOpenerIsRefusedWhileTheFirstHoldsThePort) {
     }
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_THAT(Lines(result.out), Contains("      Can't open port !!!!"));
-    EXPECT_THAT(result.err, HasSubstr("Another program is using " + sim.Port()));
+    // The holder is this test's process, which /proc names; the simulator on the master side is the box.
+    EXPECT_THAT(result.err,
+                HasSubstr("(pid " + std::to_string(::getpid()) + ") has " + sim.Port() + " open"));
   }
 }
 
@@ -275,23 +277,108 @@ bool BecomeNobody() {
   return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
 }
 
-TEST(CliAgainstSim, PortWithoutPermissionGivesTheGroupHint) {
+TEST(CliAgainstSim, PortWithoutPermissionNamesItsOwnerAndAdvisesOnlyWhatWouldGrantIt) {
   if (::geteuid() != 0) {
     GTEST_SKIP() << "needs root to hand the port to another owner";
   }
-  Sim sim;
-  ASSERT_FALSE(sim.Port().empty());
-  ASSERT_EQ(::chown(sim.Port().c_str(), 0, SerialPortGroup()), 0);
-  ASSERT_EQ(::chmod(sim.Port().c_str(), 0600), 0);
+  struct Case {
+    mode_t mode;
+    const char* said;
+    const char* not_said;
+  };
+  // A group that may only read, or not even that, is no group to join.
+  const Case cases[] = {{0600, "mode 0600).", "usermod"},
+                        {0660, "sudo usermod -aG", "log out and in again (or"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    Sim sim;
+    ASSERT_FALSE(sim.Port().empty());
+    ASSERT_EQ(::chown(sim.Port().c_str(), 0, SerialPortGroup()), 0);
+    ASSERT_EQ(::chmod(sim.Port().c_str(), c.mode), 0);
 
-  const ProgramResult result = Cli({"check", "--port", sim.Port()}, BecomeNobody);
-  if (result.exit_code == kChildSetupFailed) {
-    GTEST_SKIP() << "cannot run as an unprivileged user here";
+    const ProgramResult result = Cli({"check", "--port", sim.Port(), "--json"}, BecomeNobody);
+    if (result.exit_code == kChildSetupFailed) {
+      GTEST_SKIP() << "cannot run as an unprivileged user here";
+    }
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_THAT(result.err, HasSubstr("      Can't open port !!!!"));
+    EXPECT_THAT(result.err, HasSubstr("No permission to open " + sim.Port() + " (owner root, group "));
+    EXPECT_THAT(result.err, HasSubstr(c.said));
+    EXPECT_THAT(result.err, ::testing::Not(HasSubstr(c.not_said)));
+    EXPECT_THAT(result.err, HasSubstr("TAG+=\"uaccess\""));
+    const nlohmann::json report = nlohmann::json::parse(result.out);
+    EXPECT_EQ(report["port_problem"]["kind"], "no_permission");
+    EXPECT_EQ(report["port_problem"]["port"], sim.Port());
+    EXPECT_EQ(report["port_problem"]["group_grants_access"], c.mode == 0660);
+    EXPECT_EQ(report["port_problem"]["user_in_group"], false);
   }
-  EXPECT_EQ(result.exit_code, 1);
-  EXPECT_THAT(Lines(result.out), Contains("      Can't open port !!!!"));
-  EXPECT_THAT(result.err,
-              HasSubstr("No permission to open " + sim.Port() + ": add yourself to the group dialout"));
+}
+
+// The sim's next line that holds `text`, waiting at most the start limit for each line.
+std::vector<std::string> SimLinesUpTo(BackgroundProgram& sim, const std::string& text) {
+  std::vector<std::string> lines;
+  while (std::optional<std::string> line = sim.ReadLine(Sim::kStartLimit)) {
+    lines.push_back(*line);
+    if (line->find(text) != std::string::npos) {
+      break;
+    }
+  }
+  return lines;
+}
+
+// Two command lines on one box: the second is refused before it sends a byte, and names the first, which
+// holds its claim from its search to its end.
+TEST(CliAgainstSim, ASecondProgramIsRefusedBeforeItSendsAByteAndNamesTheFirst) {
+  BackgroundProgram sim({TOLVARINE_SIM_PATH, "--verbose"}, /*with_errors=*/true);
+  const std::string port = sim.ReadLine(Sim::kStartLimit).value_or("");
+  ASSERT_FALSE(port.empty());
+  const test_support::TemporaryDirectory scratch;
+  // Its trace outlasts the second program's check by far; were it over first, the check would find the box.
+  BackgroundProgram first({TOLVARINE_CLI_PATH, "trace", "--port", port, "--seconds", "5", "--output",
+                           (scratch.Path() / "first.trace").string()});
+  ASSERT_FALSE(SimLinesUpTo(sim, ": DebugOn (").empty()) << "the first program's trace began";
+
+  const ProgramResult second = Cli({"check", "--port", port, "--json"});
+  EXPECT_EQ(second.exit_code, 1) << second.err;
+  const nlohmann::json report = nlohmann::json::parse(second.out);
+  EXPECT_EQ(report["port_problem"]["kind"], "busy");
+  EXPECT_EQ(report["port_problem"]["holders"],
+            nlohmann::json::parse(R"([{"kind": "program", "name": "tolvarine-cli", "pid": )" +
+                                  std::to_string(first.Pid()) + R"(, "claimed": true}])"));
+  EXPECT_THAT(second.err,
+              HasSubstr(port + " is claimed by tolvarine-cli (pid " + std::to_string(first.Pid()) + ")"));
+
+  EXPECT_EQ(first.WaitForExit(kRunLimit), 0);
+  // Between the first program's DebugOn and its DebugOff the box heard only the first: the second program's
+  // search would have begun with a LinkCheck.
+  const std::vector<std::string> between = SimLinesUpTo(sim, ": DebugOff (");
+  ASSERT_FALSE(between.empty());
+  EXPECT_THAT(between.back(), HasSubstr(": DebugOff ("));
+  EXPECT_THAT(std::vector<std::string>(between.begin(), between.end() - 1),
+              ::testing::Each(::testing::Not(HasSubstr(": LinkCheck ("))));
+}
+
+// A terminal program that opened the port without a lock would take the boot loader's replies after the
+// erase: the update does not start, and names it. The simulator, on the master side, is the box, not a
+// holder.
+TEST(CliAgainstSim, AnUpdateDoesNotStartWhileAProgramHasThePortOpenWithoutALock) {
+  Sim sim({"--firmware-version", "703"});
+  ASSERT_FALSE(sim.Port().empty());
+  {
+    const UniqueFd terminal_program(::open(sim.Port().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    ASSERT_TRUE(terminal_program.Valid());
+    const ProgramResult update = Cli({"update", "--port", sim.Port(), "--yes", "--json"});
+    EXPECT_EQ(update.exit_code, 1) << update.err;
+    const nlohmann::json report = nlohmann::json::parse(update.out);
+    EXPECT_EQ(report["update"]["outcome"], "port_held");
+    ASSERT_EQ(report["port_problem"]["holders"].size(), 1U);
+    EXPECT_EQ(report["port_problem"]["holders"][0]["pid"], ::getpid());
+    EXPECT_EQ(report["port_problem"]["holders"][0]["claimed"], false);
+    EXPECT_THAT(update.err, HasSubstr(" Firmware update not started: another program is using the port."));
+  }
+  const ProgramResult check = Cli({"check", "--port", sim.Port()});
+  EXPECT_EQ(check.exit_code, 0) << check.err;
+  EXPECT_THAT(Lines(check.out), Contains(" Device Firmware Version = 703")) << "the box kept its firmware";
 }
 
 TEST(CliAgainstSim, BoxVanishingMidExchangeEndsTheCommandWithItsFailureLines) {
@@ -313,7 +400,7 @@ TEST(SimProgram, SignalsEndItAndThePortHangsUp) {
     Sim sim;
     ASSERT_FALSE(sim.Port().empty());
     platform::OpenResult opened = platform::posix::PosixSerialDriver().Open(sim.Port());
-    ASSERT_NE(opened.port, nullptr) << opened.hint;
+    ASSERT_NE(opened.port, nullptr) << opened.problem.system_error;
     ASSERT_TRUE(opened.port->SetTimeouts({.read_total_constant_ms = 5000}));
 
     ASSERT_TRUE(sim.Program().Signal(signal_number));

@@ -49,7 +49,7 @@ class PtyHost : public ::testing::Test {
   std::unique_ptr<SerialPort> Open(const LineSettings& line,
                                    const platform::Timeouts& timeouts = kLinkTimeouts) {
     platform::OpenResult opened = platform::posix::PosixSerialDriver().Open(host_->PortPath());
-    EXPECT_NE(opened.port, nullptr) << opened.hint;
+    EXPECT_NE(opened.port, nullptr) << opened.problem.system_error;
     if (opened.port) {
       EXPECT_TRUE(opened.port->SetLineSettings(line));
       EXPECT_TRUE(opened.port->SetTimeouts(timeouts));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,78 @@ TEST(UpdateFirmwareCommand, AFailedUpdateKeepsTheVersionAndSaysSo) {
   EXPECT_EQ(UpdateWithOk(f), UpdateResultDialog::kFailedText);
   EXPECT_EQ(f.session.Firmware().Version(), 0x703);
   EXPECT_TRUE(f.sim.driver.IsOpen("COM5"));
+}
+
+// Another program on the box's port: one that claimed it refuses the update before its warning, one that
+// merely has it open is found after the OK; neither way is a byte sent, and the result says why.
+TEST(UpdateFirmwareCommand, AnotherProgramOnThePortKeepsTheUpdateFromStartingAndIsNamed) {
+  const platform::PortHolder minicom{
+      .kind = platform::PortHolder::Kind::Program, .name = "minicom", .pid = 4242};
+  struct Case {
+    const char* what;
+    bool claimed;
+    std::vector<int> dialogs;
+  } cases[] = {
+      {"claimed", true, {kUpdateResultTemplate}},
+      {"open without a claim", false, {kUpdateWarningTemplate, kUpdateResultTemplate}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UpdateFixture f({.firmware_version = 0x703});
+    platform::PortHolder holder = minicom;
+    holder.claimed = c.claimed;
+    (c.claimed ? f.sim.driver.Faults("COM5").claimed_by : f.sim.driver.Faults("COM5").open_without_claim) =
+        holder;
+    const std::size_t writes_before = f.Writes().size();
+    const int mark = f.log.LineCount();
+
+    ui::HeadlessHost host;
+    host.Expect(kUpdateWarningTemplate,
+                [](HeadlessDialog& dialog) { EXPECT_TRUE(dialog.Click(kUpdateWarningOkButton)); });
+    std::string result_text;
+    host.Expect(kUpdateResultTemplate, [&result_text](HeadlessDialog& dialog) {
+      result_text = dialog.Text(kResultText);
+      EXPECT_TRUE(dialog.PressEnter());
+    });
+    const UpdateResult result = OnUpdateFirmware(f.session, host, CarriedFirmwareImage());
+
+    EXPECT_EQ(result.outcome, UpdateOutcome::PortHeld);
+    EXPECT_EQ(host.Opened(), c.dialogs);
+    EXPECT_EQ(result_text, UpdateResultDialog::kNotStartedText);
+    EXPECT_THAT(f.LinesSince(mark),
+                ::testing::Contains(" Firmware update not started: another program is using the port."));
+    EXPECT_EQ(f.Writes().size(), writes_before) << "not a byte to the box";
+    ASSERT_EQ(f.session.Link().Problems().size(), 1U);
+    EXPECT_THAT(f.session.Link().Problems()[0].holders, ElementsAre(holder));
+    EXPECT_EQ(f.session.Firmware().Version(), 0x703);
+  }
+}
+
+TEST(UpdateFirmwareCommand, HoldsItsClaimOnThePortWhileTheWarningIsOpen) {
+  UpdateFixture f({.firmware_version = 0x703});
+  ui::HeadlessHost host;
+  host.Expect(kUpdateWarningTemplate, [&f](HeadlessDialog& dialog) {
+    EXPECT_EQ(f.sim.driver.Port("COM5").claims, 1);
+    EXPECT_TRUE(dialog.Click(ui::kIdCancel));
+  });
+  OnUpdateFirmware(f.session, host, CarriedFirmwareImage());
+  EXPECT_THAT(f.sim.driver.OpenAttempts(), IsEmpty()) << "a claim opens nothing";
+  f.session.Link().ReleaseClaims();
+  EXPECT_EQ(f.sim.driver.Port("COM5").claims, 0);
+}
+
+TEST(UpdateFirmwareCommand, APortTakenByAnotherProgramMidUpdateIsNamedAsTheCauseNotTheBox) {
+  UpdateFixture f({.firmware_version = 0x703});
+  f.Fault(sim::FrameKind::FlashStatusRead, {.ignore = true});
+  // Between the first pass and its reopening, a program that honours no claim opens the port.
+  sim::PortFaults& faults = f.sim.driver.Faults("COM5");
+  faults.write = [&faults](std::size_t write_number, std::span<const std::uint8_t>) {
+    if (write_number == 12) {
+      faults.open_error = platform::OpenError::Busy;
+    }
+    return sim::WriteFaultPlan{};
+  };
+  EXPECT_EQ(UpdateWithOk(f), UpdateResultDialog::kPortTakenText);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "link/debug_output.h"
 #include "support/session_fixture.h"
 
 namespace tolvarine {
@@ -64,11 +65,11 @@ TEST(RebootDevice, GoesThroughAllFourExchangesWhenNothingAnswers) {
   EXPECT_TRUE(f.Lines().empty());
 }
 
-TEST(ExchangeOrSyncBurst, SyncFramesGoOutAsBurstsThatNeverFail) {
+TEST(SyncBursts, GoOutAsBurstsThatNeverFail) {
   struct Case {
-    DeviceCommand code;
+    void (*send)(DeviceSession&);
     std::size_t frames;
-  } cases[] = {{DeviceCommand::SyncBurst, 101}, {DeviceCommand::SyncTail, 11}};
+  } cases[] = {{SendSyncBurst, 101}, {SendSyncTail, 11}};
   for (const Case& c : cases) {
     SessionFixture f;
     f.session.Link().SetPortName("COM5");
@@ -76,30 +77,30 @@ TEST(ExchangeOrSyncBurst, SyncFramesGoOutAsBurstsThatNeverFail) {
     f.sim.driver.Faults("COM5").write = sim::FaultOnEveryWrite({sim::WriteFault::Fails});
 
     const sim::SimTime start = f.sim.clock.Now();
-    EXPECT_TRUE(ExchangeOrSyncBurst(f.session, c.code));
+    c.send(f.session);
     EXPECT_EQ(f.sim.driver.WriteLog("COM5").size(), c.frames);
     EXPECT_GE(f.sim.clock.Now() - start, std::chrono::milliseconds(5) * c.frames);
   }
 }
 
-TEST(ExchangeOrSyncBurst, DebugOffIsWrittenOnceAndNeedsNoReply) {
+TEST(DebugOutput, TurnedOffByExchangeIsWrittenOnceAndNeedsNoReply) {
   SessionFixture f;
   f.session.Link().SetPortName("COM5");
-  // The port is not open yet: ExchangeOrSyncBurst opens it.
-  EXPECT_TRUE(ExchangeOrSyncBurst(f.session, DeviceCommand::DebugOff));
+  // The port is not open yet: the exchange opens it.
+  EXPECT_TRUE(DebugOutput(f.session).TurnOffByExchange());
   EXPECT_EQ(f.Writes(), (std::vector<Bytes>{{0x2F, 0x71}}));
 
   f.sim.driver.Faults("COM5").write = sim::FaultOnEveryWrite({sim::WriteFault::Fails});
-  EXPECT_FALSE(ExchangeOrSyncBurst(f.session, DeviceCommand::DebugOff));
+  EXPECT_FALSE(DebugOutput(f.session).TurnOffByExchange());
   EXPECT_EQ(f.Lines(), std::vector<std::string>{" Write COMM port error !!!!"});
   EXPECT_EQ(f.session.Link().Status(), LinkStatus::WriteError);
 }
 
-TEST(ExchangeOrSyncBurst, AnUnansweredFrameFailsWithStatusSix) {
+TEST(ExchangeOpeningPort, AnUnansweredFrameFailsWithStatusSix) {
   SessionFixture f;
   f.sim.driver.AddSilentPort("COM9");
   f.session.Link().SetPortName("COM9");
-  EXPECT_FALSE(ExchangeOrSyncBurst(f.session, DeviceCommand::FlashStatusClear));
+  EXPECT_FALSE(ExchangeOpeningPort(f.session, DeviceCommand::FlashStatusClear));
   EXPECT_EQ(f.sim.driver.WriteLog("COM9").size(), 2u);
   EXPECT_EQ(f.session.Link().Status(), LinkStatus::NoReply);
 }

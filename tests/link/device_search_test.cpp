@@ -131,5 +131,41 @@ TEST(FindDevice, RegistryDataOfAnyShapeIsRefusedOrTrimmedNeverOverflowing) {
   EXPECT_EQ(f.session.Link().PortName(), "COM5");
 }
 
+// What kept ports from the search is kept only when the box was not found: then each listed port's cause,
+// but not the names of the scan that no port has. Only the box's port stays claimed.
+TEST(FindDevice, KeepsTheCauseOfEachPortOnlyWhenNoneAnswersAndTheClaimOnlyOfTheBoxsPort) {
+  const platform::PortHolder holder{.kind = platform::PortHolder::Kind::Program, .name = "screen", .pid = 7};
+  for (const bool box_answers : {true, false}) {
+    SCOPED_TRACE(box_answers);
+    SearchFixture f("COM5", {"COM1", "COM2", "COM3", "COM5"});
+    f.sim.driver.AddBusyPort("COM1");
+    f.sim.driver.AddSilentPort("COM2");
+    f.sim.driver.AddSilentPort("COM3");
+    f.sim.driver.Faults("COM3").claimed_by = holder;
+    if (!box_answers) {
+      f.sim.driver.Faults("COM5").open_error = platform::OpenError::AccessDenied;
+    }
+
+    EXPECT_EQ(FindDevice(f.session), box_answers);
+    std::vector<std::pair<std::string, platform::PortProblemKind>> problems;
+    for (const platform::PortProblem& problem : f.session.Link().Problems()) {
+      problems.emplace_back(problem.port, problem.kind);
+    }
+    if (box_answers) {
+      EXPECT_THAT(problems, testing::IsEmpty());
+      EXPECT_EQ(f.sim.driver.Port("COM5").claims, 1);
+    } else {
+      EXPECT_THAT(
+          problems,
+          ElementsAre(std::pair{std::string(R"(\\.\COM1)"), platform::PortProblemKind::Busy},
+                      std::pair{std::string(R"(\\.\COM3)"), platform::PortProblemKind::Busy},
+                      std::pair{std::string(R"(\\.\COM5)"), platform::PortProblemKind::NoPermission}));
+      EXPECT_EQ(f.sim.driver.Port("COM5").claims, 0);
+    }
+    EXPECT_EQ(f.sim.driver.Port("COM1").claims + f.sim.driver.Port("COM2").claims, 0);
+    EXPECT_THAT(f.sim.driver.WriteLog("COM3"), testing::IsEmpty()) << "a claimed port gets no byte";
+  }
+}
+
 }  // namespace
 }  // namespace tolvarine

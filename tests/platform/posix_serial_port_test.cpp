@@ -34,7 +34,7 @@ class PosixSerialPortTest : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(pty_.Ok());
     OpenResult opened = driver_.Open(pty_.SlavePath());
-    ASSERT_EQ(opened.error, OpenError::None) << opened.hint;
+    ASSERT_EQ(opened.error, OpenError::None) << opened.problem.system_error;
     ASSERT_NE(opened.port, nullptr);
     port_ = std::move(opened.port);
     ASSERT_TRUE(port_->SetTimeouts(kLinkTimeouts));
@@ -206,7 +206,7 @@ TEST(PosixSerialDriver, RefusesPortsItMustNotShareAndThingsThatAreNoPorts) {
     const OpenResult second = driver.Open(pty.SlavePath());
     EXPECT_EQ(second.port, nullptr);
     EXPECT_EQ(second.error, OpenError::Busy);
-    EXPECT_FALSE(second.hint.empty());
+    EXPECT_EQ(second.problem.kind, PortProblemKind::Busy);
   }
   {
     // Another program that holds the terminal in exclusive mode without locking it.

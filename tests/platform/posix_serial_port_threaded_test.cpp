@@ -16,7 +16,7 @@ TEST(PosixSerialPortThreaded, CancelReadFromAnotherThreadWakesABlockedRead) {
   ASSERT_TRUE(pty.Ok());
   PosixSerialDriver driver;
   OpenResult opened = driver.Open(pty.SlavePath());
-  ASSERT_NE(opened.port, nullptr) << opened.hint;
+  ASSERT_NE(opened.port, nullptr) << opened.problem.system_error;
   SerialPort& port = *opened.port;
   ASSERT_TRUE(port.SetTimeouts({}));  // all zero: the read waits for all its bytes
 

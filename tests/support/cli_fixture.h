@@ -29,11 +29,11 @@ class CliOnSimulatedBox : public ::testing::Test {
     for (const std::string& arg : args) {
       argv.push_back(arg.c_str());
     }
-    cli::CliPlatform platform{.driver = sim_.driver,
-                              .registry = sim_.registry,
-                              .clock = sim_.clock,
-                              .state_directory = state_directory_,
-                              .shared_files = shared_files_};
+    platform::SystemParts platform{.driver = sim_.driver,
+                                   .registry = sim_.registry,
+                                   .clock = sim_.clock,
+                                   .state_directory = state_directory_,
+                                   .shared_files = shared_files_};
     return cli::RunCli(static_cast<int>(argv.size()), argv.data(), platform, out_, err_);
   }
 

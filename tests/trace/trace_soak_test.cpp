@@ -47,7 +47,7 @@ TEST(TraceSoak, MegabytesAtFullPaceArriveWholeAndInOrder) {
   platform::posix::PosixSerialDriver driver;
   platform::linux_sysfs::SysfsPortRegistry registry;
   platform::posix::SystemClock clock;
-  cli::CliPlatform machine{.driver = driver, .registry = registry, .clock = clock};
+  platform::SystemParts machine{.driver = driver, .registry = registry, .clock = clock};
   const std::string seconds = std::to_string(kSeconds);
   const std::vector<const char*> argv{"tolvarine-cli",        "trace",     "--port",
                                       box.PortPath().c_str(), "--seconds", seconds.c_str()};

@@ -139,9 +139,9 @@ platform::IoResult DemoBoxPort::Write(std::span<const std::uint8_t> data, std::c
 
 platform::OpenResult DemoBoxDriver::Open(const std::string& device_path) {
   if (device_path != kPortName || !box_.Present()) {
-    return {.port = nullptr, .error = platform::OpenError::NotFound, .hint = {}};
+    return {.port = nullptr, .error = platform::OpenError::NotFound, .problem = {}};
   }
-  return {.port = std::make_unique<DemoBoxPort>(box_), .error = platform::OpenError::None, .hint = {}};
+  return {.port = std::make_unique<DemoBoxPort>(box_), .error = platform::OpenError::None, .problem = {}};
 }
 
 }  // namespace tolvarine::web

@@ -1,6 +1,8 @@
 // The firmware image comes as a file of its own (firmware.bin), fetched once the main window shows, so that
 // the page starts without waiting for its largest part. The module checks what was laid in its memory; an
 // update waits until it has taken it. A failed or damaged download is fetched again a little later.
+import { bytesAt } from './module_memory.js';
+
 const RETRY_MS = 2000;
 
 export async function loadFirmwareImage(module) {
@@ -11,7 +13,7 @@ export async function loadFirmwareImage(module) {
         const bytes = new Uint8Array(await response.arrayBuffer());
         const size = module.tolvarine_web_firmware_image_size();
         if (bytes.length === size) {
-          new Uint8Array(module.memory.buffer, module.tolvarine_web_firmware_image_place(), size).set(bytes);
+          bytesAt(module.memory, module.tolvarine_web_firmware_image_place(), size).set(bytes);
           if (module.tolvarine_web_firmware_image_arrived()) return;
         }
       }

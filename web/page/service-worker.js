@@ -6,12 +6,14 @@ const CACHE = 'tolvarine-@BUILD@';
 const FILES = ['@FILES@'];
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: 'reload' })))));
+  event.waitUntil(caches.open(CACHE).then(
+    (cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: 'reload' })))));
 });
 
 self.addEventListener('activate', (event) => {
-  event.waitUntil(caches.keys().then((names) => Promise.all(
-    names.filter((name) => name.startsWith('tolvarine-') && name !== CACHE).map((name) => caches.delete(name)))));
+  event.waitUntil(caches.keys().then((names) => Promise.all(names
+    .filter((name) => name.startsWith('tolvarine-') && name !== CACHE)
+    .map((name) => caches.delete(name)))));
 });
 
 self.addEventListener('fetch', (event) => {

@@ -4,6 +4,8 @@
 import { PageFiles, offerDownload } from './wasi.js';
 import { PageSerial, SerialTimings } from './serial.js';
 import { PageWindows } from './windows.js';
+import { uiImports } from './ui_imports.js';
+import { OpenFailure } from './constants.js';
 import { LeaveGuard, PageStorage, pageStorage } from './visit.js';
 import { loadFirmwareImage } from './firmware.js';
 
@@ -11,6 +13,9 @@ const pageParameters = new URLSearchParams(location.search);
 const demo = pageParameters.has('demo');
 // ?timing: the serial layer measures its own turnaround (the benchmark reads it), at no cost otherwise.
 const timings = pageParameters.has('timing') ? new SerialTimings() : null;
+// Where the page has no Web Serial (the demo), no port can be opened: every call of the serial imports
+// answers that none was found, which a listing takes as no port at all.
+const noSerialPorts = new Proxy({}, { get: () => () => OpenFailure.NotFound });
 const hasPromiseIntegration = typeof WebAssembly.Suspending === 'function' &&
                               typeof WebAssembly.promising === 'function';
 
@@ -28,7 +33,10 @@ async function run() {
   const windows = new PageWindows(document.getElementById('desktop'));
   const storage = new PageStorage(pageStorage());
   const leaveGuard = new LeaveGuard(window);
-  const serial = demo ? null : new PageSerial(navigator.serial, { timings, mayChoose: () => !leaveGuard.running });
+  const serial = demo ? null : new PageSerial(navigator.serial, {
+    timings,
+    mayChoose: () => !leaveGuard.running,
+  });
   const tasks = new Map();
   let exports = null;
   let imageTaken;
@@ -36,8 +44,8 @@ async function run() {
   const start = performance.now();
   const imports = {
     wasi_snapshot_preview1: files.imports(),
-    tolvarine_ui: windows.imports(suspending),
-    tolvarine_serial: serial ? serial.imports(suspending) : new Proxy({}, { get: () => () => -1 }),
+    tolvarine_ui: uiImports(windows, suspending),
+    tolvarine_serial: serial ? serial.imports(suspending) : noSerialPorts,
     tolvarine_storage: storage.imports(),
     tolvarine: {
       update_running: (running) => leaveGuard.set(running),
@@ -45,7 +53,8 @@ async function run() {
       tick_count: () => Math.trunc(performance.now() - start) >>> 0,
       sleep: suspending((ms) => new Promise((resolve) => setTimeout(resolve, ms))),
       start_task: (task, stackTop) => {
-        tasks.set(task, new Promise((resolve) => setTimeout(resolve)).then(() => exports.runTask(task, stackTop)));
+        const started = new Promise((resolve) => setTimeout(resolve));
+        tasks.set(task, started.then(() => exports.runTask(task, stackTop)));
       },
       join_task: suspending(async (task) => {
         await tasks.get(task);
@@ -59,7 +68,11 @@ async function run() {
   if (serial) serial.memory = raw.memory;
   exports = { runTask: WebAssembly.promising(raw.tolvarine_web_run_task) };
   raw._initialize();
-  window.tolvarine = { windows, serialTimings: timings, pullOutDemoBox: () => raw.tolvarine_web_pull_out_demo_box() };
+  window.tolvarine = {
+    windows,
+    serialTimings: timings,
+    pullOutDemoBox: () => raw.tolvarine_web_pull_out_demo_box(),
+  };
   if (demo) document.title = 'Tolvarine Utility (demo)';
   const runUtility = WebAssembly.promising(demo ? raw.tolvarine_web_run_demo : raw.tolvarine_web_run);
   let program = runUtility();

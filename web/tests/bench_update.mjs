@@ -30,18 +30,21 @@ async function desktopUpdateSeconds() {
 
 // The frames by their first bytes (the boot loader's by their command, the firmware's by their letter).
 const frameNames = {
-  '01 e0 fc 01 00': 'LinkCheck', '01 e0 fc 02 aa 55': 'BootHandshake/Sync', '01 e0 fc 05 fe 95 27 95': 'BootKick',
-  '01 e0 fc 06 0f 40 42 0f': 'SetBaud1M', '01 e0 fc 09 01 00 80 f4': 'RebootWrite', '01 e0 fc ff f4 02 00 0c': 'FlashStatusRead',
+  '01 e0 fc 01 00': 'LinkCheck', '01 e0 fc 02 aa 55': 'BootHandshake/Sync',
+  '01 e0 fc 05 fe 95 27 95': 'BootKick', '01 e0 fc 06 0f 40 42 0f': 'SetBaud1M',
+  '01 e0 fc 09 01 00 80 f4': 'RebootWrite', '01 e0 fc ff f4 02 00 0c': 'FlashStatusRead',
   '01 e0 fc ff f4 03 00 0d': 'FlashStatusClear', '01 e0 fc ff f4 06 00 0f': 'FlashErase',
   '01 e0 fc ff f4 05 10 07': 'FlashWriteBlock', '01 e0 fc ff f4 05 00 09': 'FlashReadBlock',
   '01 e0 fc 09 10 00 00 00': 'FlashCrc', '2f 76': 'GetVersion',
 };
-const frameName = (kind) => frameNames[kind] ?? Object.entries(frameNames).find(([k]) => kind.startsWith(k))?.[1] ?? kind;
+const frameName = (kind) => frameNames[kind]
+  ?? Object.entries(frameNames).find(([k]) => kind.startsWith(k))?.[1] ?? kind;
 
 async function browserUpdateSeconds(chromium, site) {
   const bridge = await SerialBridge.start(simArgs);
   const page = await chromium.browser.newPage();
-  await page.evaluateOnNewDocument(`(${standIn})(${JSON.stringify({ bridgeUrl: bridge.url, granted: true })})`);
+  const standInOptions = JSON.stringify({ bridgeUrl: bridge.url, granted: true });
+  await page.evaluateOnNewDocument(`(${standIn})(${standInOptions})`);
   await page.goto(`${site.url}index.html?timing`);
   const user = new User(page);
   await user.waitForWindow(mainCaption);
@@ -101,9 +104,11 @@ async function firstPaint(chromium, site, { slowLine = false } = {}) {
   await new User(page).waitForWindow(mainCaption);
   const times = await page.evaluate(() => {
     const window = globalThis.mainWindowAt;
-    const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
+    const entries = [...performance.getEntriesByType('navigation'),
+                     ...performance.getEntriesByType('resource')];
     return {
-      paint: performance.getEntriesByType('paint').find((e) => e.name === 'first-contentful-paint')?.startTime,
+      paint: performance.getEntriesByType('paint')
+        .find((e) => e.name === 'first-contentful-paint')?.startTime,
       window,
       bytes: entries.filter((e) => e.responseEnd <= window).reduce((sum, e) => sum + e.encodedBodySize, 0),
     };
@@ -119,8 +124,9 @@ try {
   console.log(`module: ${wasm} bytes`);
   for (const slowLine of [false, true]) {
     const paint = await firstPaint(chromium, site, { slowLine });
+    const painted = paint.paint === undefined ? 'not reported' : `${paint.paint.toFixed(0)} ms`;
     console.log(`${slowLine ? 'on a 1.5 Mbit/s line' : 'on loopback'}: first contentful paint ` +
-                `${paint.paint === undefined ? 'not reported' : `${paint.paint.toFixed(0)} ms`}; main window up by ${paint.window.toFixed(0)} ms, ` +
+                `${painted}; main window up by ${paint.window.toFixed(0)} ms, ` +
                 `${paint.bytes} bytes fetched before it showed`);
   }
   const desktop = await desktopUpdateSeconds();
@@ -128,12 +134,13 @@ try {
   const demo = await demoUpdateSeconds(chromium, site);
   const percent = (seconds) => `${((seconds / desktop - 1) * 100).toFixed(1)} %`;
   console.log(`full update: desktop command line ${desktop.toFixed(2)} s, browser over the stand-in ` +
-              `${browser.toFixed(2)} s (${percent(browser)}), browser against the demo's box ${demo.toFixed(2)} s ` +
-              `(${percent(demo)})`);
-  console.log('the page\'s turnaround, last reply byte to the next frame (desktop: 0.08 ms median per block):');
+              `${browser.toFixed(2)} s (${percent(browser)}), browser against the demo's box ` +
+              `${demo.toFixed(2)} s (${percent(demo)})`);
+  console.log('the page\'s turnaround, last reply byte to the next frame ' +
+              '(desktop: 0.08 ms median per block):');
   for (const [kind, { count, medianMs, maxMs }] of Object.entries(turnaround)) {
-    console.log(`  ${frameName(kind).padEnd(20)} ${String(count).padStart(5)} frames, median ${medianMs.toFixed(2)} ms, ` +
-                `largest ${maxMs.toFixed(2)} ms`);
+    console.log(`  ${frameName(kind).padEnd(20)} ${String(count).padStart(5)} frames, ` +
+                `median ${medianMs.toFixed(2)} ms, largest ${maxMs.toFixed(2)} ms`);
   }
 } finally {
   await chromium.close();

@@ -12,7 +12,8 @@ const mainCaption = 'Tolvarine Utility Version: 7.04';
 async function updateDemoBox(user) {
   await user.click('Check Device');
   await user.waitForMessage(' Found device on DEMO');
-  await user.page.waitForFunction(() => document.querySelector('.window').getAttribute('aria-busy') === 'false');
+  await user.page.waitForFunction(
+    () => document.querySelector('.window').getAttribute('aria-busy') === 'false');
   await user.click('Update Firmware');
   await user.waitForWindow('Firmware Update');
   await user.click('OK');
@@ -26,7 +27,8 @@ describe('the page installed and offline', () => {
 
   test('the main window shows before the firmware image has come, and an update waits for it', async () => {
     let release;
-    const site = await serveSite({ holdBack: { 'firmware.bin': new Promise((resolve) => { release = resolve; }) } });
+    const held = new Promise((resolve) => { release = resolve; });
+    const site = await serveSite({ holdBack: { 'firmware.bin': held } });
     const page = await chromium.browser.newPage();
     try {
       await page.goto(`${site.url}index.html?demo`);
@@ -35,7 +37,8 @@ describe('the page installed and offline', () => {
       assert.ok(site.served.includes('firmware.bin'), 'the image is being fetched');
       await user.click('Check Device');
       await user.waitForMessage(' Found device on DEMO');
-      await page.waitForFunction(() => document.querySelector('.window').getAttribute('aria-busy') === 'false');
+      await page.waitForFunction(
+        () => document.querySelector('.window').getAttribute('aria-busy') === 'false');
       // Update Firmware waits, busy, until the image is in place; then it asks as ever.
       await user.click('Update Firmware');
       await new Promise((resolve) => setTimeout(resolve, 1500));
@@ -53,7 +56,8 @@ describe('the page installed and offline', () => {
     }
   });
 
-  test('after one visit the page and its demo work with the server gone; one cache holds the build', async () => {
+  test('after one visit the page and its demo work with the server gone; one cache holds the build',
+       async () => {
     const site = await serveSite();
     const page = await chromium.browser.newPage();
     try {
@@ -63,7 +67,8 @@ describe('the page installed and offline', () => {
         await navigator.serviceWorker.ready;
         const names = await caches.keys();
         const cache = await caches.open(names[0]);
-        return { names, files: (await cache.keys()).map((request) => new URL(request.url).pathname.slice(1)) };
+        const files = (await cache.keys()).map((request) => new URL(request.url).pathname.slice(1));
+        return { names, files };
       });
       assert.equal(cached.names.length, 1);
       assert.match(cached.names[0], /^tolvarine-0\.2\.0\.6-[0-9a-f]{16}$/);
@@ -98,7 +103,8 @@ describe('the page installed and offline', () => {
     fs.cpSync(siteDir, newBuild, { recursive: true });
     const worker = path.join(newBuild, 'service-worker.js');
     const newCache = 'tolvarine-0.2.0.6-0123456789abcdef';
-    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/tolvarine-[0-9.]+-[0-9a-f]{16}/, newCache));
+    fs.writeFileSync(worker,
+                     fs.readFileSync(worker, 'utf8').replace(/tolvarine-[0-9.]+-[0-9a-f]{16}/, newCache));
     fs.appendFileSync(path.join(newBuild, 'index.html'), '<!-- the new build -->\n');
     const site = await serveSite({ root: oldBuild });
     const visit = async () => {
@@ -109,7 +115,10 @@ describe('the page installed and offline', () => {
     };
     const seen = (page) => page.evaluate(async () => {
       await navigator.serviceWorker.ready;
-      return { caches: (await caches.keys()).sort(), newPage: new XMLSerializer().serializeToString(document).includes('the new build') };
+      return {
+        caches: (await caches.keys()).sort(),
+        newPage: new XMLSerializer().serializeToString(document).includes('the new build'),
+      };
     });
     try {
       let page = await visit();

@@ -95,8 +95,9 @@ export class User {
   top() {
     return this.page.evaluate(() => {
       const win = [...document.querySelectorAll('.window')].at(-1);
+      const buttons = [...win.querySelectorAll('button[data-id]')].filter((b) => !b.hidden);
       return { template: Number(win.dataset.template), caption: win.querySelector('.caption').textContent,
-               text: win.innerText, buttons: [...win.querySelectorAll('button[data-id]')].filter((b) => !b.hidden).map((b) => b.textContent) };
+               text: win.innerText, buttons: buttons.map((b) => b.textContent) };
     });
   }
 
@@ -108,8 +109,8 @@ export class User {
       // What the page showed instead, so that a failure on a machine nobody watches says why.
       const top = await this.top().catch(() => null);
       const messages = await this.messages().catch(() => []);
-      throw new Error(`${error.message}: waiting for "${caption}", the top window is "${top?.caption}"; the log `
-                      + `ends:\n${messages.slice(-20).join('\n')}`);
+      throw new Error(`${error.message}: waiting for "${caption}", the top window is "${top?.caption}"; `
+                      + `the log ends:\n${messages.slice(-20).join('\n')}`);
     }
   }
 
@@ -122,7 +123,8 @@ export class User {
     }, { timeout: 60000, polling: 50 });
     await this.page.evaluate((t) => {
       const win = [...document.querySelectorAll('.window')].at(-1);
-      const button = [...win.querySelectorAll('button[data-id]')].find((b) => !b.hidden && b.textContent === t);
+      const button = [...win.querySelectorAll('button[data-id]')]
+        .find((b) => !b.hidden && b.textContent === t);
       if (!button) throw new Error(`no button "${t}" on the top window`);
       button.click();
     }, text);

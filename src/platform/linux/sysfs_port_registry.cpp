@@ -9,6 +9,7 @@
 
 #include "platform/linux/port_names.h"
 #include "platform/linux/sysfs_port_details.h"
+#include "platform/linux/terminal_lookup.h"
 
 namespace tolvarine::platform::linux_sysfs {
 namespace {
@@ -124,8 +125,10 @@ std::vector<std::string> SysfsPortRegistry::FallbackScanNames() {
 }
 
 PortDetails SysfsPortRegistry::Describe(const std::string& port_name) {
-  const fs::path node = port_name.starts_with('/') ? fs::path(port_name) : dev_root_ / port_name;
-  return DescribeTerminal(sysfs_root_, dev_root_, node.filename().string(), node);
+  const fs::path node = DeviceNodeOf(dev_root_, port_name);
+  return DescribeTerminal(
+      sysfs_root_, dev_root_,
+      TerminalNameOf(sysfs_root_, dev_root_, port_name).value_or(node.filename().string()), node);
 }
 
 }  // namespace tolvarine::platform::linux_sysfs

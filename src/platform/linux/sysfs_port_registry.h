@@ -20,7 +20,8 @@ class SysfsPortRegistry final : public PortRegistry {
   // "type" file exists but cannot be read is nullopt.
   PortListing ListPorts() override;
   std::vector<std::string> FallbackScanNames() override;
-  // Driver, USB facts and the <dev root>/serial/by-id links of a listed port.
+  // Driver, USB facts and the <dev root>/serial/by-id links of a listed port, or of any name that leads to
+  // one (its by-id link).
   PortDetails Describe(const std::string& port_name) override;
 
  private:

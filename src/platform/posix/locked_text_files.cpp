@@ -5,7 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/posix/unique_fd.h"
@@ -13,30 +14,26 @@
 namespace tolvarine::platform::posix {
 namespace {
 
-std::filesystem::path LockPath(const std::filesystem::path& file) {
-  return std::filesystem::path(file) += ".lock";
-}
-
-// Holds the file's lock while it lives; Held() is false when it could not be taken.
-class FileLock {
+// Closing the descriptor lets the lock go.
+class FlockHeld final : public HeldFileLock {
  public:
-  explicit FileLock(const std::filesystem::path& file)
-      : fd_(::open(LockPath(file).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-    if (fd_.Get() >= 0) {
-      int result = 0;
-      do {
-        result = ::flock(fd_.Get(), LOCK_EX);
-      } while (result != 0 && errno == EINTR);
-      held_ = result == 0;
-    }
-  }
-  // Closing the descriptor lets the lock go.
-  [[nodiscard]] bool Held() const { return held_; }
+  explicit FlockHeld(UniqueFd fd) : fd_(std::move(fd)) {}
 
  private:
   UniqueFd fd_;
-  bool held_ = false;
 };
+
+std::unique_ptr<HeldFileLock> Lock(const std::filesystem::path& lock_file) {
+  UniqueFd fd(::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  if (fd.Get() < 0) {
+    return nullptr;
+  }
+  int result = 0;
+  do {
+    result = ::flock(fd.Get(), LOCK_EX);
+  } while (result != 0 && errno == EINTR);
+  return result == 0 ? std::make_unique<FlockHeld>(std::move(fd)) : nullptr;
+}
 
 std::string ReadWhole(const std::filesystem::path& file) {
   const UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
@@ -97,32 +94,12 @@ bool Replace(const std::filesystem::path& file, const std::string& text) {
   return true;
 }
 
+bool Remove(const std::filesystem::path& file) {
+  return ::unlink(file.c_str()) == 0 || errno == ENOENT;
+}
+
 }  // namespace
 
-std::string LockedTextFiles::Read(const std::filesystem::path& file) const {
-  std::error_code error;
-  if (!std::filesystem::exists(file, error)) {
-    return {};  // and no lock file is made where nothing is kept
-  }
-  const FileLock lock(file);
-  return ReadWhole(file);
-}
-
-bool LockedTextFiles::Update(const std::filesystem::path& file, const Change& change) const {
-  std::error_code error;
-  std::filesystem::create_directories(file.parent_path(), error);
-  const FileLock lock(file);
-  if (!lock.Held()) {
-    return false;
-  }
-  const std::optional<std::string> text = change(ReadWhole(file));
-  if (!text) {
-    return true;
-  }
-  if (text->empty()) {
-    return ::unlink(file.c_str()) == 0 || errno == ENOENT;
-  }
-  return Replace(file, *text);
-}
+LockedTextFiles::LockedTextFiles() : platform::LockedTextFiles({Lock, ReadWhole, Replace, Remove}) {}
 
 }  // namespace tolvarine::platform::posix

@@ -1,15 +1,12 @@
 #include "platform/posix/posix_serial_driver.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <vector>
 
 #include "platform/linux/port_names.h"
 #include "platform/posix/kernel_termios.h"
@@ -20,31 +17,24 @@
 #include "platform/posix/unique_fd.h"
 
 namespace tolvarine::platform::posix {
-namespace {
 
-// The group that owns the device file, which is the group a user must join to open it.
-std::string OwningGroup(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) {
-    return {};
-  }
-  std::vector<char> scratch(4096);
-  group entry{};
-  group* found = nullptr;
-  if (::getgrgid_r(info.st_gid, &entry, scratch.data(), scratch.size(), &found) != 0 || found == nullptr) {
-    return {};
-  }
-  return found->gr_name;
+OpenResult PosixSerialDriver::Failure(int error_number, const std::string& path) const {
+  const bool refused = error_number == EACCES || error_number == EPERM;
+  PortProblem problem = DiagnoseOpenFailure(error_number, path,
+                                            refused ? ReadAccessFacts(path) : std::nullopt, folders_, locks_);
+  const OpenError error = OpenErrorOf(problem.kind);
+  return {.port = nullptr, .error = error, .problem = std::move(problem)};
 }
 
-OpenResult Failure(int error_number, const std::string& path) {
-  const std::string group =
-      error_number == EACCES || error_number == EPERM ? OwningGroup(path) : std::string();
-  OpenFailure failure = DescribeOpenFailure(error_number, path, group);
-  return {.port = nullptr, .error = failure.error, .hint = std::move(failure.hint)};
+ClaimResult PosixSerialDriver::Claim(const std::string& device_path) {
+  return locks_.Claim(device_path);
 }
 
-}  // namespace
+PortProblem PosixSerialDriver::UnclaimedHolders(const std::string& device_path) {
+  PortProblem holders = DiagnoseHolders(device_path, folders_, locks_);
+  std::erase_if(holders.holders, [](const PortHolder& holder) { return holder.claimed; });
+  return holders.holders.empty() ? PortProblem{} : holders;
+}
 
 std::optional<std::string> PosixSerialDriver::DevicePath(std::string_view port_name) const {
   return linux_sysfs::DevicePath(port_name);
@@ -80,7 +70,7 @@ OpenResult PosixSerialDriver::Open(const std::string& device_path) {
   const std::optional<SerialFlags> flags_before = RequestLowLatency(fd.Get());
   return {.port = std::make_unique<PosixSerialPort>(std::move(fd), std::move(cancel_fd), flags_before),
           .error = OpenError::None,
-          .hint = {}};
+          .problem = {}};
 }
 
 }  // namespace tolvarine::platform::posix

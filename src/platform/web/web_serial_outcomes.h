@@ -11,9 +11,18 @@ inline constexpr const char* kChosenPortName = "Chosen port";
 
 // How an open failed, as the page answers it.
 enum class OpenFailure : int {
-  NotFound = -1,  // no such port, or the user chose none
-  Busy = -2,      // another program holds it
+  NotFound = -1,  // no such port, or the user chose none (NotFoundError)
+  Busy = -2,      // this page has it open already (InvalidStateError)
   Failed = -3,
+  HeldOrDriverFailed =
+      -4,           // the system refused it: another program has it, or its driver failed (NetworkError)
+  NotAllowed = -5,  // the browser does not let the page use it (SecurityError)
+};
+
+// How opening a port again at another rate ended, as the page answers it.
+enum class ReopenOutcome : int {
+  Reopened = 0,
+  Lost = -1,  // the port is gone or would not open again: it is closed
 };
 
 // A read's or write's outcome: the count in the low 24 bits, the end above them.

@@ -36,7 +36,7 @@ bool WebSerialPort::SetLineSettings(const LineSettings& settings) {
   }
   if (settings.baud_rate != line_.baud_rate && SuspendOnPage([this, &settings] {
                                                  return tolvarine_serial_reopen(handle_, settings.baud_rate);
-                                               }) != 0) {
+                                               }) != static_cast<int>(ReopenOutcome::Reopened)) {
     gone_ = true;
     return false;
   }
@@ -114,21 +114,26 @@ OpenResult WebSerialDriver::Open(const std::string& device_path) {
       [&device_path] { return tolvarine_serial_open(device_path.data(), device_path.size(), kStartRate); });
   if (handle > 0) {
     return {
-        .port = std::make_unique<WebSerialPort>(handle, kStartRate), .error = OpenError::None, .hint = {}};
+        .port = std::make_unique<WebSerialPort>(handle, kStartRate), .error = OpenError::None, .problem = {}};
   }
+  const auto failed = [&device_path](PortProblemKind kind, const char* error_name) {
+    return OpenResult{.port = nullptr,
+                      .error = OpenErrorOf(kind),
+                      .problem = {.kind = kind, .port = device_path, .system_error = error_name}};
+  };
   switch (static_cast<OpenFailure>(handle)) {
     case OpenFailure::NotFound:
-      return {.port = nullptr, .error = OpenError::NotFound, .hint = {}};
+      return failed(PortProblemKind::Absent, "NotFoundError");
     case OpenFailure::Busy:
-      return {.port = nullptr,
-              .error = OpenError::Busy,
-              .hint =
-                  "Another program is using the port (a terminal program or another copy of this one); close "
-                  "it and try again."};
+      return failed(PortProblemKind::Busy, "InvalidStateError");
+    case OpenFailure::HeldOrDriverFailed:
+      return failed(PortProblemKind::BusyOrDriverError, "NetworkError");
+    case OpenFailure::NotAllowed:
+      return failed(PortProblemKind::NoPermission, "SecurityError");
     case OpenFailure::Failed:
       break;
   }
-  return {.port = nullptr, .error = OpenError::Failed, .hint = {}};
+  return failed(PortProblemKind::DriverError, "");
 }
 
 }  // namespace tolvarine::platform::web

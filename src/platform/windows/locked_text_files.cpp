@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
-#include <system_error>
 
 namespace tolvarine::platform::windows {
 namespace {
@@ -28,30 +28,34 @@ class Handle {
   HANDLE handle_;
 };
 
-// Holds the file's lock while it lives; Held() is false when it could not be taken.
-class FileLock {
+// The lock goes with the handle's close; it is let go first, as LockFileEx's documentation asks.
+class LockFileExHeld final : public HeldFileLock {
  public:
-  explicit FileLock(const std::filesystem::path& file)
-      : handle_(::CreateFileW((std::filesystem::path(file) += L".lock").c_str(), GENERIC_READ | GENERIC_WRITE,
-                              kShareAll, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {
+  explicit LockFileExHeld(HANDLE handle) : handle_(handle) {}
+  ~LockFileExHeld() override {
     OVERLAPPED from_start{};
-    held_ = handle_.Valid() &&
-            ::LockFileEx(handle_.Get(), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &from_start) != 0;
+    ::UnlockFileEx(handle_.Get(), 0, MAXDWORD, MAXDWORD, &from_start);
   }
-  ~FileLock() {
-    if (held_) {
-      OVERLAPPED from_start{};
-      ::UnlockFileEx(handle_.Get(), 0, MAXDWORD, MAXDWORD, &from_start);
-    }
-  }
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-  [[nodiscard]] bool Held() const { return held_; }
+  LockFileExHeld(const LockFileExHeld&) = delete;
+  LockFileExHeld& operator=(const LockFileExHeld&) = delete;
 
  private:
   Handle handle_;
-  bool held_ = false;
 };
+
+std::unique_ptr<HeldFileLock> Lock(const std::filesystem::path& lock_file) {
+  const HANDLE handle = ::CreateFileW(lock_file.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    return nullptr;
+  }
+  OVERLAPPED from_start{};
+  if (::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &from_start) == 0) {
+    ::CloseHandle(handle);
+    return nullptr;
+  }
+  return std::make_unique<LockFileExHeld>(handle);
+}
 
 std::string ReadWhole(const std::filesystem::path& file) {
   const Handle handle(::CreateFileW(file.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
@@ -102,32 +106,12 @@ bool Replace(const std::filesystem::path& file, const std::string& text) {
   return true;
 }
 
+bool Remove(const std::filesystem::path& file) {
+  return ::DeleteFileW(file.c_str()) != 0 || ::GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
 }  // namespace
 
-std::string LockedTextFiles::Read(const std::filesystem::path& file) const {
-  std::error_code error;
-  if (!std::filesystem::exists(file, error)) {
-    return {};  // and no lock file is made where nothing is kept
-  }
-  const FileLock lock(file);
-  return ReadWhole(file);
-}
-
-bool LockedTextFiles::Update(const std::filesystem::path& file, const Change& change) const {
-  std::error_code error;
-  std::filesystem::create_directories(file.parent_path(), error);
-  const FileLock lock(file);
-  if (!lock.Held()) {
-    return false;
-  }
-  const std::optional<std::string> text = change(ReadWhole(file));
-  if (!text) {
-    return true;
-  }
-  if (text->empty()) {
-    return ::DeleteFileW(file.c_str()) != 0 || ::GetLastError() == ERROR_FILE_NOT_FOUND;
-  }
-  return Replace(file, *text);
-}
+LockedTextFiles::LockedTextFiles() : platform::LockedTextFiles({Lock, ReadWhole, Replace, Remove}) {}
 
 }  // namespace tolvarine::platform::windows

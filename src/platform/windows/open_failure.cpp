@@ -12,24 +12,35 @@ std::string_view PortNameOfPath(std::string_view device_path) {
   return device_path;
 }
 
-OpenFailure DescribeOpenFailure(std::uint32_t error_code, std::string_view device_path) {
-  const std::string port(PortNameOfPath(device_path));
+PortProblem DiagnoseOpenFailure(std::uint32_t error_code, std::string_view device_path,
+                                AccessDeniedMeans meaning) {
+  PortProblem problem{.kind = PortProblemKind::DriverError,
+                      .port = std::string(PortNameOfPath(device_path)),
+                      .system_error = "Windows error " + std::to_string(error_code),
+                      .error_code = error_code};
   switch (error_code) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
-      return {OpenError::NotFound, "There is no serial port " + port + "; check that the box is plugged in."};
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-      return {OpenError::Busy,
-              "Another program is using " + port +
-                  " (a terminal program or another copy of this one); close it and try again."};
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
-      return {OpenError::NotFound, port + " is not a valid port name."};
+      problem.kind = PortProblemKind::Absent;
+      break;
+    case ERROR_ACCESS_DENIED:
+      if (meaning == AccessDeniedMeans::NoPermission) {
+        problem.kind = PortProblemKind::NoPermission;
+        problem.system_error += ": under wine, the Linux user may not open the device behind the port";
+      } else {
+        problem.kind = PortProblemKind::Busy;
+      }
+      break;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_BUSY:
+      problem.kind = PortProblemKind::Busy;
+      break;
     default:
-      return {OpenError::Failed,
-              "Cannot open " + port + ": Windows error " + std::to_string(error_code) + "."};
+      break;
   }
+  return problem;
 }
 
 }  // namespace tolvarine::platform::windows

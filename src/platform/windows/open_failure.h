@@ -8,14 +8,14 @@
 
 namespace tolvarine::platform::windows {
 
-struct OpenFailure {
-  OpenError error = OpenError::Failed;
-  std::string hint;
-};
+// What "access denied" means when a comm port will not open. Windows opens a comm port once: a second
+// opener is refused so, and that is a port another program holds. Under wine two programs may open the same
+// port, and the refusal is the Linux device's, which this Linux user may not open.
+enum class AccessDeniedMeans : std::uint8_t { HeldByAnotherProgram, NoPermission };
 
-// What a failed CreateFileW on a comm port means, from its GetLastError code, and what the user can do.
-// A comm port is opened without sharing, so a port that another program holds reports "access denied".
-OpenFailure DescribeOpenFailure(std::uint32_t error_code, std::string_view device_path);
+// What a failed CreateFileW on a comm port means, from its GetLastError code.
+PortProblem DiagnoseOpenFailure(std::uint32_t error_code, std::string_view device_path,
+                                AccessDeniedMeans meaning);
 
 // The port's name as the user knows it: the device path without its \\.\ prefix.
 std::string_view PortNameOfPath(std::string_view device_path);

@@ -5,7 +5,7 @@
 
 #include "ui/web/page_events.h"
 
-// What the page's script (web/page/windows.js) draws for the dialog layer. A window is a number the page
+// What the page's script (web/page/ui_imports.js) draws for the dialog layer. A window is a number the page
 // gave; texts are UTF-8, passed as pointer and length. Off the page the tests link a stand-in of these
 // (tests/support/page_stand_in.cpp), and the attributes that name the page's imports, which only a
 // WebAssembly compiler knows, name nothing.
