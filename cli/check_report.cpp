@@ -27,8 +27,7 @@ nlohmann::ordered_json CheckReport(const DeviceSession& session, const CheckDevi
   if (check.version_read) {
     report["firmware_version"] = VersionText(session.Firmware().Version());
   }
-  // The advice compares whatever version the session holds, read or not, as the log's lines do.
-  report["update_advised"] = session.Firmware().Version() < image.image_version;
+  report["update_advised"] = check.update_advised;
   return report;
 }
 

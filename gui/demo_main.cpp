@@ -62,9 +62,10 @@ class DemoMachine {
   void PullOutBox() noexcept { box_host_.RequestVanish(); }
 
   std::unique_ptr<MainWindowCommands> MakeCommands(MainWindow& main_window) {
-    return std::make_unique<BoxCommands>(port_driver_, registry_, clock_, main_window.Log(), main_window,
-                                         main_window.Host(), CarriedFirmwareImage(), /*kept_address=*/nullptr,
-                                         &main_window, platform::posix::HomeDirectory().Path());
+    return std::make_unique<BoxCommands>(
+        port_driver_, registry_, clock_, main_window.Log(), main_window, main_window.Host(),
+        CarriedFirmwareImage(), /*kept_address=*/nullptr, &main_window,
+        TraceDestination{.fallback_folder = platform::posix::HomeDirectory().Path()});
   }
 
  private:

@@ -24,7 +24,8 @@ class DesktopCommands final : public MainWindowCommands {
         registry_(parts_.registry, std::move(preferred_port)),
         kept_address_(parts_.state_directory->Path(), parts_.shared_files),
         commands_(parts_.driver, registry_, parts_.clock, main_window.Log(), main_window, main_window.Host(),
-                  CarriedFirmwareImage(), &kept_address_, &main_window, parts_.user_folder) {}
+                  CarriedFirmwareImage(), &kept_address_, &main_window,
+                  TraceDestination{.fallback_folder = parts_.user_folder}) {}
 
   void OnCheckDevice() override { commands_.OnCheckDevice(); }
   void OnUpdateFirmware() override { commands_.OnUpdateFirmware(); }

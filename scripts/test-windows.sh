@@ -285,13 +285,21 @@ kept_file="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/Tolvarine/bt-addres
 pull_out pulled
 first_kept=$(cat "$kept_file" 2>/dev/null || true)
 [ -n "$first_kept" ] || fail "the cut update kept no address"
-# Wine tells nothing of a port's device, so nothing tells two boxes apart: the second box's address is kept
-# alone, and neither box can take the other's.
+# Wine tells nothing of a port's device, so nothing tells two boxes apart: each cut box's address is kept
+# beside the other's, and a third box's good update, from its own record, forgets neither.
 pull_out pulled-other --bt-address 06:04:0B:00:0C:D1
-if [ "$(grep -c . "$kept_file" 2>/dev/null)" != 1 ] || grep -q 'serial=' "$kept_file" ||
-  [ "$(cat "$kept_file")" = "$first_kept" ]; then
+second_kept=$(grep -vxF "$first_kept" "$kept_file" 2>/dev/null || true)
+if [ "$(grep -c . "$kept_file" 2>/dev/null)" != 2 ] || grep -q 'serial=' "$kept_file" ||
+  ! grep -qxF "$first_kept" "$kept_file" || [ -z "$second_kept" ]; then
   fail "two cut boxes that nothing tells apart left $(tr '\n' ' ' <"$kept_file" 2>/dev/null)"
 fi
+start_box third --firmware-version 703 --bt-address 06:04:0B:00:0E:77
+cli third-update update --yes --port COM5 --json
+[ "$cli_status" -eq 0 ] || fail "the third box's update exited with $cli_status"
+lines "$work/third-update.out" | grep -qF '"bt_address_from": "box"' || fail "the third box's address was not its own"
+[ "$(cat "$kept_file" 2>/dev/null)" = "$(printf '%s\n%s' "$first_kept" "$second_kept")" ] ||
+  fail "a third box's good update changed the kept addresses: $(tr '\n' ' ' <"$kept_file" 2>/dev/null)"
+kill "$box_pid"
 
 echo "-- tolvarine.exe against tolvarine-sim"
 timeout 60 wine "$gui_exe" --help >"$work/gui-help.out" 2>&1 || fail "tolvarine.exe --help exited with $?"
@@ -522,18 +530,43 @@ done
 "${no_rights[@]}" wine reg query "$user_key" /v UninstallString >"$work/user-key.out" 2>&1 || true
 grep -qF '/CurrentUser' "$work/user-key.out" || fail "the current user's installed programs' list lacks the install"
 wine reg query "$uninstall_key" >"$work/user-machine-key.out" 2>&1 && fail "the install for the current user wrote under HKLM"
+# The Start menu's shortcut starts the program in the user's Documents folder, not in the install folder the
+# user may write to: the trace lands there, and the log names its full path.
+wineserver -k || true
+wineserver -w
+"${no_rights[@]}" wineserver -p
+start_box user-installed
+(cd "$work" && exec timeout 300 "${no_rights[@]}" wine start /wait /unix "$user_menu/Tolvarine Utility.lnk" \
+  >"$work/user-gui.out" 2>"$work/user-gui.err") &
+user_gui_pid=$!
+timeout 300 "${no_rights[@]}" wine "$win_build/tests/gui/main_window_check.exe" --trace >"$work/user-check.out" \
+  2>"$work/user-check.err" || fail "main_window_check --trace on the Start menu's program exited with $?"
+wait "$user_gui_pid" || fail "the Start menu's tolvarine.exe exited with $?"
+kill "$box_pid"
+[ ! -e "$user_programs/Tolvarine.trace" ] || fail "the Start menu's program wrote its trace into its install folder"
+user_trace_line=$(lines "$work/user-check.out" | sed -n 's/^line:  Trace file: //p')
+[ "$user_trace_line" = "$documents\Tolvarine.trace" ] ||
+  fail "the Start menu's program put its trace at ${user_trace_line:-a place the log does not name}, not in $documents"
 # The command prompt's shortcut runs cmd /K with a command that finds tolvarine-cli; here it runs to its end.
 prompt_command=$(strings -el "$user_menu/Tolvarine Utility command line.lnk" | sed -n 's|^.*/K ||p' | head -n 1)
 (cd "$work" && "${no_rights[@]}" wine cmd /c "$prompt_command" >"$work/user-prompt.out" 2>&1) || true
 lines "$work/user-prompt.out" | grep -qF "tolvarine-cli: the commands of the Tolvarine Utility" ||
   fail "the command prompt's shortcut does not run tolvarine-cli: $prompt_command"
+# What a program started in its install folder leaves there goes with it; a file of the user's stays, and the
+# folder with it.
+: >"$user_programs/Tolvarine.trace"
+user_file="Юрий notes.txt"
+echo "the user's own" >"$user_programs/$user_file"
 "${no_rights[@]}" wine "$user_programs/uninstall.exe" /CurrentUser /S >"$work/user-uninstall.out" 2>&1 ||
   fail "the current user's uninstaller exited with $?"
+# The uninstaller runs from a copy of itself, and its files go a moment after it returns.
 for _ in $(seq 300); do
-  [ -e "$user_programs" ] || break
+  [ "$(ls -A "$user_programs" 2>/dev/null)" = "$user_file" ] && break
   sleep 0.1
 done
-[ ! -e "$user_programs" ] || fail "the current user's uninstaller left $(ls "$user_programs" | tr '\n' ' ')"
+[ "$(ls -A "$user_programs" 2>/dev/null)" = "$user_file" ] ||
+  fail "the current user's uninstaller left other than $user_file: $(ls -A "$user_programs" 2>/dev/null | tr '\n' ' ')"
+rm -f "$user_programs/$user_file"
 [ ! -e "$user_menu/Tolvarine Utility command line.lnk" ] || fail "the current user's uninstaller left a shortcut"
 "${no_rights[@]}" wine reg query "$user_key" >"$work/user-key-after.out" 2>&1 &&
   fail "the current user's uninstaller left its registry key"

@@ -43,6 +43,19 @@ std::string AddressText(const std::array<std::uint8_t, 6>& address) {
   return text;
 }
 
+// Where the written address came from, as the report says it.
+const char* OriginWord(BtAddressOrigin origin) {
+  switch (origin) {
+    case BtAddressOrigin::Box:
+      return "box";
+    case BtAddressOrigin::Kept:
+      return "kept";
+    case BtAddressOrigin::Assigned:
+      break;
+  }
+  return "assigned";
+}
+
 class UpdateCommand final : public Command {
  public:
   void AddOptions(CLI::App& subcommand) override {
@@ -108,8 +121,7 @@ class UpdateCommand final : public Command {
         {"bt_address",
          done ? nlohmann::ordered_json(AddressText(result.bt_address)) : nlohmann::ordered_json()},
         {"bt_address_from",
-         done ? nlohmann::ordered_json(result.bt_address_belongs_to_box ? "box" : "assigned")
-              : nlohmann::ordered_json()},
+         done ? nlohmann::ordered_json(OriginWord(result.bt_address_origin)) : nlohmann::ordered_json()},
     };
     return meaning.exit_code;
   }

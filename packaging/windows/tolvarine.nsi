@@ -2,8 +2,9 @@
 ; an administrator's rights) and one for the current user only (under the user's own programs folder,
 ; %LOCALAPPDATA%\Programs, without them), the folder page and a finish page that offers to start the program;
 ; both programs, a Start-menu shortcut to the desktop program and one to a command prompt in which
-; tolvarine-cli runs, and an uninstaller listed among the installed programs (HKLM for everyone, HKCU for the
-; user alone) with our publisher and icon. The uninstaller removes what this put there and nothing of the
+; tolvarine-cli runs, both starting in the user's Documents folder, and an uninstaller listed among the
+; installed programs (HKLM for everyone, HKCU for the user alone) with our publisher and icon. The uninstaller
+; removes what this put there and what the programs themselves leave in their folder, and nothing of the
 ; user's: folders go only when they are empty. A silent install is for everyone by default, for the user alone
 ; with /CurrentUser (the default where the user is no administrator). makensis gets VERSION, OUTFILE, ICON,
 ; PROGRAM and CLI from the build (cmake/windows_packages.cmake).
@@ -25,6 +26,7 @@ Target amd64-unicode
 !define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_VALUENAME "InstallLocation"
 !include "MultiUser.nsh"
 !include "MUI2.nsh"
+!include "LogicLib.nsh"
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -76,12 +78,20 @@ Section "Install"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   ; MULTIUSER_INIT has set the shell folders and SHCTX to the install's: everyone's or the user's.
+  ; Both shortcuts start in the user's Documents folder, where a trace file is the user's to find, and never in
+  ; the install folder (which a user who installed for themselves may write to). A shortcut takes its folder
+  ; from $OUTDIR: for the user alone that user's Documents as the shell names it (in whatever script, wherever
+  ; it was moved), for everyone each user's own, by the environment's name the shell expands at the start.
+  ${If} $MultiUser.InstallMode == "CurrentUser"
+    StrCpy $OUTDIR "$DOCUMENTS"
+  ${Else}
+    StrCpy $OUTDIR "%USERPROFILE%\Documents"
+  ${EndIf}
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\tolvarine.exe"
-  ; A command prompt in the user's own folder (where a trace file may go) that finds tolvarine-cli. No quotes:
-  ; /K takes the rest of the line as the command, and neither set nor cd wants them; nothing stands before
-  ; each && that the command before it would take as its own.
+  ; A command prompt that finds tolvarine-cli. No quotes: /K takes the rest of the line as the command, and
+  ; set does not want them; nothing stands before the && that set would take as its own.
   CreateShortcut "$SMPROGRAMS\${COMMAND_PROMPT_LINK}" "$SYSDIR\cmd.exe" \
-    '/K set PATH=$INSTDIR;%PATH%&& cd /d %USERPROFILE%&& tolvarine-cli --help' \
+    '/K set PATH=$INSTDIR;%PATH%&& tolvarine-cli --help' \
     "$INSTDIR\tolvarine.exe" 0 SW_SHOWNORMAL "" "A command prompt in which tolvarine-cli runs"
 
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
@@ -102,6 +112,9 @@ Section "Uninstall"
   Delete "$INSTDIR\tolvarine.exe"
   Delete "$INSTDIR\tolvarine-cli.exe"
   Delete "$INSTDIR\uninstall.exe"
+  ; What the programs themselves leave in the folder they were started in, when that was this one: the trace
+  ; file under its own name. Files of any other name are the user's and stay, and the folder with them.
+  Delete "$INSTDIR\Tolvarine.trace"
   RMDir "$INSTDIR"
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
   ; The program's own state folder, which holds a box's address only while an update is unfinished, and the

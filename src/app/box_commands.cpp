@@ -5,7 +5,6 @@
 #include "firmware/update_command.h"
 #include "platform/port_problem_text.h"
 #include "settings/setting_command.h"
-#include "trace/debug_trace_command.h"
 
 namespace tolvarine {
 
@@ -54,7 +53,7 @@ void BoxCommands::OnSetting() {
 
 void BoxCommands::OnDebugTrace() {
   const CommandScope scope(session_);
-  tolvarine::OnDebugTrace(session_, host_, {.fallback_folder = trace_fallback_folder_});
+  tolvarine::OnDebugTrace(session_, host_, trace_);
 }
 
 }  // namespace tolvarine

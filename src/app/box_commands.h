@@ -6,6 +6,7 @@
 
 #include "app/main_window_commands.h"
 #include "link/device_session.h"
+#include "trace/debug_trace_command.h"
 
 namespace tolvarine {
 
@@ -25,18 +26,19 @@ class BoxCommands : public MainWindowCommands {
  public:
   // `kept_address`, where the box's address outlives a cut update, may be null: nothing is kept then.
   // `progress`, when given, shows how far the programming of an update (erase, write, verification) has come.
-  // `trace_fallback_folder` takes the trace file when the working folder will not.
+  // `trace` is where Debug Trace puts its file: the working folder's "Tolvarine.trace", and the folder that
+  // takes it when the working folder will not.
   BoxCommands(platform::SerialDriver& driver, platform::PortRegistry& registry, platform::Clock& clock,
               MessageLog& log, CommandButtons& buttons, ui::DialogHost& host, const FirmwareImage& image,
               const KeptBtAddress* kept_address = nullptr, ProgressDisplay* progress = nullptr,
-              std::optional<std::filesystem::path> trace_fallback_folder = std::nullopt)
+              TraceDestination trace = {})
       : session_(driver, registry, clock, log),
         buttons_(buttons),
         host_(host),
         image_(image),
         kept_address_(kept_address),
         progress_(progress),
-        trace_fallback_folder_(std::move(trace_fallback_folder)) {}
+        trace_(std::move(trace)) {}
 
   void OnCheckDevice() override;
   void OnUpdateFirmware() override;
@@ -54,7 +56,7 @@ class BoxCommands : public MainWindowCommands {
   const FirmwareImage& image_;
   const KeptBtAddress* kept_address_;
   ProgressDisplay* progress_;
-  std::optional<std::filesystem::path> trace_fallback_folder_;
+  TraceDestination trace_;
 };
 
 }  // namespace tolvarine

@@ -16,10 +16,14 @@ namespace {
 
 constexpr int kAttempts = 3;
 constexpr std::chrono::milliseconds kPauseAfterRestart{100};
+// The version a box without firmware is judged by: below every version, and below the first with settings.
+constexpr std::int32_t kNoFirmwareVersion = 0;
 
-void Advise(MessageLog& log, std::int32_t device_version, std::int32_t image_version) {
+// Answers whether it advised the update.
+bool Advise(MessageLog& log, std::int32_t device_version, std::int32_t image_version) {
   log.Print(" ");
-  if (device_version < image_version) {
+  const bool update_advised = device_version < image_version;
+  if (update_advised) {
     log.Print(" There is newer firmware available.");
     log.Print(" Click \"Update\" to update.");
     log.Print(device_version >= kFirstVersionWithSettings ? " Click \"Setting\" to set parameters."
@@ -30,6 +34,7 @@ void Advise(MessageLog& log, std::int32_t device_version, std::int32_t image_ver
     log.Print(" Click \"Setting\" to set parameters.");
   }
   log.Print(" ");
+  return update_advised;
 }
 
 }  // namespace
@@ -85,9 +90,13 @@ CheckDeviceResult OnCheckDevice(DeviceSession& session, CommandButtons& buttons,
     log.Print(" Can't get device firmware version number !!!");
   }
 
-  Advise(log, session.Firmware().Version(), image.image_version);
+  // A box that does not tell its version is advised as one without firmware, which it may well be after a cut
+  // update: the version an earlier check read, perhaps of another box, says nothing of this one. The session
+  // keeps that version all the same, for what follows the check.
+  const std::int32_t judged_version = version_read ? session.Firmware().Version() : kNoFirmwareVersion;
+  const bool update_advised = Advise(log, judged_version, image.image_version);
   session.Link().ClosePort();
-  return {.found = true, .version_read = version_read};
+  return {.found = true, .version_read = version_read, .update_advised = update_advised};
 }
 
 }  // namespace tolvarine

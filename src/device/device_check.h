@@ -15,6 +15,8 @@ bool QueryFirmwareVersion(DeviceSession& session, const FirmwareImage& image);
 struct CheckDeviceResult {
   bool found = false;         // the search found the box, and the other commands' buttons are shown
   bool version_read = false;  // the session holds the version read in this run
+  // The log advised an update: the version read is older than the image's, or none could be read.
+  bool update_advised = false;
 };
 
 // Check Device: finds the box, shows or hides the other commands' buttons, reads the firmware version and

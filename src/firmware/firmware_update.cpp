@@ -70,10 +70,10 @@ std::optional<std::size_t> FindBlockReadHeader(std::span<const std::uint8_t> rep
 
 void AssignBtAddress(DeviceSession& session, const BoxIdentity& box) {
   session.Log().Print(" Fail to get BT address. ");
-  const std::optional<BtAddressBytes> read_earlier =
+  const std::optional<BoxBtAddress> read_earlier =
       session.AddressReadThisRun().For(box, /*shows_cut_update=*/!session.Firmware().Answered());
   if (read_earlier) {
-    session.BtAddress().TakeKept(*read_earlier);
+    session.BtAddress() = *read_earlier;
     return;
   }
   session.BtAddress().Assign(session.Clock().TickCount());
@@ -134,7 +134,7 @@ StoredRecord ReadStoredRecord(DeviceSession& session, const BoxIdentity& box) {
   }
   const std::string digits = BtAddressDigits(session.BtAddress().Bytes());
   session.Log().Print("\t Device BT address : %c%c%c", digits[0], digits[1], digits[2]);
-  session.AddressReadThisRun().Remember(session.BtAddress().Bytes(), box);
+  session.AddressReadThisRun().Remember(session.BtAddress(), box);
   return StoredRecord::Usable;
 }
 
@@ -152,7 +152,7 @@ bool TakeKeptAddress(DeviceSession& session, const UpdateServices& services, con
   const std::string digits = BtAddressDigits(*kept);
   session.Log().Print(" Use BT address kept from an unfinished update : %c%c%c", digits[0], digits[1],
                       digits[2]);
-  session.AddressReadThisRun().Remember(*kept, box);
+  session.AddressReadThisRun().Remember(session.BtAddress(), box);
   return true;
 }
 
@@ -268,7 +268,7 @@ UpdateResult RunFirmwareUpdate(DeviceSession& session, const FirmwareImage& imag
   log.Print(" ");
   result.outcome = UpdateOutcome::Done;
   result.bt_address = written.Bytes();
-  result.bt_address_belongs_to_box = written.BelongsToBox();
+  result.bt_address_origin = written.Origin();
   return result;
 }
 

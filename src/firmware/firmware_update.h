@@ -31,10 +31,10 @@ enum class UpdateOutcome {
 struct UpdateResult {
   UpdateOutcome outcome = UpdateOutcome::Declined;
   int passes = 0;  // programming passes begun
-  // The address written into the box's record, least significant byte first, and whether it is the box's own
-  // (read from it, or kept from a cut update of it) rather than assigned. Set only when done.
+  // The address written into the box's record, least significant byte first, and where it came from: the
+  // box's record, the copy this machine kept from a cut update of it, or assigned. Set only when done.
   BtAddressBytes bt_address{};
-  bool bt_address_belongs_to_box = false;
+  BtAddressOrigin bt_address_origin = BtAddressOrigin::Assigned;
 };
 
 // Reads the Bluetooth information record stored in the box's flash into the session's address: at the legacy

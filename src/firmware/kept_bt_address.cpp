@@ -114,6 +114,23 @@ std::string TextOf(const std::vector<KeptBtAddress::Entry>& entries) {
   return text;
 }
 
+// The entry this box's update stands for: the one kept with its identity, where the system tells one, and
+// otherwise only one holding the very address the box is written with. Nothing else is this box's to drop: on
+// a computer that tells the boxes apart by nothing, the entries of other boxes cut before stay until a box
+// that shows a cut update takes one.
+bool KeptForThisBox(const KeptBtAddress::Entry& entry, const BtAddressBytes& address,
+                    const BoxIdentity& box) {
+  switch (CompareBoxes(entry.box, box)) {
+    case SameBox::Yes:
+      return true;
+    case SameBox::No:
+      return false;
+    case SameBox::CannotTell:
+      break;
+  }
+  return entry.address == address;
+}
+
 }  // namespace
 
 std::vector<KeptBtAddress::Entry> KeptBtAddress::Entries() const {
@@ -144,10 +161,7 @@ void KeptBtAddress::Keep(const BtAddressBytes& address, const BoxIdentity& box) 
   }
   files_->Update(File(), [&](const std::string& text) -> std::optional<std::string> {
     std::vector<Entry> entries = EntriesIn(text);
-    std::erase_if(entries, [&](const Entry& entry) {
-      return box.Empty() || entry.box.Empty() || entry.address == address ||
-             CompareBoxes(entry.box, box) == SameBox::Yes;
-    });
+    std::erase_if(entries, [&](const Entry& entry) { return KeptForThisBox(entry, address, box); });
     entries.push_back({.address = address, .box = box});
     if (entries.size() > kMostEntries) {
       entries.erase(entries.begin(), entries.end() - static_cast<std::ptrdiff_t>(kMostEntries));
@@ -162,9 +176,8 @@ void KeptBtAddress::Forget(const BtAddressBytes& address, const BoxIdentity& box
   }
   files_->Update(File(), [&](const std::string& text) -> std::optional<std::string> {
     std::vector<Entry> entries = EntriesIn(text);
-    const std::size_t removed = std::erase_if(entries, [&](const Entry& entry) {
-      return entry.address == address || CompareBoxes(entry.box, box) == SameBox::Yes;
-    });
+    const std::size_t removed =
+        std::erase_if(entries, [&](const Entry& entry) { return KeptForThisBox(entry, address, box); });
     // No entries left: the file goes.
     return removed == 0 ? std::nullopt : std::optional(TextOf(entries));
   });

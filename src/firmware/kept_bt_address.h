@@ -13,8 +13,8 @@ namespace tolvarine {
 // The Bluetooth addresses of boxes, kept on the user's machine from just before an update erases a box's
 // flash until that box's update has succeeded. An update cut between the erase and the record's write leaves
 // no copy on the box; the next update of that box, in this run or a later one, takes the address from here.
-// Each address is kept with what identified its box, and goes to no other box. An address whose box nothing
-// identified is kept alone: boxes that cannot be told apart would otherwise take each other's. The desktop
+// Each address is kept with what identified its box, and goes to no other box known to be another; a box's
+// success forgets only that box's entry, so the entries of other boxes cut before stay. The desktop
 // program and the command line, and any number of each, share the file: every change holds its lock from the
 // read to the write. Without a directory or files it keeps nothing. Failures to keep or forget are silent:
 // the update goes on, as it did before it kept.
@@ -37,11 +37,10 @@ class KeptBtAddress {
   // cut update leaves (no firmware answering, no record), the latest one whose box cannot be told apart
   // from it. Never one of a box known to be another.
   [[nodiscard]] std::optional<BtAddressBytes> FindFor(const BoxIdentity& box, bool shows_cut_update) const;
-  // Keeps the address for the box, in place of what was kept for that box or under that address; for a box
-  // nothing identifies, in place of everything kept, and for one identified, in place of an address kept
-  // for such a box.
+  // Keeps the address for the box, in place of its entry: the one kept with the same identity, or, where
+  // the two cannot be told apart, the one holding the same address. Other entries stay.
   void Keep(const BtAddressBytes& address, const BoxIdentity& box) const;
-  // The box holds its record again: forgets its entry (the address, and anything kept for that box).
+  // The box holds its record again, written with `address`: forgets its entry, the same one Keep replaces.
   void Forget(const BtAddressBytes& address, const BoxIdentity& box) const;
 
  private:

@@ -13,9 +13,8 @@ using BtAddressBytes = std::array<std::uint8_t, 6>;
 
 // Where the address an update writes into the box's record came from.
 enum class BtAddressOrigin {
-  Box,       // read from the box's own record
-  Kept,      // the box's own, kept from before its record was lost: read earlier in this run or kept on this
-             // machine by an update that was cut off
+  Box,       // read from the box's own record, in this update or earlier in this run
+  Kept,      // the box's own, kept on this machine by an update of it that was cut off after the erase
   Assigned,  // made up, or not proven to be the box's
 };
 
@@ -63,7 +62,8 @@ class BoxBtAddress {
 // written the record back, and not given to a box known to be another.
 class BtAddressReadThisRun {
  public:
-  void Remember(const BtAddressBytes& address, const BoxIdentity& owner) {
+  // The address as the box's record or the machine's kept copy gave it, with where it came from.
+  void Remember(const BoxBtAddress& address, const BoxIdentity& owner) {
     address_ = address;
     owner_ = owner;
   }
@@ -71,7 +71,7 @@ class BtAddressReadThisRun {
 
   // The address, when it may go to `box`: the same box, or one that cannot be told apart from it and shows
   // what a cut update leaves.
-  [[nodiscard]] std::optional<BtAddressBytes> For(const BoxIdentity& box, bool shows_cut_update) const {
+  [[nodiscard]] std::optional<BoxBtAddress> For(const BoxIdentity& box, bool shows_cut_update) const {
     if (!address_) {
       return std::nullopt;
     }
@@ -87,7 +87,7 @@ class BtAddressReadThisRun {
   }
 
  private:
-  std::optional<BtAddressBytes> address_;
+  std::optional<BoxBtAddress> address_;
   BoxIdentity owner_;
 };
 

@@ -23,7 +23,7 @@ struct TraceDestination {
   std::string file = TraceFile::kName;
   CaptureTap tap;
   // Where the capture goes, under the usual name, when `file` cannot be created (a desktop program started in
-  // a folder the user may not write to); the log then names the file's full path. Nothing: no second try.
+  // a folder the user may not write to). Nothing: no second try.
   std::optional<std::filesystem::path> fallback_folder;
 };
 

@@ -42,6 +42,11 @@ bool TraceCaptureDialog::OnInitDialog() {
   }
   file_.WriteBanner();
   ShowMessage(kStartedText);
+  // The dialog's text names the file alone; the log says where it is, wherever the program was started.
+  // Said now rather than when the capture ends: a capture may run for hours, and its file is read meanwhile.
+  if (log_ != nullptr) {
+    log_->Print(" Trace file: %s", platform::FullPathText(platform::PathFromUtf8(path_)).c_str());
+  }
   if (capture_.port == nullptr) {
     return true;
   }
@@ -63,10 +68,6 @@ bool TraceCaptureDialog::CreateInFallbackFolder() {
   }
   path_ = platform::Utf8FromPath(fallback);
   file_moved_ = true;
-  // Said now rather than when the capture ends: a capture may run for hours, and its file is read meanwhile.
-  if (log_ != nullptr) {
-    log_->Print(" Trace file: %s", path_.c_str());
-  }
   return true;
 }
 

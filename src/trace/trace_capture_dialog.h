@@ -36,8 +36,8 @@ class TraceCaptureDialog : public ui::Dialog {
 
   // The port to capture from; null opens the file but reads nothing.
   void StorePort(platform::SerialPort* port) { port_ = port; }
-  // Where the dialog says, as the capture starts, that the file went to the fallback folder (the dialog's
-  // own text names the usual file); null says it nowhere.
+  // Where the dialog says, as the capture starts, the full path of the file it went into (the dialog's own
+  // text names the usual file alone); null says it nowhere.
   void StoreLog(MessageLog* log) { log_ = log; }
   // Where the capture goes instead of "Tolvarine.trace" in the current directory, who watches it live
   // (called on the reader thread), and the folder that takes the usual file when `path` cannot be created.

@@ -7,13 +7,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QListWidget>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/main_window.h"
 #include "res/resource_ids.h"
 #include "res/shell_templates.h"
 #include "settings/settings_templates.h"
@@ -110,6 +113,53 @@ TEST(LargeText, EveryButtonOfTheMainWindowAndSettingsCanBeReachedOnTheScreen) {
     });
     EXPECT_EQ(dialog.DoModal(), ui::kIdCancel) << c.name;
   }
+}
+
+// The main window opens at its top, with Messages and Check Device in view, though its focus starts on Close
+// at its foot; while the update's progress bar shows, the bar and the newest line stay in view.
+TEST(LargeText, TheMainWindowOpensAtItsTopAndKeepsAnUpdatesProgressInView) {
+  const test_support::TemporaryDirectory folder;
+  UseA1280By800ScreenAtTwiceTheScale(folder);
+  ui::TestApplication();
+  ui::QtDialogHost host;
+  MainWindow dlg(host);
+  host.SetOpenHook([&](ui::QtDialogWindow& w) {
+    QWidget& window = w.Widget();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    QCoreApplication::processEvents();
+    auto* scroller = window.findChild<QScrollArea*>();
+    ASSERT_NE(scroller, nullptr);
+    const auto in_view = [scroller](const QWidget& widget, QRect part) {
+      const QRect seen(widget.mapTo(scroller->viewport(), part.topLeft()), part.size());
+      return scroller->viewport()->rect().contains(seen);
+    };
+    const auto whole = [](const QWidget* widget) { return widget->rect(); };
+    EXPECT_EQ(w.Focus(), kCloseButton);
+    EXPECT_TRUE(in_view(*w.ControlWidget(kCheckDeviceButton), whole(w.ControlWidget(kCheckDeviceButton))));
+    EXPECT_FALSE(in_view(*w.ControlWidget(kCloseButton), whole(w.ControlWidget(kCloseButton))));
+
+    // An update's progress shows after Check Device's lines and the update's first ones.
+    auto* list = static_cast<QListWidget*>(w.ControlWidget(kMessageList));
+    for (int line = 1; line <= 20; ++line) {
+      dlg.Log().Print(" line %d", line);
+    }
+    dlg.ShowProgress(0, 100);
+    for (int line = 21; line <= 40; ++line) {
+      dlg.Log().Print(" line %d", line);
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(in_view(*w.ControlWidget(kFlashProgress), whole(w.ControlWidget(kFlashProgress)))) << line;
+      EXPECT_TRUE(in_view(*list->viewport(), list->visualItemRect(list->item(list->count() - 1)))) << line;
+    }
+    dlg.HideProgress();
+    // A focus the user moves later is followed: back from Check Device to Close, at the window's foot.
+    scroller->verticalScrollBar()->setValue(0);
+    w.ControlWidget(kCheckDeviceButton)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(w.Focus(), kCloseButton);
+    EXPECT_TRUE(in_view(*w.ControlWidget(kCloseButton), whole(w.ControlWidget(kCloseButton))));
+    QTest::keyClick(&window, Qt::Key_Escape);
+  });
+  dlg.DoModal();
 }
 
 }  // namespace

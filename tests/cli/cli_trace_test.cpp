@@ -52,6 +52,11 @@ class CliTrace : public test_support::CliOnSimulatedBox {
     return lines;
   }
 
+  // Where the log says the capture went: the file's full path.
+  static std::string FileLine() {
+    return " Trace file: " + std::filesystem::absolute(TraceFile::kName).string();
+  }
+
   test_support::TemporaryWorkingDirectory scratch_;
   test_support::StandardInputFromNull input_;
 };
@@ -63,7 +68,7 @@ TEST_F(CliTrace, CapturesForTheGivenSecondsThenStopsAsOkWould) {
   const std::size_t count = file.size() - Banner().size();
   EXPECT_EQ(Bytes(file.begin(), file.begin() + 48), Banner());
   EXPECT_TRUE(test_support::PlaceInDebugText(Bytes(file.begin() + 48, file.end()), 1000).has_value());
-  EXPECT_THAT(TraceLines(), ElementsAre(" Click on \"Debug Trace\"", " Debug port opened.",
+  EXPECT_THAT(TraceLines(), ElementsAre(" Click on \"Debug Trace\"", " Debug port opened.", FileLine(),
                                         " Log " + std::to_string(count) + " bytes of Trace", " "));
   EXPECT_THAT(out_.str(), HasSubstr(TraceCaptureDialog::kStartedText));
   // Two seconds of the box's time, at about 2000 bytes a second.
@@ -83,7 +88,7 @@ TEST_F(CliTrace, EnterAtATerminalStopsTheCapture) {
   EXPECT_EQ(Run({"trace"}), kExitSuccess);
   ::close(master);
   const std::size_t count = ReadTraceFile().size() - Banner().size();
-  EXPECT_THAT(TraceLines(), ElementsAre(" Click on \"Debug Trace\"", " Debug port opened.",
+  EXPECT_THAT(TraceLines(), ElementsAre(" Click on \"Debug Trace\"", " Debug port opened.", FileLine(),
                                         " Log " + std::to_string(count) + " bytes of Trace", " "));
 }
 

@@ -2,12 +2,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/exit_codes.h"
 #include "support/cli_fixture.h"
+#include "support/system_parts.h"
+#include "support/temporary_directory.h"
 
 namespace tolvarine::cli {
 namespace {
@@ -77,6 +82,51 @@ TEST_F(JsonReport, UpdateGivesItsOutcomePassesAndTheAddressKept) {
       Report()["update"],
       nlohmann::json(
           {{"outcome", "cancelled"}, {"passes", 0}, {"bt_address", nullptr}, {"bt_address_from", nullptr}}));
+}
+
+// The state directory of one user of the machine, for the runs one after another.
+class KeptIn final : public platform::StateDirectory {
+ public:
+  explicit KeptIn(std::filesystem::path path) : path_(std::move(path)) {}
+  [[nodiscard]] std::optional<std::filesystem::path> Path() const override { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Where the written address came from, in three words: the box's record, the copy the machine kept from a cut
+// update of the box, or assigned.
+TEST_F(JsonReport, UpdateSaysWhereTheAddressCameFrom) {
+  const test_support::TemporaryDirectory state;
+  const KeptIn state_directory(state.Path());
+  state_directory_ = &state_directory;
+  shared_files_ = &test_support::SystemTextFiles();
+  test_support::StandardInputFromNull input;
+  const auto update_after = [this](const std::vector<sim::FrameFaultRule>& faults) {
+    sim_.box.Faults().rules = faults;
+    out_.str("");
+    Run({"update", "--json", "--yes"});
+    return Report()["update"];
+  };
+
+  // Cut after the erase: every pass fails at its first block, and the address stays on this machine.
+  const nlohmann::json cut =
+      update_after({{.match = {.kind = sim::FrameKind::FlashWriteBlock}, .fault = {.ignore = true}}});
+  EXPECT_EQ(cut["outcome"], "failed");
+  EXPECT_TRUE(cut["bt_address_from"].is_null());
+
+  const nlohmann::json kept = update_after({});
+  EXPECT_EQ(kept["outcome"], "done");
+  EXPECT_EQ(kept["bt_address_from"], "kept");
+  EXPECT_EQ(kept["bt_address"], "06:04:0B:00:05:3C");
+
+  EXPECT_EQ(update_after({})["bt_address_from"], "box");
+
+  // A record that never comes: after five passes the address is made up.
+  const nlohmann::json assigned =
+      update_after({{.match = {.kind = sim::FrameKind::FlashReadBlock}, .fault = {.ignore = true}}});
+  EXPECT_EQ(assigned["outcome"], "done");
+  EXPECT_EQ(assigned["bt_address_from"], "assigned");
 }
 
 // What kept the box's port from the run: its sentences on standard error, its facts under "port_problem". A

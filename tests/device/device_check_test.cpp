@@ -120,6 +120,31 @@ TEST(CheckDevice, AShortReplyIsNotJudgedOnAnEarlierReplysBytes) {
   EXPECT_EQ(f.session.Firmware().Version(), 0x703);  // a failed query leaves the last version read
 }
 
+// After a cut update the box answers no "/v": it is advised as a box without firmware, whatever version an
+// earlier check read (of this box before its update, or of another box), and the check says the update is
+// advised.
+TEST(CheckDevice, AnUnreadableVersionIsAdvisedAsNoFirmwareWhateverWasReadBefore) {
+  const LogLines no_firmware = {" ",
+                                " Can't get device firmware version number !!!",
+                                " ",
+                                " There is newer firmware available.",
+                                " Click \"Update\" to update.",
+                                " Update firmware before set parameters.",
+                                " "};
+  for (const int earlier : {0x704, 0x705, 0x300}) {
+    SCOPED_TRACE(earlier);
+    CheckFixture f({.firmware_version = earlier});
+    f.Check();
+    f.sim.BoxNow().Faults().rules.push_back(
+        {.match = {.kind = sim::FrameKind::GetVersion}, .fault = {.ignore = true}});
+    const CheckDeviceResult result = OnCheckDevice(f.session, f.buttons, CarriedFirmwareImage());
+    EXPECT_EQ(f.Tail(no_firmware.size()), no_firmware);
+    EXPECT_FALSE(result.version_read);
+    EXPECT_TRUE(result.update_advised);
+    EXPECT_THAT(f.buttons.shown, ElementsAre(true, true));
+  }
+}
+
 TEST(QueryFirmwareVersion, WriteFailureEndsTheQueryAtOnce) {
   CheckFixture f;
   f.session.Link().SetPortName("COM5");

@@ -161,19 +161,36 @@ BtAddressBytes RecordAddress(sim::Box& box) {
   return address;
 }
 
-// Box A's update is cut after the erase; box B, whose firmware runs but which has no record, is updated in
-// another program run and must not get A's address; A, updated in a third run, gets its own back.
+// Box A's update is cut after the erase. Box B, whose firmware runs, is updated in another program run: it
+// keeps its own record's address, or, without a record, is assigned one, and never gets A's; nor does its
+// success drop A's entry. A, updated in a third run, gets its own back from the kept file.
 TEST_F(KeptAddress, StaysWithTheBoxItWasReadFrom) {
-  for (const bool serial_numbers : {true, false}) {
-    SCOPED_TRACE(serial_numbers ? "boxes with serial numbers" : "ports that tell nothing of the box");
+  struct Case {
+    const char* what;
+    bool a_has_serial_number;
+    bool b_has_serial_number;
+    sim::BtRecordPlace b_record;
+    BtAddressOrigin b_origin;
+  };
+  const Case cases[] = {
+      {"serial numbers, B with its record", true, true, sim::BtRecordPlace::Current, BtAddressOrigin::Box},
+      {"nothing told, B with its record", false, false, sim::BtRecordPlace::Current, BtAddressOrigin::Box},
+      {"only A told, B with its record", true, false, sim::BtRecordPlace::Current, BtAddressOrigin::Box},
+      {"only B told, B with its record", false, true, sim::BtRecordPlace::Current, BtAddressOrigin::Box},
+      {"serial numbers, B without a record", true, true, sim::BtRecordPlace::None, BtAddressOrigin::Assigned},
+      {"nothing told, B without a record", false, false, sim::BtRecordPlace::None, BtAddressOrigin::Assigned},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     const test_support::TemporaryDirectory state;
     const KeptBtAddress kept(state.Path(), &test_support::SystemTextFiles());
     UpdateFixture f;
-    sim::Box& box_b =
-        f.sim.driver.AttachBox(kPortOfB, {.bt_record = sim::BtRecordPlace::None, .bt_address = kAddressOfB});
+    sim::Box& box_b = f.sim.driver.AttachBox(kPortOfB, {.bt_record = c.b_record, .bt_address = kAddressOfB});
     f.sim.registry.AddPort(kPortOfB);
-    if (serial_numbers) {
+    if (c.a_has_serial_number) {
       f.sim.registry.SetDetails(f.sim.port_name, SerialNumber("A1B2C3"));
+    }
+    if (c.b_has_serial_number) {
       f.sim.registry.SetDetails(kPortOfB, SerialNumber("Z9Y8X7"));
     }
 
@@ -189,18 +206,24 @@ TEST_F(KeptAddress, StaysWithTheBoxItWasReadFrom) {
     {
       ProgramRun run_b(f, kPortOfB);
       ASSERT_TRUE(run_b.session.Firmware().Answered());
-      ASSERT_EQ(RunFirmwareUpdate(run_b.session, CarriedFirmwareImage(), {.kept_address = &kept}).outcome,
-                UpdateOutcome::Done);
+      const UpdateResult b =
+          RunFirmwareUpdate(run_b.session, CarriedFirmwareImage(), {.kept_address = &kept});
+      ASSERT_EQ(b.outcome, UpdateOutcome::Done);
+      EXPECT_EQ(b.bt_address_origin, c.b_origin);
       EXPECT_THAT(run_b.log.Lines(), Not(Contains(::testing::HasSubstr("kept"))));
-      EXPECT_THAT(run_b.log.Lines(), Contains(::testing::StartsWith(" Use assigned BT address (")));
       f.sim.clock.Sleep(std::chrono::seconds(1));
       EXPECT_NE(RecordAddress(box_b), f.box_address);
+      if (c.b_record == sim::BtRecordPlace::Current) {
+        EXPECT_EQ(RecordAddress(box_b), kAddressOfB);
+      }
     }
     {
       ProgramRun run_a(f, f.sim.port_name);
       ASSERT_FALSE(run_a.session.Firmware().Answered());
-      ASSERT_EQ(RunFirmwareUpdate(run_a.session, CarriedFirmwareImage(), {.kept_address = &kept}).outcome,
-                UpdateOutcome::Done);
+      const UpdateResult a =
+          RunFirmwareUpdate(run_a.session, CarriedFirmwareImage(), {.kept_address = &kept});
+      ASSERT_EQ(a.outcome, UpdateOutcome::Done);
+      EXPECT_EQ(a.bt_address_origin, BtAddressOrigin::Kept);
       EXPECT_THAT(run_a.log.Lines(), Contains(" Use BT address kept from an unfinished update : 53C"));
       EXPECT_TRUE(f.FlashHoldsUpdate(CarriedFirmwareImage(), f.box_address));
     }

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/system_parts.h"
 #include "support/temporary_directory.h"
@@ -94,19 +95,47 @@ TEST(KeptBtAddress, GoesOnlyToItsOwnBoxOrToOneThatCannotBeToldApartAndLostItsFir
   }
 }
 
-// Boxes that nothing tells apart would take each other's addresses (two cut in turn could swap theirs): the
-// address of such a box is kept alone, as one address was kept before boxes were told apart.
-TEST(KeptBtAddress, AnAddressWhoseBoxNothingIdentifiesIsKeptAlone) {
-  const TemporaryDirectory state;
-  const KeptBtAddress kept(state.Path(), &SystemTextFiles());
+// An update keeps and forgets only its own box's entry: the one kept with its identity, or, where nothing
+// tells the boxes apart, the one holding its address. The entries of other boxes cut before stay for them.
+TEST(KeptBtAddress, AnUpdateKeepsAndForgetsOnlyItsOwnBoxsEntry) {
+  enum class Change { Keep, Forget };
+  struct Case {
+    const char* what;
+    Change change;
+    BtAddressBytes address;
+    BoxIdentity box;
+    std::vector<Entry> left;
+  };
   const BtAddressBytes third{0x01, 0x02, 0x00, 0x0B, 0x04, 0x06};
-  kept.Keep(kAddressOfA, kBoxA);
-  kept.Keep(kAddressOfB, kUntold);
-  EXPECT_THAT(kept.Entries(), ElementsAre(Entry{kAddressOfB, kUntold}));
-  kept.Keep(third, kUntold);
-  EXPECT_THAT(kept.Entries(), ElementsAre(Entry{third, kUntold}));
-  kept.Keep(kAddressOfA, kBoxA);
-  EXPECT_THAT(kept.Entries(), ElementsAre(Entry{kAddressOfA, kBoxA}));
+  const Entry a{kAddressOfA, kBoxA};
+  const Entry b_untold{kAddressOfB, kUntold};
+  const Case cases[] = {
+      {"an untold box with its own record updated", Change::Forget, third, kUntold, {a, b_untold}},
+      {"the untold box whose address was kept updated", Change::Forget, kAddressOfB, kUntold, {a}},
+      {"a box updated under a new address, its serial number kept", Change::Forget, third, kBoxA, {b_untold}},
+      {"a box with a serial number took the untold address", Change::Forget, kAddressOfB, kBoxB, {a}},
+      {"another serial number, written with the same address",
+       Change::Forget,
+       kAddressOfA,
+       kBoxB,
+       {a, b_untold}},
+      {"an untold box cut", Change::Keep, third, kUntold, {a, b_untold, {third, kUntold}}},
+      {"the untold box cut again", Change::Keep, kAddressOfB, kUntold, {a, b_untold}},
+      {"a box with a serial number cut again", Change::Keep, third, kBoxA, {b_untold, {third, kBoxA}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TemporaryDirectory state;
+    const KeptBtAddress kept(state.Path(), &SystemTextFiles());
+    kept.Keep(a.address, a.box);
+    kept.Keep(b_untold.address, b_untold.box);
+    if (c.change == Change::Keep) {
+      kept.Keep(c.address, c.box);
+    } else {
+      kept.Forget(c.address, c.box);
+    }
+    EXPECT_EQ(kept.Entries(), c.left);
+  }
 }
 
 TEST(KeptBtAddress, AFileOfAnEarlierVersionIsAnAddressWhoseBoxCannotBeTold) {

@@ -29,7 +29,11 @@ class CliOnSimulatedBox : public ::testing::Test {
     for (const std::string& arg : args) {
       argv.push_back(arg.c_str());
     }
-    platform::SystemParts platform{.driver = sim_.driver, .registry = sim_.registry, .clock = sim_.clock};
+    platform::SystemParts platform{.driver = sim_.driver,
+                                   .registry = sim_.registry,
+                                   .clock = sim_.clock,
+                                   .state_directory = state_directory_,
+                                   .shared_files = shared_files_};
     return cli::RunCli(static_cast<int>(argv.size()), argv.data(), platform, out_, err_);
   }
 
@@ -43,6 +47,9 @@ class CliOnSimulatedBox : public ::testing::Test {
   }
 
   sim::SimulatedSetup sim_;
+  // Where the runs keep the box's address; nowhere unless a test says.
+  const platform::StateDirectory* state_directory_ = nullptr;
+  const platform::SharedTextFiles* shared_files_ = nullptr;
   std::ostringstream out_;
   std::ostringstream err_;
 };

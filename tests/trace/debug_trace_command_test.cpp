@@ -62,6 +62,11 @@ std::string LogLine(std::size_t count) {
   return " Log " + std::to_string(count) + " bytes of Trace";
 }
 
+// The line that says where the capture went: the file's full path, as the working folder makes it.
+std::string FileLine(const std::filesystem::path& file = TraceFile::kName) {
+  return " Trace file: " + platform::Utf8FromPath(std::filesystem::absolute(file));
+}
+
 std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
   std::vector<std::string> joined;
   for (const auto& part : parts) {
@@ -132,7 +137,7 @@ TEST_F(DebugTrace, CapturesTheBoxOutputByteForByte) {
   const Bytes file = ReadTraceFile();
   const std::size_t count = CheckedCount(file);
   EXPECT_THAT(box.log.Lines(),
-              ElementsAreArray(Join({kClicked, {" Debug port opened.", LogLine(count), " "}})));
+              ElementsAreArray(Join({kClicked, {" Debug port opened.", FileLine(), LogLine(count), " "}})));
   // The reply to the first "/d" took the start of the output; the file has everything after it, in order.
   ASSERT_GE(count, 1000u);
   const Bytes captured = AfterBanner(file);
@@ -170,7 +175,8 @@ TEST_F(DebugTrace, ReplyToTheFirstDebugOnDecides) {
     const Bytes file = ReadTraceFile();
     EXPECT_EQ(CheckedCount(file), c.captured);
     EXPECT_EQ(AfterBanner(file), DebugText(c.first_burst, c.captured));
-    EXPECT_THAT(box.log.Lines(), ElementsAreArray(Join({kClicked, {c.line, LogLine(c.captured), " "}})));
+    EXPECT_THAT(box.log.Lines(),
+                ElementsAreArray(Join({kClicked, {c.line, FileLine(), LogLine(c.captured), " "}})));
     EXPECT_THAT(box.Writes(), ElementsAreArray(c.writes));
   }
 }
@@ -266,7 +272,8 @@ TEST_F(DebugTrace, AWorkingFolderThatWillNotTakeTheFileSendsItToTheUsersFolderAn
               ElementsAreArray(Join({kClicked, {" Debug port opened.", moved_line, LogLine(count), " "}})));
 }
 
-TEST_F(DebugTrace, AWritableWorkingFolderKeepsTheFileAndSaysNothingMore) {
+// Wherever the program was started, the log says where the file is.
+TEST_F(DebugTrace, AWritableWorkingFolderKeepsTheFileWhoseFullPathTheLogNames) {
   const std::filesystem::path users_folder = std::filesystem::absolute("documents");
   std::filesystem::create_directory(users_folder);
   auto& box = Box();
@@ -274,7 +281,7 @@ TEST_F(DebugTrace, AWritableWorkingFolderKeepsTheFileAndSaysNothingMore) {
 
   const std::size_t count = CheckedCount(ReadTraceFile());
   EXPECT_THAT(box.log.Lines(),
-              ElementsAreArray(Join({kClicked, {" Debug port opened.", LogLine(count), " "}})));
+              ElementsAreArray(Join({kClicked, {" Debug port opened.", FileLine(), LogLine(count), " "}})));
   EXPECT_FALSE(std::filesystem::exists(users_folder / TraceFile::kName));
 }
 
@@ -290,7 +297,7 @@ TEST_F(DebugTrace, EveryWayOfDismissingStopsTheCaptureAlike) {
     EXPECT_EQ(CheckedCount(file), 140u);
     EXPECT_EQ(AfterBanner(file), DebugText(60, 140));
     EXPECT_THAT(box.log.Lines(),
-                ElementsAreArray(Join({kClicked, {" Debug port opened.", LogLine(140), " "}})));
+                ElementsAreArray(Join({kClicked, {" Debug port opened.", FileLine(), LogLine(140), " "}})));
     EXPECT_THAT(box.Writes(), ElementsAre(kDebugOn, kDebugOn, kDebugOff));
   }
 }
@@ -308,9 +315,9 @@ TEST_F(DebugTrace, BoxUnpluggedDuringTheCapture) {
   EXPECT_GT(count, 0u);
   EXPECT_EQ(AfterBanner(file), DebugText(box.session.Channel().LastReplyLength(), count));
   // The "/q" has nowhere to go.
-  EXPECT_THAT(
-      box.log.Lines(),
-      ElementsAreArray(Join({kClicked, {" Debug port opened."}, kWriteError, {LogLine(count), " "}})));
+  EXPECT_THAT(box.log.Lines(),
+              ElementsAreArray(
+                  Join({kClicked, {" Debug port opened.", FileLine()}, kWriteError, {LogLine(count), " "}})));
   EXPECT_EQ(box.session.Link().Status(), LinkStatus::WriteError);
 }
 
@@ -325,17 +332,18 @@ TEST_F(DebugTrace, WriteFailuresAreReportedAndTheCommandGoesOn) {
   };
   const Case cases[] = {
       {"every \"/d\" fails", sim::FaultOnWritesStartingWith(kDebugOn, {WriteFault::Fails}),
-       Join({kClicked, kWriteError, {" Enable Debug port.", LogLine(0), " "}}), LinkStatus::WriteError},
+       Join({kClicked, kWriteError, {" Enable Debug port.", FileLine(), LogLine(0), " "}}),
+       LinkStatus::WriteError},
       {"no wait event for any \"/d\"", sim::FaultOnWritesStartingWith(kDebugOn, {WriteFault::NoWaitEvent}),
        Join({kClicked,
              {" Writefile fail to creat event !!!!"},
              kWriteError,
-             {" Enable Debug port.", LogLine(0), " "}}),
+             {" Enable Debug port.", FileLine(), LogLine(0), " "}}),
        LinkStatus::WriteError},
       {"the first \"/d\" is cut short", sim::FaultOnWriteNumber(1, {WriteFault::Short, 1}),
-       Join({kClicked, {" Enable Debug port.", LogLine(0), " "}}), LinkStatus::ShortWrite},
+       Join({kClicked, {" Enable Debug port.", FileLine(), LogLine(0), " "}}), LinkStatus::ShortWrite},
       {"every \"/q\" fails", sim::FaultOnWritesStartingWith(kDebugOff, {WriteFault::Fails}),
-       Join({kClicked, kWriteError, {" Enable Debug port."}, kWriteError, {LogLine(0), " "}}),
+       Join({kClicked, kWriteError, {" Enable Debug port.", FileLine()}, kWriteError, {LogLine(0), " "}}),
        LinkStatus::WriteError},
   };
   for (const Case& c : cases) {

@@ -6,8 +6,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -212,6 +215,43 @@ struct QtDriver {
     return {.done = bar->value(), .total = bar->maximum()};
   }
 };
+
+// A line wider than the list is scrolled to sideways, never cut short, and keeps its text; tabs are drawn
+// at their tab stops.
+TEST(QtHost, AListScrollsSidewaysToTheEndOfItsWidestLine) {
+  TestApplication();
+  constexpr int kLines = 1040;
+  const DialogTemplate lines_template{.id = 911,
+                                      .caption = "Lines",
+                                      .width = 160,
+                                      .height = 100,
+                                      .controls = {{.id = kLines,
+                                                    .kind = ControlKind::ListBox,
+                                                    .rect = {5, 5, 150, 90},
+                                                    .style = {.no_selection = true}}}};
+  QtDialogHost host;
+  Dialog dialog(host, lines_template);
+  RunWithUser(host, dialog, [&](QtDialogWindow& w) {
+    auto* list = static_cast<QListWidget*>(w.ControlWidget(kLines));
+    w.AddString(kLines, "\t Device BT address : 53C");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << "a short line scrolls nothing";
+
+    const std::string wide = " Trace file: C:\\users\\\u042e\u0440\u0438\u0439\\Documents\\Tolvarine.trace";
+    w.AddString(kLines, wide);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.ItemText(kLines, 0), "\t Device BT address : 53C");
+    EXPECT_EQ(w.ItemText(kLines, 1), wide);
+    const int text_width = QFontMetrics(list->font()).horizontalAdvance(QString::fromStdString(wide));
+    ASSERT_GT(text_width, list->viewport()->width());
+    // Scrolled to its end, the line's row ends inside the list, with the whole text in it.
+    list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
+    const QRect row = list->visualItemRect(list->item(1));
+    EXPECT_LE(row.right(), list->viewport()->width());
+    EXPECT_GE(row.width(), text_width);
+    QTest::keyClick(&w.Widget(), Qt::Key_Escape);
+  });
+}
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Qt, DialogWindowContract, QtDriver);
 

@@ -23,8 +23,8 @@ extern "C" __attribute__((export_name("tolvarine_web_run"))) void tolvarine_web_
   platform::web::WebSerialDriver driver;
   platform::web::WebSerialRegistry registry;
   // Web Serial tells nothing that tells one box from another (no serial number): every box is one nothing
-  // identifies, whose address is kept alone, so the page holds the address of the last box whose update it
-  // began. The page's storage has no folders; the name alone finds the text.
+  // identifies, and a kept address goes only to a box that shows a cut update, the latest kept first. The
+  // page's storage has no folders; the name alone finds the text.
   const web::PageStorageFiles storage;
   const KeptBtAddress kept_address(std::filesystem::path("page"), &storage);
   UtilityApplication utility(host, [&](MainWindow& main_window) {

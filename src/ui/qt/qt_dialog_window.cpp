@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QString>
@@ -180,7 +181,9 @@ QWidget* QtDialogWindow::MakeWidget(const ControlTemplate& definition) {
       list->setSelectionMode(definition.style.no_selection ? QAbstractItemView::NoSelection
                                                            : QAbstractItemView::SingleSelection);
       list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-      list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      // A line wider than the list is scrolled to sideways and never cut short; the rows stay of one size.
+      list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+      list->setTextElideMode(Qt::ElideNone);
       list->setUniformItemSizes(true);
       list->setItemDelegate(new ListLineDelegate(list));
       if (!definition.style.no_selection) {
@@ -290,6 +293,51 @@ void QtDialogWindow::WriteVisible(Control& control, bool visible) {
   if (visible != was_visible) {
     AnnounceShownOrHidden(*control.view.widget, visible);
   }
+  if (visible && control.definition->kind == ControlKind::ProgressBar) {
+    RevealProgress();
+  }
+}
+
+bool QtDialogWindow::ProgressShows() const {
+  return std::ranges::any_of(Controls(), [](const Control& c) {
+    return c.definition->kind == ControlKind::ProgressBar && !c.view.widget->isHidden();
+  });
+}
+
+void QtDialogWindow::RevealProgress() {
+  auto* scroller = qobject_cast<QScrollArea*>(
+      surface_->parentWidget() != nullptr ? surface_->parentWidget()->parentWidget() : nullptr);
+  if (scroller == nullptr) {
+    return;  // the window fits its screen
+  }
+  // The progress bars that show and the newest line of each list, in the surface's pixels: what the user
+  // watches while a long command runs.
+  QRect area;
+  for (const Control& control : Controls()) {
+    QWidget* widget = control.view.widget;
+    if (control.definition->kind == ControlKind::ProgressBar && !widget->isHidden()) {
+      area |= widget->geometry();
+    } else if (auto* lines = qobject_cast<QListWidget*>(widget); lines != nullptr && lines->count() > 0) {
+      lines->doItemsLayout();  // the rows as they stand now, not at the next paint
+      const QRect row = lines->visualItemRect(lines->item(lines->count() - 1)) & lines->viewport()->rect();
+      if (!row.isEmpty()) {
+        area |= QRect(lines->viewport()->mapTo(surface_, row.topLeft()), row.size());
+      }
+    }
+  }
+  if (area.isEmpty()) {
+    return;
+  }
+  // The least scrolling that shows the area; the bottom of an area taller than the window, where the bar is.
+  QScrollBar& bar = *scroller->verticalScrollBar();
+  const int page = scroller->viewport()->height();
+  const int top = area.top();
+  const int bottom = area.top() + area.height();
+  if (bottom > bar.value() + page || area.height() > page) {
+    bar.setValue(bottom - page);
+  } else if (top < bar.value()) {
+    bar.setValue(top);
+  }
 }
 
 bool QtDialogWindow::ReadVisible(const Control& control) const {
@@ -315,7 +363,14 @@ int QtDialogWindow::Focus() const {
 
 bool QtDialogWindow::InsertLine(Control& list, int position, const std::string& text) {
   if (auto* lines = qobject_cast<QListWidget*>(list.view.widget)) {
-    lines->insertItem(position, ToQt(text));
+    const QString line = ToQt(text);
+    if (auto* rows = dynamic_cast<ListLineDelegate*>(lines->itemDelegate())) {
+      rows->Fit(line, lines->font());
+    }
+    lines->insertItem(position, line);
+    if (ProgressShows()) {
+      RevealProgress();
+    }
     return true;
   }
   auto* combo = static_cast<QComboBox*>(list.view.widget);

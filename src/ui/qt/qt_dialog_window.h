@@ -73,6 +73,10 @@ class QtDialogWindow final : public ControlTableWindow<QtControl> {
   void ShowProgress(Control& bar, ProgressSteps steps) override;
 
   void BuildControls();
+  // While a progress bar shows: scrolls a window cut to its screen so that the bar and the newest line of
+  // its lists are in view.
+  [[nodiscard]] bool ProgressShows() const;
+  void RevealProgress();
   // Links each label to the control it names, which screen readers show as the control's labelled-by
   // relation.
   void LinkLabels();

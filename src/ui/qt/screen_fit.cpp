@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -11,6 +12,29 @@
 
 namespace tolvarine::ui {
 namespace {
+
+// Scrolls a control that takes the focus into view, unless the focus came with the window's showing or its
+// activation: a window opens at its top, where its first controls are, wherever its focus starts, and one
+// the user comes back to stays where the user left it.
+class FocusFollower final : public QObject {
+ public:
+  explicit FocusFollower(QScrollArea& scroller) : QObject(&scroller), scroller_(scroller) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
+      auto* widget = qobject_cast<QWidget*>(watched);
+      // The focus a window is shown with comes before it is active.
+      if (widget != nullptr && widget->isActiveWindow() && scroller_.widget()->isAncestorOf(widget)) {
+        scroller_.ensureWidgetVisible(widget);
+      }
+    }
+    return false;
+  }
+
+ private:
+  QScrollArea& scroller_;
+};
 
 // The window manager's frame is known only once the window is shown: room for a title bar and borders as
 // the style draws them.
@@ -44,11 +68,7 @@ QWidget& FitToScreen(QDialog& dialog, QSize size) {
                      std::min(size.height() + (scrolls_across ? bar : 0), room.height()));
   dialog.setFixedSize(window);
   scroller->setGeometry(0, 0, window.width(), window.height());
-  QObject::connect(qApp, &QApplication::focusChanged, scroller, [scroller](QWidget* /*old*/, QWidget* now) {
-    if (now != nullptr && scroller->widget()->isAncestorOf(now)) {
-      scroller->ensureWidgetVisible(now);
-    }
-  });
+  qApp->installEventFilter(new FocusFollower(*scroller));
   return *surface;
 }
 

@@ -24,8 +24,9 @@ std::uint32_t KindStyle(const ControlTemplate& control) {
       return CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL;
     case ControlKind::ListBox:
       // Lines keep the order the host inserts them in (sorted lists are ordered by the dialog layer's rule,
-      // not the control's), the list keeps the height it is given, and it tells the dialog about clicks.
-      return LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_BORDER | WS_VSCROLL |
+      // not the control's), the list keeps the height it is given, and it tells the dialog about clicks. Tabs
+      // go to tab stops, and a line wider than the list scrolls sideways (ListBoxLines).
+      return LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_USETABSTOPS | WS_BORDER | WS_VSCROLL | WS_HSCROLL |
              (control.style.no_selection ? LBS_NOSEL : 0U);
     case ControlKind::StaticText:
       return SS_LEFT | (control.style.no_prefix ? SS_NOPREFIX : 0U);

@@ -6,6 +6,7 @@
 #include "ui/minimized_icon.h"
 #include "ui/system_menu.h"
 #include "ui/win32/dialog_template_image.h"
+#include "ui/win32/list_box_lines.h"
 #include "ui/win32/win32_dialog_host.h"
 
 namespace tolvarine::ui {
@@ -26,6 +27,14 @@ std::string WindowText(HWND window) {
 
 bool IsComboBox(ControlKind kind) {
   return kind == ControlKind::DropDown || kind == ControlKind::DropDownList;
+}
+
+// Where a control sits in the dialog's client area, in pixels.
+RECT ClientRectOf(HWND control, HWND dialog) {
+  RECT rect;
+  GetWindowRect(control, &rect);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
 }
 
 bool ControlKeeps(HWND focus, const MSG& message, LRESULT needs) {
@@ -51,6 +60,9 @@ Win32DialogWindow::Win32DialogWindow(Win32DialogHost& host, const DialogTemplate
       child = GetWindow(child, GW_HWNDNEXT);  // past the hidden label that names it
     }
     AddControl(definition, child);
+    if (definition.kind == ControlKind::ListBox && child != nullptr) {
+      ListBoxLines::SetUp(child);
+    }
     child = child != nullptr ? GetWindow(child, GW_HWNDNEXT) : nullptr;
   }
   scroll_.Fit(window_);
@@ -238,6 +250,7 @@ int Win32DialogWindow::RunModal() {
   if (const Control* focus = pending_focus_ != kNoControl ? Find(pending_focus_) : nullptr) {
     MoveFocusTo(focus->view);
   }
+  scroll_.Opened(window_);
   host_.open_.Push(this);
   if (host_.open_hook_) {
     PostMessageW(window_, kOpenedMessage, 0, 0);
@@ -318,6 +331,37 @@ bool Win32DialogWindow::ReadEnabled(const Control& control) const {
 
 void Win32DialogWindow::WriteVisible(Control& control, bool visible) {
   ShowWindow(control.view, visible ? SW_SHOWNA : SW_HIDE);
+  if (visible && control.definition->kind == ControlKind::ProgressBar) {
+    RevealProgress();
+  }
+}
+
+void Win32DialogWindow::RevealProgress() {
+  // The progress bars that show and the newest line of each list: what the user watches while a long
+  // command runs, on a window cut to a small screen.
+  RECT area{};
+  for (const Control& control : Controls()) {
+    RECT part{};
+    if (control.definition->kind == ControlKind::ProgressBar && IsWindowVisible(control.view) != 0) {
+      part = ClientRectOf(control.view, window_);
+    } else if (control.definition->kind == ControlKind::ListBox) {
+      const auto count = SendMessageW(control.view, LB_GETCOUNT, 0, 0);
+      if (count <= 0 || SendMessageW(control.view, LB_GETITEMRECT, static_cast<WPARAM>(count - 1),
+                                     reinterpret_cast<LPARAM>(&part)) == LB_ERR) {
+        continue;
+      }
+      // An item below the list's last row is not drawn: the list's own bottom is as far as it shows.
+      RECT list;
+      GetClientRect(control.view, &list);
+      part.bottom = std::min(part.bottom, list.bottom);
+      part.top = std::min(part.top, part.bottom);
+      MapWindowPoints(control.view, window_, reinterpret_cast<POINT*>(&part), 2);
+    } else {
+      continue;
+    }
+    UnionRect(&area, &area, &part);
+  }
+  scroll_.Reveal(window_, area);
 }
 
 bool Win32DialogWindow::ReadVisible(const Control& control) const {
@@ -353,9 +397,18 @@ int Win32DialogWindow::Focus() const {
 bool Win32DialogWindow::InsertLine(Control& list, int position, const std::string& text) {
   // At the dialog layer's position: the control's own sorting would follow the user's locale.
   const std::wstring wide = WideFromUtf8(text);
-  const UINT insert = list.definition->kind == ControlKind::ListBox ? LB_INSERTSTRING : CB_INSERTSTRING;
-  return SendMessageW(list.view, insert, static_cast<WPARAM>(position),
-                      reinterpret_cast<LPARAM>(wide.c_str())) >= 0;
+  const bool list_box = list.definition->kind == ControlKind::ListBox;
+  if (SendMessageW(list.view, list_box ? LB_INSERTSTRING : CB_INSERTSTRING, static_cast<WPARAM>(position),
+                   reinterpret_cast<LPARAM>(wide.c_str())) < 0) {
+    return false;
+  }
+  if (list_box) {
+    ListBoxLines::Fit(list.view, wide);
+    if (ProgressShows()) {
+      RevealProgress();
+    }
+  }
+  return true;
 }
 
 int Win32DialogWindow::LineCount(const Control& list) const {
@@ -405,6 +458,12 @@ void Win32DialogWindow::Repaint(Control& control) {
 void Win32DialogWindow::ShowProgress(Control& bar, ProgressSteps steps) {
   SendMessageW(bar.view, PBM_SETRANGE32, 0, steps.total);
   SendMessageW(bar.view, PBM_SETPOS, static_cast<WPARAM>(steps.done), 0);
+}
+
+bool Win32DialogWindow::ProgressShows() const {
+  return std::ranges::any_of(Controls(), [](const Control& c) {
+    return c.definition->kind == ControlKind::ProgressBar && IsWindowVisible(c.view) != 0;
+  });
 }
 
 void Win32DialogWindow::SetBusy(bool busy) {

@@ -73,6 +73,10 @@ class Win32DialogWindow final : public ControlTableWindow<HWND> {
   void PaintMinimized();
   void AddWindowMenuEntries();
   void MoveFocusTo(HWND control);
+  // While a progress bar shows: scrolls a window cut to its screen so that the bar and the newest line of
+  // its lists are in view.
+  [[nodiscard]] bool ProgressShows() const;
+  void RevealProgress();
   [[nodiscard]] const Control* FindByHandle(HWND handle) const;
 
   Win32DialogHost& host_;

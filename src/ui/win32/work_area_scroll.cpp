@@ -107,6 +107,23 @@ void WorkAreaScroll::FollowFocus(HWND window) {
   }
 }
 
+void WorkAreaScroll::Opened(HWND window) {
+  followed_ = GetFocus();
+  ScrollTo(window, 0);
+}
+
+void WorkAreaScroll::Reveal(HWND window, const RECT& area) {
+  if (!scrolls_) {
+    return;
+  }
+  const int page = PageHeight(window);
+  if (area.bottom > page || Height(area) > page) {
+    ScrollTo(window, position_ + area.bottom - page);
+  } else if (area.top < 0) {
+    ScrollTo(window, position_ + area.top);
+  }
+}
+
 void WorkAreaScroll::ScrollTo(HWND window, int position) {
   const int last = std::max(0, content_height_ - PageHeight(window));
   position = std::clamp(position, 0, last);

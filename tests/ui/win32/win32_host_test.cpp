@@ -206,6 +206,109 @@ TEST(Win32LargeDialog, IsCutToTheWorkAreaAndScrollsTheFocusedControlIntoView) {
   EXPECT_THAT(user.Unexpected(), ElementsAre());
 }
 
+// On a small or scaled screen a dialog opens at its top, where its first controls are, though the focus
+// starts on a control at its foot (as the main window's does, on Close). A focus moved later is followed
+// (IsCutToTheWorkAreaAndScrollsTheFocusedControlIntoView).
+TEST(Win32LargeDialog, OpensAtItsTopWhereverTheFocusStarts) {
+  static constexpr int kTop = 10;
+  static constexpr int kBottom = 11;
+  const DialogTemplate tall{
+      .id = 921,
+      .caption = "Tall",
+      .width = 120,
+      .height = 2000,
+      .controls = {
+          {.id = kTop, .kind = ControlKind::PushButton, .text = "Top", .rect = {10, 10, 50, 14}},
+          {.id = kBottom, .kind = ControlKind::PushButton, .text = "Bottom", .rect = {10, 1980, 50, 14}},
+      }};
+  // The dialog puts the focus on its foot as it opens.
+  struct FocusAtTheFoot : Dialog {
+    using Dialog::Dialog;
+    bool OnInitDialog() override {
+      Dialog::OnInitDialog();
+      Item(kBottom).SetFocus();
+      return false;
+    }
+  };
+  Win32DialogHost host;
+  Win32User user(host);
+  user.Expect(tall.id, [&](Win32DialogWindow& w) {
+    RECT client;
+    GetClientRect(w.Handle(), &client);
+    MapWindowPoints(w.Handle(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+    // Once the window has taken a few messages, as the user sees it.
+    host.UiQueue().Post([&w, client] {
+      EXPECT_EQ(w.Focus(), kBottom);
+      EXPECT_TRUE(Inside(client, ScreenRectOf(w.ControlHandle(kTop))));
+      EXPECT_FALSE(Inside(client, ScreenRectOf(w.ControlHandle(kBottom))));
+      Win32User::PressKey(w, VK_ESCAPE);
+    });
+  });
+  FocusAtTheFoot dialog(host, tall);
+  EXPECT_EQ(dialog.DoModal(), kIdCancel);
+  EXPECT_THAT(user.Unexpected(), ElementsAre());
+}
+
+// While a progress bar shows under a list on a window cut to its screen, the bar and the list's newest line
+// are scrolled into view as lines come, as the main window's are during an update.
+TEST(Win32LargeDialog, KeepsTheProgressBarAndTheNewestLineInViewWhileTheBarShows) {
+  static constexpr int kList = 10;
+  static constexpr int kBar = 11;
+  static constexpr int kTop = 12;
+  const DialogTemplate tall{
+      .id = 922,
+      .caption = "Tall",
+      .width = 160,
+      .height = 1200,
+      .controls = {
+          {.id = kTop, .kind = ControlKind::PushButton, .text = "Top", .rect = {10, 2, 50, 14}},
+          {.id = kList,
+           .kind = ControlKind::ListBox,
+           .rect = {10, 20, 140, 1160},
+           .style = {.no_selection = true}},
+          {.id = kBar,
+           .kind = ControlKind::ProgressBar,
+           .rect = {10, 1185, 140, 9},
+           .style = {.hidden = true, .tab_stop = false}},
+      }};
+  Win32DialogHost host;
+  Win32User user(host);
+  user.Expect(tall.id, [&](Win32DialogWindow& w) {
+    RECT client;
+    GetClientRect(w.Handle(), &client);
+    MapWindowPoints(w.Handle(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+    HWND list = w.ControlHandle(kList);
+    const auto newest_line = [&] {
+      RECT line;
+      SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(w.Count(kList) - 1),
+                   reinterpret_cast<LPARAM>(&line));
+      MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&line), 2);
+      return line;
+    };
+    w.AddString(kList, " before the bar");
+    EXPECT_TRUE(Inside(client, ScreenRectOf(w.ControlHandle(kTop))))
+        << "lines alone do not scroll the window";
+
+    w.SetProgress(kBar, 1, 10);
+    w.Show(kBar, true);
+    EXPECT_TRUE(Inside(client, ScreenRectOf(w.ControlHandle(kBar))));
+    RECT list_client;
+    GetClientRect(list, &list_client);
+    const int rows = list_client.bottom / static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    for (int line = 2; line <= rows + 5; ++line) {
+      w.AddString(kList, " line " + std::to_string(line));
+      w.SetTopIndex(kList, std::max(0, w.Count(kList) - rows));
+      EXPECT_TRUE(Inside(client, ScreenRectOf(w.ControlHandle(kBar)))) << line;
+    }
+    EXPECT_TRUE(Inside(client, newest_line()));
+    w.Show(kBar, false);
+    Win32User::PressKey(w, VK_ESCAPE);
+  });
+  Dialog dialog(host, tall);
+  EXPECT_EQ(dialog.DoModal(), kIdCancel);
+  EXPECT_THAT(user.Unexpected(), ElementsAre());
+}
+
 // A dialog with a plain and a default button, a check box, and a window menu or none.
 class KeyDialog : public Dialog {
  public:
@@ -346,6 +449,42 @@ TEST(Win32MainWindow, ScrollsTheMessageListSoTheNewestLineStaysInView) {
     }
     EXPECT_EQ(w.ItemText(kMessageList, 59), " line 60");
     EXPECT_NE(GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL, 0);  // shown once the lines do not fit
+    Win32User::PressKey(w, VK_ESCAPE);
+  });
+  dlg.DoModal();
+}
+
+// A tab in a log line goes to a tab stop rather than showing as a box, and a line wider than the list can be
+// scrolled to sideways; the lines' text stays as it was logged.
+TEST(Win32MainWindow, LogLinesKeepTheirTabsAndCanBeScrolledToWhole) {
+  Win32DialogHost host;
+  Win32User user(host);
+  MainWindow dlg(host);
+  user.Expect(kMainDialogTemplate, [&](Win32DialogWindow& w) {
+    HWND list = w.ControlHandle(kMessageList);
+    EXPECT_NE(GetWindowLongW(list, GWL_STYLE) & LBS_USETABSTOPS, 0);
+    RECT client;
+    GetClientRect(list, &client);
+    dlg.Log().Print("\t Device BT address : %c%c%c", '5', '3', 'C');
+    EXPECT_LE(SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0), client.right)
+        << "a short line scrolls nothing";
+
+    const std::string long_line =
+        " Trace file: C:\\users\\\u042e\u0440\u0438\u0439\\Documents\\Tolvarine.trace";
+    dlg.Log().Print("%s", long_line.c_str());
+    EXPECT_EQ(w.ItemText(kMessageList, 0), "\t Device BT address : 53C");
+    EXPECT_EQ(w.ItemText(kMessageList, 1), long_line);
+    // The line as the list's font draws it fits in the extent the list scrolls over.
+    const std::wstring wide(L" Trace file: C:\\users\\\u042e\u0440\u0438\u0439\\Documents\\Tolvarine.trace");
+    HDC context = GetDC(list);
+    HGDIOBJ old_font = SelectObject(context, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    RECT drawn{};
+    DrawTextW(context, wide.c_str(), static_cast<int>(wide.size()), &drawn,
+              DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(context, old_font);
+    ReleaseDC(list, context);
+    ASSERT_GT(drawn.right, client.right) << "the line must be wider than the list";
+    EXPECT_GE(SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0), drawn.right);
     Win32User::PressKey(w, VK_ESCAPE);
   });
   dlg.DoModal();
