@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/write_plan.h"
+#include "platform/write_limits.h"
 
 namespace tolvarine::sim {
 
@@ -171,7 +171,7 @@ IoResult VirtualSerialPort::Write(std::span<const std::uint8_t> data, std::chron
       result = {false, 0, IoError::TimedOut};
       break;
     case WriteFault::Stalls: {
-      const platform::WritePlan limits = platform::PlanWrite(port.timeouts, data.size(), wait);
+      const platform::WriteLimits limits = platform::WriteLimitsFor(port.timeouts, data.size(), wait);
       clock_.AdvanceTo(start + SimTime(limits.limit));
       result = platform::WriteOutcome(limits, data.size(), 0);
       break;
@@ -196,16 +196,16 @@ IoResult VirtualSerialPort::Deliver(std::span<const std::uint8_t> data, std::siz
   port.TakeArrivedBytes(start);
   const SimTime byte_time = ByteTime(port.line.baud_rate);
   // The line takes `count` of the bytes; what of them does not fit before the write's limit is never sent.
-  const platform::WritePlan plan = platform::PlanWrite(port.timeouts, data.size(), wait);
-  const auto fits = static_cast<std::size_t>(SimTime(plan.limit) / byte_time);
+  const platform::WriteLimits limits = platform::WriteLimitsFor(port.timeouts, data.size(), wait);
+  const auto fits = static_cast<std::size_t>(SimTime(limits.limit) / byte_time);
   const bool cut_off = count > fits;
   const std::size_t sent = std::min(count, fits);
   if (port.box && sent > 0) {
     port.box->Receive(start + byte_time, port.LineRate(), data.first(sent));
   }
-  clock_.AdvanceTo(cut_off ? start + SimTime(plan.limit)
+  clock_.AdvanceTo(cut_off ? start + SimTime(limits.limit)
                            : start + byte_time * static_cast<SimTime::rep>(sent));
-  return platform::WriteOutcome(plan, count, sent);
+  return platform::WriteOutcome(limits, count, sent);
 }
 
 void VirtualSerialPort::CancelRead() {

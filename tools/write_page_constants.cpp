@@ -50,7 +50,7 @@ class ConstantsWriter {
     for (const Enumerator& enumerator : enumerators) {
       if (!values.insert(enumerator.value).second) {
         std::cerr << name << "::" << enumerator.name << " repeats the value " << enumerator.value << '\n';
-        sound_ = false;
+        valid_ = false;
       }
       out_ << "  " << enumerator.name << ": " << enumerator.value << ",\n";
     }
@@ -73,11 +73,11 @@ class ConstantsWriter {
     out_ << "';\n";
   }
 
-  [[nodiscard]] bool Sound() const { return sound_; }
+  [[nodiscard]] bool Valid() const { return valid_; }
 
  private:
   std::ostream& out_;
-  bool sound_ = true;
+  bool valid_ = true;
 };
 
 bool WriteModule(std::ostream& out) {
@@ -123,7 +123,7 @@ bool WriteModule(std::ostream& out) {
                               TOLVARINE_ENUMERATOR(platform::web::TransferEnd, TimedOut)});
   writer.Number("kTransferEndShift", platform::web::kTransferEndShift);
   writer.Text("kChosenPortName", platform::web::kChosenPortName);
-  return writer.Sound();
+  return writer.Valid();
 }
 
 }  // namespace

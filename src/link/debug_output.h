@@ -26,7 +26,7 @@ class DebugOutput {
   // "/q" and the input drained. True when it did that now: a read spoilt by the output is worth repeating.
   bool TurnOffIfTalking();
 
-  // "/d" written straight to a port another line of execution reads: its outcome neither reported nor
+  // "/d" written straight to a port another worker reads: its outcome neither reported nor
   // recorded, since the session's link may not be touched while that reader runs.
   static void TurnOnUnrecorded(platform::SerialPort& port);
 

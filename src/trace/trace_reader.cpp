@@ -10,13 +10,13 @@ TraceReader::~TraceReader() {
 
 bool TraceReader::Start(CaptureBlock& block) {
   Stop();
-  if (!line_) {
-    line_ = platform::MakeLineOfExecution();
+  if (!worker_) {
+    worker_ = platform::MakeWorker();
   }
   block_ = &block;
   stop_requested_.store(false);
   // The flag is tested between reads; Stop wakes the read in progress.
-  if (!line_->Start([this, &block] {
+  if (!worker_->Start([this, &block] {
         while (!stop_requested_.load() && ReadIntoFile(block)) {
         }
       })) {
@@ -31,15 +31,15 @@ void TraceReader::Stop() {
     return;
   }
   stop_requested_.store(true);
-  if (line_->Running()) {
+  if (worker_->Running()) {
     block_->port->CancelRead();
   }
-  line_->Join();
+  worker_->Join();
   block_ = nullptr;
 }
 
 bool TraceReader::Running() const {
-  return line_ && line_->Running();
+  return worker_ && worker_->Running();
 }
 
 }  // namespace tolvarine

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "platform/line_of_execution.h"
+#include "platform/worker.h"
 #include "trace/capture_block.h"
 
 namespace tolvarine {
@@ -13,8 +13,8 @@ namespace tolvarine {
 // came to the block's file, adding to its count, until a read fails (the box unplugged, say) or the capture
 // stops. It reports nothing; an ended reader simply leaves the file as it was.
 //
-// It reads on a line of execution of its own (platform/line_of_execution.h): a thread on a desktop, a second
-// line that runs while the other waits in the browser, whose module has one thread. Start and Stop belong to
+// It reads on a worker of its own (platform/worker.h): a thread on a desktop, a fiber that runs while the
+// other flow waits in the browser, whose module has one thread. Start and Stop belong to
 // one thread (the user-interface thread). Stop wakes a read in progress through the port's CancelRead, so the
 // reader ends at once rather than at the end of its read.
 class TraceReader {
@@ -38,7 +38,7 @@ class TraceReader {
 
  private:
   // Made at the first Start, so that a dialog that never captures starts nothing.
-  std::unique_ptr<platform::LineOfExecution> line_;
+  std::unique_ptr<platform::Worker> worker_;
   CaptureBlock* block_ = nullptr;  // while a reader may run
   std::atomic<bool> stop_requested_{false};
 };

@@ -20,9 +20,9 @@ HeadlessDialog::HeadlessDialog(HeadlessHost& host, const DialogTemplate& dialog_
     : host_(host), template_(dialog_template), events_(events), caption_(dialog_template.caption) {
   ReserveControls(dialog_template.controls.size());
   for (const ControlTemplate& control : dialog_template.controls) {
-    AddControl(control, {KeptControl{.text = IsList(control.kind) ? std::string() : control.text,
-                                     .enabled = !control.style.disabled,
-                                     .visible = !control.style.hidden}});
+    AddControl(control, {ControlState{.text = IsList(control.kind) ? std::string() : control.text,
+                                      .enabled = !control.style.disabled,
+                                      .visible = !control.style.hidden}});
   }
 }
 

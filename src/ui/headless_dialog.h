@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "ui/control_rules.h"
+#include "ui/control_state.h"
 #include "ui/control_table_window.h"
 #include "ui/dialog_template.h"
 #include "ui/dialog_window.h"
-#include "ui/kept_control.h"
 #include "ui/system_menu.h"
 
 namespace tolvarine::ui {
@@ -15,7 +15,7 @@ namespace tolvarine::ui {
 class HeadlessHost;
 
 // What the headless host keeps of a control: what a screen would show of it.
-struct HeadlessControl : KeptControl {
+struct HeadlessControl : ControlState {
   int repaints = 0;
   bool all_lines_selected = false;
   ProgressSteps progress;

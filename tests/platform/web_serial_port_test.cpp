@@ -65,7 +65,7 @@ void tolvarine_serial_discard_input(int /*handle*/) {
 
 void tolvarine_serial_close(int /*handle*/) {}
 
-// Off the page there is one line of execution and its stack is the machine's: nothing to keep.
+// Off the page there is one flow of control and its stack is the machine's: nothing to keep.
 void* tolvarine_web_stack_pointer() {
   return nullptr;
 }

@@ -203,7 +203,7 @@ void tolvarine_ui_clipboard(const char* text, std::size_t length) {
   StandInPage::Current().SetClipboard(tolvarine::ui::web::PageText(text, length));
 }
 
-// Off the page there is one line of execution and its stack is the machine's: nothing to keep.
+// Off the page there is one flow of control and its stack is the machine's: nothing to keep.
 void* tolvarine_web_stack_pointer() {
   return nullptr;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/write_plan.h"
+#include "platform/write_limits.h"
 #include "sim/sim_time.h"
 
 namespace tolvarine::web {
@@ -125,16 +125,16 @@ platform::IoResult DemoBoxPort::Write(std::span<const std::uint8_t> data, std::c
   const SimTime start = box_.Now();
   const SimTime byte_time = sim::ByteTime(line_.baud_rate);
   // What does not fit on the wire before the write's limit is never sent.
-  const platform::WritePlan plan = platform::PlanWrite(timeouts_, data.size(), wait);
-  const auto fits = static_cast<std::size_t>(SimTime(plan.limit) / byte_time);
+  const platform::WriteLimits limits = platform::WriteLimitsFor(timeouts_, data.size(), wait);
+  const auto fits = static_cast<std::size_t>(SimTime(limits.limit) / byte_time);
   const std::size_t sent = std::min(data.size(), fits);
   if (sent > 0) {
     box_.Model().Receive(start + byte_time, line_.baud_rate, data.first(sent));
   }
   // The call returns once the bytes are on the wire, as the box's instants may not go back.
-  WaitUntil(sent < data.size() ? start + SimTime(plan.limit)
+  WaitUntil(sent < data.size() ? start + SimTime(limits.limit)
                                : start + byte_time * static_cast<SimTime::rep>(sent));
-  return platform::WriteOutcome(plan, data.size(), sent);
+  return platform::WriteOutcome(limits, data.size(), sent);
 }
 
 platform::OpenResult DemoBoxDriver::Open(const std::string& device_path) {

@@ -13,8 +13,8 @@
 
 #include "platform/posix/kernel_termios.h"
 #include "platform/posix/line_termios.h"
-#include "platform/posix/read_plan.h"
-#include "platform/write_plan.h"
+#include "platform/posix/read_limits.h"
+#include "platform/write_limits.h"
 
 namespace tolvarine::platform::posix {
 namespace {
@@ -137,10 +137,10 @@ IoResult PosixSerialPort::Read(std::span<std::uint8_t> buffer) {
   if (buffer.empty()) {
     return {.ok = true, .count = 0, .error = IoError::None};
   }
-  const ReadPlan plan = PlanRead(timeouts_, buffer.size());
+  const ReadLimits limits = ReadLimitsFor(timeouts_, buffer.size());
   std::optional<SteadyClock::time_point> total_end;
-  if (plan.total) {
-    total_end = SteadyClock::now() + *plan.total;
+  if (limits.total) {
+    total_end = SteadyClock::now() + *limits.total;
   }
   std::size_t got = 0;
   SteadyClock::time_point last_byte;
@@ -152,7 +152,7 @@ IoResult PosixSerialPort::Read(std::span<std::uint8_t> buffer) {
     if (n > 0) {
       got += static_cast<std::size_t>(n);
       last_byte = SteadyClock::now();
-      if (got == buffer.size() || plan.end_on_first_bytes) {
+      if (got == buffer.size() || limits.end_on_first_bytes) {
         return {.ok = true, .count = got, .error = IoError::None};
       }
     } else if (n < 0 && errno == EINTR) {
@@ -164,8 +164,8 @@ IoResult PosixSerialPort::Read(std::span<std::uint8_t> buffer) {
     }
 
     std::optional<SteadyClock::time_point> end = total_end;
-    if (plan.interval && got > 0) {
-      const SteadyClock::time_point gap_end = last_byte + *plan.interval;
+    if (limits.interval && got > 0) {
+      const SteadyClock::time_point gap_end = last_byte + *limits.interval;
       end = end ? std::min(*end, gap_end) : gap_end;
     }
     if (end && SteadyClock::now() >= *end) {
@@ -201,8 +201,8 @@ IoResult PosixSerialPort::Read(std::span<std::uint8_t> buffer) {
 
 IoResult PosixSerialPort::Write(std::span<const std::uint8_t> data, std::chrono::milliseconds wait) {
   // The port's own write time-out for this length, or the caller's wait when that comes first.
-  const WritePlan plan = PlanWrite(timeouts_, data.size(), wait);
-  const SteadyClock::time_point end = SteadyClock::now() + plan.limit;
+  const WriteLimits limits = WriteLimitsFor(timeouts_, data.size(), wait);
+  const SteadyClock::time_point end = SteadyClock::now() + limits.limit;
   std::size_t sent = 0;
   bool hung_up = false;
   while (sent < data.size()) {
@@ -221,7 +221,7 @@ IoResult PosixSerialPort::Write(std::span<const std::uint8_t> data, std::chrono:
       return {.ok = false, .count = sent, .error = IoError::Disconnected};
     }
     if (SteadyClock::now() >= end) {
-      const IoResult outcome = WriteOutcome(plan, data.size(), sent);
+      const IoResult outcome = WriteOutcome(limits, data.size(), sent);
       if (outcome.error == IoError::TimedOut) {
         // Abandoned: what the driver still holds of it must not go out later, in the middle of what follows.
         ::tcflush(fd_.Get(), TCOFLUSH);

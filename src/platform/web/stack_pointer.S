@@ -1,4 +1,4 @@
-# The C stack pointer, for the lines of execution that share the module's one thread: each has a C stack of
+# The C stack pointer, for the fibers that share the module's one thread: each has a C stack of
 # its own, and whichever resumes puts its own pointer back.
         .globaltype __stack_pointer, i32
 

@@ -5,7 +5,7 @@
 
 #include "platform/web/page_imports.h"
 #include "platform/web/web_serial_imports.h"
-#include "platform/write_plan.h"
+#include "platform/write_limits.h"
 
 namespace tolvarine::platform::web {
 namespace {
@@ -90,17 +90,18 @@ IoResult WebSerialPort::Write(std::span<const std::uint8_t> data, std::chrono::m
     return {false, 0, IoError::Disconnected};
   }
   const std::size_t length = std::min<std::size_t>(data.size(), kTransferCountMask);
-  const WritePlan plan = PlanWrite(timeouts_, length, wait);
+  const WriteLimits limits = WriteLimitsFor(timeouts_, length, wait);
   // The browser hands the bytes on in its own time, which is no line time: a frame the port's time-outs would
   // end within a few milliseconds must not be cut because the page's script was slow to run. The page waits
   // as long as the caller would; what a write it ended comes to is the shared rule's.
   const std::uint32_t limit_ms = ClampToMs(static_cast<std::uint64_t>(
-      std::max(plan.limit, std::chrono::duration_cast<std::chrono::milliseconds>(wait)).count()));
+      std::max(limits.limit, std::chrono::duration_cast<std::chrono::milliseconds>(wait)).count()));
   const IoResult result =
       Outcome(SuspendOnPage([&] { return tolvarine_serial_write(handle_, data.data(), length, limit_ms); }));
-  // The page abandons a write its time ends; whether that fails it or makes it a short one is the plan's.
+  // The page abandons a write its time ends; whether that fails it or makes it a short one, its write limits
+  // decide.
   if (result.error == IoError::TimedOut) {
-    return WriteOutcome(plan, length, result.count);
+    return WriteOutcome(limits, length, result.count);
   }
   return result;
 }

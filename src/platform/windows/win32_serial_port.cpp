@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "platform/windows/line_dcb.h"
-#include "platform/write_plan.h"
+#include "platform/write_limits.h"
 
 namespace tolvarine::platform::windows {
 namespace {
@@ -162,9 +162,9 @@ IoResult Win32SerialPort::Write(std::span<const std::uint8_t> data, std::chrono:
   const DWORD length =
       static_cast<DWORD>(std::min<std::size_t>(data.size(), std::numeric_limits<DWORD>::max()));
   // The port's own write time-out for this length, or the caller's wait when that comes first.
-  const WritePlan plan = PlanWrite(timeouts_, length, wait);
+  const WriteLimits limits = WriteLimitsFor(timeouts_, length, wait);
   const std::uint64_t limit =
-      std::min<std::uint64_t>(static_cast<std::uint64_t>(plan.limit.count()), MAXDWORD - 1);
+      std::min<std::uint64_t>(static_cast<std::uint64_t>(limits.limit.count()), MAXDWORD - 1);
   if (!ApplyWriteBound(static_cast<std::uint32_t>(limit))) {
     return {.ok = false, .count = 0, .error = IoError::Failed};
   }
@@ -172,7 +172,7 @@ IoResult Win32SerialPort::Write(std::span<const std::uint8_t> data, std::chrono:
   if (::WriteFile(handle_, data.data(), length, &sent, nullptr) == 0) {
     return {.ok = false, .count = sent, .error = TransferError(::GetLastError())};
   }
-  const IoResult outcome = WriteOutcome(plan, length, sent);
+  const IoResult outcome = WriteOutcome(limits, length, sent);
   if (outcome.error == IoError::TimedOut) {
     // Abandoned: what the driver still holds of it must not go out later, in the middle of what follows.
     ::PurgeComm(handle_, PURGE_TXABORT | PURGE_TXCLEAR);

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "ui/control_state.h"
 #include "ui/control_table_window.h"
 #include "ui/dialog_template.h"
 #include "ui/dialog_window.h"
-#include "ui/kept_control.h"
 
 namespace tolvarine::ui::web {
 
 // What the module keeps of a control drawn by the page: what the dialog reads back.
-using WebControl = KeptControl;
+using WebControl = ControlState;
 
 // A dialog's window drawn by the page: the controls' state is kept here, where the dialog reads it, and each
 // change is drawn by the page's script at once. The modal run waits on the page for what the user does, and

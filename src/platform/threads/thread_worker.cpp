@@ -4,15 +4,15 @@
 #include <thread>
 #include <utility>
 
-#include "platform/line_of_execution.h"
+#include "platform/worker.h"
 
 namespace tolvarine::platform {
 namespace {
 
-// The desktop's line of execution: a thread of its own.
-class ThreadLine final : public LineOfExecution {
+// The desktop's worker: a thread of its own.
+class ThreadWorker final : public Worker {
  public:
-  ~ThreadLine() override { Join(); }
+  ~ThreadWorker() override { Join(); }
 
   bool Start(std::function<void()> body) override {
     if (Running()) {
@@ -47,8 +47,8 @@ class ThreadLine final : public LineOfExecution {
 
 }  // namespace
 
-std::unique_ptr<LineOfExecution> MakeLineOfExecution() {
-  return std::make_unique<ThreadLine>();
+std::unique_ptr<Worker> MakeWorker() {
+  return std::make_unique<ThreadWorker>();
 }
 
 }  // namespace tolvarine::platform

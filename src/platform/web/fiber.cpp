@@ -1,20 +1,20 @@
-#include "platform/web/side_task.h"
+#include "platform/web/fiber.h"
 
 #include <utility>
 
 #include "platform/web/page_imports.h"
 
-extern "C" void tolvarine_web_task_body(tolvarine::platform::web::SideTask* task) {
+extern "C" void tolvarine_web_task_body(tolvarine::platform::web::Fiber* task) {
   task->RunBody();
 }
 
 namespace tolvarine::platform::web {
 
-SideTask::~SideTask() {
+Fiber::~Fiber() {
   Join();
 }
 
-bool SideTask::Start(std::function<void()> body) {
+bool Fiber::Start(std::function<void()> body) {
   if (running_) {
     return false;
   }
@@ -30,7 +30,7 @@ bool SideTask::Start(std::function<void()> body) {
   return true;
 }
 
-void SideTask::Join() {
+void Fiber::Join() {
   if (!started_) {
     return;
   }
@@ -38,7 +38,7 @@ void SideTask::Join() {
   started_ = false;
 }
 
-void SideTask::RunBody() {
+void Fiber::RunBody() {
   body_();
   running_ = false;
 }

@@ -1,4 +1,4 @@
-#include "platform/write_plan.h"
+#include "platform/write_limits.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -19,7 +19,7 @@ std::uint64_t PortLimitMs(const Timeouts& timeouts, std::size_t n) {
 
 }  // namespace
 
-WritePlan PlanWrite(const Timeouts& timeouts, std::size_t n, std::chrono::milliseconds wait) {
+WriteLimits WriteLimitsFor(const Timeouts& timeouts, std::size_t n, std::chrono::milliseconds wait) {
   const std::uint64_t port_limit = PortLimitMs(timeouts, n);
   const auto wait_limit = static_cast<std::uint64_t>(std::max<std::int64_t>(wait.count(), 1));
   const bool wait_governs = port_limit == 0 || wait_limit < port_limit;
@@ -28,8 +28,8 @@ WritePlan PlanWrite(const Timeouts& timeouts, std::size_t n, std::chrono::millis
       .wait_governs = wait_governs};
 }
 
-IoResult WriteOutcome(const WritePlan& plan, std::size_t length, std::size_t sent) {
-  if (sent < length && plan.wait_governs) {
+IoResult WriteOutcome(const WriteLimits& limits, std::size_t length, std::size_t sent) {
+  if (sent < length && limits.wait_governs) {
     return {.ok = false, .count = sent, .error = IoError::TimedOut};
   }
   return {.ok = true, .count = sent, .error = IoError::None};

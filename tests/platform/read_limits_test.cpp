@@ -1,4 +1,4 @@
-#include "platform/posix/read_plan.h"
+#include "platform/posix/read_limits.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,13 @@ namespace {
 
 using std::chrono::milliseconds;
 
-TEST(PlanRead, GivesTheCommPortMeaningOfTheTimeouts) {
+TEST(ReadLimitsFor, GivesTheCommPortMeaningOfTheTimeouts) {
   constexpr std::uint32_t kMax = std::numeric_limits<std::uint32_t>::max();
   struct Case {
     const char* what;
     Timeouts timeouts;
     std::size_t n;
-    ReadPlan plan;
+    ReadLimits limits;
   };
   const std::vector<Case> cases = {
       {"the link's time-outs: n + 1 ms, 1 ms gaps",
@@ -35,7 +35,7 @@ TEST(PlanRead, GivesTheCommPortMeaningOfTheTimeouts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(PlanRead(c.timeouts, c.n), c.plan);
+    EXPECT_EQ(ReadLimitsFor(c.timeouts, c.n), c.limits);
   }
 }
 

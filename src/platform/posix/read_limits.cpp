@@ -1,4 +1,4 @@
-#include "platform/posix/read_plan.h"
+#include "platform/posix/read_limits.h"
 
 #include <cstdint>
 #include <limits>
@@ -20,27 +20,27 @@ std::chrono::milliseconds TotalTime(std::uint32_t multiplier, std::size_t n, std
 
 }  // namespace
 
-ReadPlan PlanRead(const Timeouts& timeouts, std::size_t n) {
+ReadLimits ReadLimitsFor(const Timeouts& timeouts, std::size_t n) {
   const std::uint32_t interval = timeouts.read_interval_ms;
   const std::uint32_t multiplier = timeouts.read_total_multiplier_ms;
   const std::uint32_t constant = timeouts.read_total_constant_ms;
-  ReadPlan plan;
+  ReadLimits limits;
   if (interval == kMaxTimeout && multiplier == 0 && constant == 0) {
-    plan.total = std::chrono::milliseconds(0);
-    return plan;
+    limits.total = std::chrono::milliseconds(0);
+    return limits;
   }
   if (interval == kMaxTimeout && multiplier == kMaxTimeout && constant != 0 && constant != kMaxTimeout) {
-    plan.total = std::chrono::milliseconds(constant);
-    plan.end_on_first_bytes = true;
-    return plan;
+    limits.total = std::chrono::milliseconds(constant);
+    limits.end_on_first_bytes = true;
+    return limits;
   }
   if (multiplier != 0 || constant != 0) {
-    plan.total = TotalTime(multiplier, n, constant);
+    limits.total = TotalTime(multiplier, n, constant);
   }
   if (interval != 0) {
-    plan.interval = std::chrono::milliseconds(interval);
+    limits.interval = std::chrono::milliseconds(interval);
   }
-  return plan;
+  return limits;
 }
 
 }  // namespace tolvarine::platform::posix

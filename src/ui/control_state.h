@@ -10,7 +10,7 @@ namespace tolvarine::ui {
 // What a dialog window keeps of a control when nothing it draws can be read back at once: the text, the
 // states and the lines a dialog asks for. The headless host keeps only this; the web page's host keeps it
 // beside what the page draws. The control table has checked the kind and the index before any of these run.
-struct KeptControl {
+struct ControlState {
   std::string text;
   bool checked = false;
   bool enabled = true;

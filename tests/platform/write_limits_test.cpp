@@ -1,4 +1,4 @@
-#include "platform/write_plan.h"
+#include "platform/write_limits.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ constexpr milliseconds kLinkWait{500};
 
 // Every system ends a write the line holds up by the same rule: the port's time-outs make a short write,
 // which the exchange goes on from; the wait, when it comes first, makes a failed one.
-TEST(WritePlan, TheLineHoldingAWriteUpEndsItByTheSameRuleOnEverySystem) {
+TEST(WriteLimits, TheLineHoldingAWriteUpEndsItByTheSameRuleOnEverySystem) {
   struct Case {
     const char* what;
     Timeouts timeouts;
@@ -54,9 +54,9 @@ TEST(WritePlan, TheLineHoldingAWriteUpEndsItByTheSameRuleOnEverySystem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const WritePlan plan = PlanWrite(c.timeouts, c.length, c.wait);
-    EXPECT_EQ(plan.limit, c.limit);
-    const IoResult outcome = WriteOutcome(plan, c.length, c.sent);
+    const WriteLimits limits = WriteLimitsFor(c.timeouts, c.length, c.wait);
+    EXPECT_EQ(limits.limit, c.limit);
+    const IoResult outcome = WriteOutcome(limits, c.length, c.sent);
     EXPECT_EQ(outcome.ok, c.ok);
     EXPECT_EQ(outcome.count, c.sent);
     EXPECT_EQ(outcome.error, c.error);

@@ -5,16 +5,16 @@
 
 namespace tolvarine::platform::web {
 
-// A second line of execution on the page's one thread, with a C stack of its own: it runs while the line
-// that started it waits on the page (a read, a sleep, a dialog), and that one runs while it waits. Nothing
-// runs at the same time as anything else, so what they share needs no lock; only the order of the waits
-// decides who goes on.
-class SideTask {
+// A fiber: a second flow of control on the page's one thread, with a C stack of its own. It runs while the
+// flow that started it waits on the page (a read, a sleep, a dialog), and that one runs while it waits.
+// Nothing runs at the same time as anything else, so what they share needs no lock; only the order of the
+// waits decides who goes on.
+class Fiber {
  public:
-  SideTask() = default;
-  ~SideTask();
-  SideTask(const SideTask&) = delete;
-  SideTask& operator=(const SideTask&) = delete;
+  Fiber() = default;
+  ~Fiber();
+  Fiber(const Fiber&) = delete;
+  Fiber& operator=(const Fiber&) = delete;
 
   // Starts `body`; it begins at the starter's next wait. False when one is still running.
   bool Start(std::function<void()> body);
