@@ -4,8 +4,7 @@
 
 namespace tolvarine::platform::posix {
 
-// The shared text files as every program on this system keeps them: flock(2) on the lock file, and a change
-// through a mkstemp(3) file beside the file, fsync(2)ed before the rename and the folder after it.
+// The shared text files as every program on this system keeps them: flock(2) on the lock file.
 class LockedTextFiles final : public platform::LockedTextFiles {
  public:
   LockedTextFiles();

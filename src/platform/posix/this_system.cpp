@@ -5,7 +5,7 @@
 #include "platform/posix/posix_serial_driver.h"
 #include "platform/posix/system_clock.h"
 #include "platform/posix/xdg_state_directory.h"
-#include "platform/system_parts.h"
+#include "platform/system_parts_of.h"
 
 namespace tolvarine::platform {
 
@@ -17,19 +17,14 @@ struct ThisSystem::Owned {
   posix::XdgStateDirectory state_directory;
   posix::LockedTextFiles shared_files;
   linux_sysfs::LinuxSystemSurvey survey;
+  std::optional<std::filesystem::path> user_folder = posix::HomeDirectory().Path();
 };
 
 ThisSystem::ThisSystem() : owned_(std::make_unique<Owned>()) {}
 ThisSystem::~ThisSystem() = default;
 
 SystemParts ThisSystem::Parts() const {
-  return {.driver = owned_->driver,
-          .registry = owned_->registry,
-          .clock = owned_->clock,
-          .state_directory = &owned_->state_directory,
-          .shared_files = &owned_->shared_files,
-          .user_folder = posix::HomeDirectory().Path(),
-          .survey = &owned_->survey};
+  return SystemPartsOf(*owned_);
 }
 
 }  // namespace tolvarine::platform

@@ -2,9 +2,7 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <memory>
-#include <string>
 
 namespace tolvarine::platform::windows {
 namespace {
@@ -57,61 +55,8 @@ std::unique_ptr<HeldFileLock> Lock(const std::filesystem::path& lock_file) {
   return std::make_unique<LockFileExHeld>(handle);
 }
 
-std::string ReadWhole(const std::filesystem::path& file) {
-  const Handle handle(::CreateFileW(file.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-  std::string text;
-  if (!handle.Valid()) {
-    return text;
-  }
-  char buffer[4096];
-  for (;;) {
-    DWORD count = 0;
-    if (::ReadFile(handle.Get(), buffer, sizeof buffer, &count, nullptr) == 0) {
-      return {};
-    }
-    if (count == 0) {
-      return text;
-    }
-    text.append(buffer, count);
-  }
-}
-
-// A name beside the file that no other writer, in this process or another, uses at the same time.
-std::filesystem::path WrittenName(const std::filesystem::path& file) {
-  static std::atomic<unsigned> count{0};
-  return std::filesystem::path(file) +=
-         L"." + std::to_wstring(::GetCurrentProcessId()) + L"." + std::to_wstring(++count) + L".new";
-}
-
-bool Replace(const std::filesystem::path& file, const std::string& text) {
-  const std::filesystem::path written = WrittenName(file);
-  {
-    const Handle handle(::CreateFileW(written.c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!handle.Valid()) {
-      return false;
-    }
-    DWORD count = 0;
-    if (::WriteFile(handle.Get(), text.data(), static_cast<DWORD>(text.size()), &count, nullptr) == 0 ||
-        count != text.size() || ::FlushFileBuffers(handle.Get()) == 0) {
-      ::DeleteFileW(written.c_str());
-      return false;
-    }
-  }
-  if (::MoveFileExW(written.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
-    ::DeleteFileW(written.c_str());
-    return false;
-  }
-  return true;
-}
-
-bool Remove(const std::filesystem::path& file) {
-  return ::DeleteFileW(file.c_str()) != 0 || ::GetLastError() == ERROR_FILE_NOT_FOUND;
-}
-
 }  // namespace
 
-LockedTextFiles::LockedTextFiles() : platform::LockedTextFiles({Lock, ReadWhole, Replace, Remove}) {}
+LockedTextFiles::LockedTextFiles() : platform::LockedTextFiles(Lock) {}
 
 }  // namespace tolvarine::platform::windows

@@ -1,4 +1,4 @@
-#include "platform/system_parts.h"
+#include "platform/system_parts_of.h"
 #include "platform/windows/documents_directory.h"
 #include "platform/windows/local_app_data_directory.h"
 #include "platform/windows/locked_text_files.h"
@@ -17,19 +17,14 @@ struct ThisSystem::Owned {
   windows::LocalAppDataDirectory state_directory;
   windows::LockedTextFiles shared_files;
   windows::WindowsSystemSurvey survey;
+  std::optional<std::filesystem::path> user_folder = windows::DocumentsDirectory().Path();
 };
 
 ThisSystem::ThisSystem() : owned_(std::make_unique<Owned>()) {}
 ThisSystem::~ThisSystem() = default;
 
 SystemParts ThisSystem::Parts() const {
-  return {.driver = owned_->driver,
-          .registry = owned_->registry,
-          .clock = owned_->clock,
-          .state_directory = &owned_->state_directory,
-          .shared_files = &owned_->shared_files,
-          .user_folder = windows::DocumentsDirectory().Path(),
-          .survey = &owned_->survey};
+  return SystemPartsOf(*owned_);
 }
 
 }  // namespace tolvarine::platform
