@@ -13,12 +13,13 @@ export const siteDir = process.env.TOLVARINE_WEB_SITE ?? path.resolve('../../bui
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml',
                 '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json' };
 
-// A plain static server of the folder, as any would be: no special headers. `holdBack` maps a file's name to
-// a promise its answer waits for (a slow line); `served` lists the names asked for, in order; `root` is the
-// folder served, which a test may change (a new build put on the same site).
-export async function serveSite({ holdBack = {}, root = siteDir } = {}) {
+// A plain static server of the folder, as any would be: no special headers unless `headers` names some.
+// `holdBack` maps a file's name to a promise its answer waits for (a slow line); `served` lists the names
+// asked for, in order, and `bytesServed` counts the bytes of the files sent; `root` is the folder served,
+// which a test may change (a new build put on the same site).
+export async function serveSite({ holdBack = {}, root = siteDir, headers = {} } = {}) {
   const served = [];
-  const site = { root };
+  const site = { root, bytesServed: 0 };
   const server = http.createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).replace(/^\/+/, '') ||
                  'index.html';
@@ -29,7 +30,8 @@ export async function serveSite({ holdBack = {}, root = siteDir } = {}) {
       return;
     }
     await holdBack[name];
-    response.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream' });
+    response.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream', ...headers });
+    site.bytesServed += fs.statSync(file).size;
     fs.createReadStream(file).pipe(response);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
@@ -44,13 +46,20 @@ export async function serveSite({ holdBack = {}, root = siteDir } = {}) {
   });
 }
 
+// What puppeteer asks of Chromium by default and a user's browser never does: run the timers of a hidden
+// page as those of a page in front.
+const unthrottledHiddenPages = ['--disable-background-timer-throttling', '--disable-backgrounding-occluded-windows',
+                                '--disable-renderer-backgrounding'];
+
 // A browser with a profile of its own, removed when it closes; or with `profile`, a folder the caller owns,
-// which outlives it (a later launch is the same user's next visit).
-export async function launchBrowser({ profile: kept } = {}) {
+// which outlives it (a later launch is the same user's next visit). With `asUsersBrowser`, a page behind
+// another tab has its timers throttled as in the browser a user runs.
+export async function launchBrowser({ profile: kept, asUsersBrowser = false } = {}) {
   const profile = kept ?? fs.mkdtempSync(path.join(os.tmpdir(), 'tolvarine-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: process.env.TOLVARINE_CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
+    ignoreDefaultArgs: asUsersBrowser ? unthrottledHiddenPages : [],
     userDataDir: profile,
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
            '--disable-background-networking', '--disable-component-update', '--disable-sync'],
