@@ -76,7 +76,7 @@ async function run() {
   exports = { runTask: WebAssembly.promising(raw.tolvarine_web_run_task) };
   raw._initialize();
   image = new FirmwareImage(raw, { onChange: () => status.show() });
-  window.tolvarine = { windows, timers, serialTimings: timings,
+  window.tolvarine = { windows, timers, image, serialTimings: timings,
                        pullOutDemoBox: () => raw.tolvarine_web_pull_out_demo_box() };
   if (demo) document.title = 'Tolvarine Utility (demo)';
   const runUtility = WebAssembly.promising(demo ? raw.tolvarine_web_run_demo : raw.tolvarine_web_run);

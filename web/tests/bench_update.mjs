@@ -128,8 +128,11 @@ async function sleepOfOneMs(chromium, site) {
 }
 
 // A first visit (a context of its own: nothing cached): its paint, its main window, and the bytes that came
-// before the main window showed; on loopback, or on a slow line (1.5 Mbit/s down, 40 ms each way).
+// before the main window showed; the instant the firmware image was in place, and the bytes the server sent
+// in all once the service worker had filled its cache; on loopback, or on a slow line (1.5 Mbit/s down,
+// 40 ms each way).
 async function firstPaint(chromium, site, { slowLine = false } = {}) {
+  const sentBefore = site.bytesSent;
   const context = await chromium.browser.createBrowserContext();
   const page = await context.newPage();
   if (slowLine) await page.emulateNetworkConditions({ download: 1.5e6 / 8, upload: 750e3 / 8, latency: 40 });
@@ -152,6 +155,12 @@ async function firstPaint(chromium, site, { slowLine = false } = {}) {
       bytes: entries.filter((e) => e.responseEnd <= window).reduce((sum, e) => sum + e.encodedBodySize, 0),
     };
   });
+  times.imageAt = await page.evaluate(async () => {
+    await window.tolvarine.image.taken;
+    return performance.now();
+  });
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  times.visitBytes = site.bytesSent - sentBefore;
   await context.close();
   return times;
 }
@@ -168,7 +177,8 @@ try {
     const paint = await firstPaint(chromium, site, { slowLine });
     console.log(`${slowLine ? 'on a 1.5 Mbit/s line' : 'on loopback'}: first contentful paint ` +
                 `${paint.paint === undefined ? 'not reported' : `${paint.paint.toFixed(0)} ms`}; main window up by ${paint.window.toFixed(0)} ms, ` +
-                `${paint.bytes} bytes fetched before it showed`);
+                `${paint.bytes} bytes fetched before it showed; the firmware image in place by ` +
+                `${paint.imageAt.toFixed(0)} ms; ${paint.visitBytes} bytes sent by the server in all`);
   }
   const sleeps = await sleepOfOneMs(chromium, site);
   console.log(`a sleep of 1 ms, 1000 in a row: the page's median ${sleeps.page.medianMs.toFixed(2)} ms, largest ` +

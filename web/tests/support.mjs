@@ -11,15 +11,17 @@ import puppeteer from 'puppeteer-core';
 export const siteDir = process.env.TOLVARINE_WEB_SITE ?? path.resolve('../../build-web/site');
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml',
-                '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json' };
+                '.png': 'image/png', '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json' };
 
-// A plain static server of the folder, as any would be: no special headers unless `headers` names some.
+// A plain static server of the folder, as any would be: each file with an entity tag, and "not modified"
+// (no body) to a browser that asks again for the copy it has; no other headers unless `headers` names some.
 // `holdBack` maps a file's name to a promise its answer waits for (a slow line); `served` lists the names
-// asked for, in order, and `bytesServed` counts the bytes of the files sent; `root` is the folder served,
-// which a test may change (a new build put on the same site).
+// asked for, in order, `sent` those whose bytes were sent, and `bytesSent` counts those bytes; `root` is the
+// folder served, which a test may change (a new build put on the same site).
 export async function serveSite({ holdBack = {}, root = siteDir, headers = {} } = {}) {
   const served = [];
-  const site = { root, bytesServed: 0 };
+  const sent = [];
+  const site = { root, bytesSent: 0 };
   const server = http.createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).replace(/^\/+/, '') ||
                  'index.html';
@@ -30,14 +32,23 @@ export async function serveSite({ holdBack = {}, root = siteDir, headers = {} } 
       return;
     }
     await holdBack[name];
-    response.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream', ...headers });
-    site.bytesServed += fs.statSync(file).size;
+    const { size, mtimeMs } = fs.statSync(file);
+    const tag = `"${size}-${mtimeMs}"`;
+    if (request.headers['if-none-match'] === tag) {
+      response.writeHead(304, { etag: tag, ...headers }).end();
+      return;
+    }
+    response.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream', etag: tag,
+                              ...headers });
+    sent.push(name);
+    site.bytesSent += size;
     fs.createReadStream(file).pipe(response);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return Object.assign(site, {
     url: `http://127.0.0.1:${server.address().port}/`,
     served,
+    sent,
     // Stopped: nothing answers any more, not even on a connection kept open.
     close: () => {
       server.close();
