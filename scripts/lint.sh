@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # lint.sh [--tidy [BUILD_DIR] | --tidy-changed [BASE [BUILD_DIR]]]
 #
-# Checks that every C++ source is formatted as .clang-format says and that the shell scripts (scripts/,
-# .ci/run, the bash completion) pass shellcheck at its warning level. With --tidy it also runs clang-tidy
+# Checks that every C++ source is formatted as .clang-format says, that the shell scripts (scripts/,
+# .ci/run, the bash completion) pass shellcheck at its warning level, and that the web page's scripts and
+# their tests pass eslint (web/tests/eslint.config.js, its npm packages installed by
+# scripts/web-tests-deps.sh where they are missing or stale). With --tidy it also runs clang-tidy
 # (.clang-tidy) over all of the program's own sources; with --tidy-changed, over the sources a change touched
 # since BASE (an empty BASE takes the default below). Both use the compile commands of BUILD_DIR (default:
 # build, configured first when it has none, with the plain preset). Exits non-zero on the first problem it
 # reports.
 #
-# The format and shell checks take seconds and run in CI. clang-tidy over every source takes about eight
-# minutes of processor time (sixteen on a busy two-core machine), so CI runs it on the change only:
+# The format, shell and script checks take seconds and run in CI. clang-tidy over every source takes about
+# eight minutes of processor time (sixteen on a busy two-core machine), so CI runs it on the change only:
 # --tidy-changed lints each changed .cpp file, and for each changed header the source beside it or else one
 # source that includes it (clang-tidy reports a header's problems from any source that includes it).
 # BASE defaults to where the branch left its upstream (the merge-base with @{upstream}, origin/HEAD,
@@ -40,6 +42,11 @@ clang-format --dry-run --Werror "${sources[@]}"
 echo "== shellcheck"
 mapfile -t shell_scripts < <(git ls-files 'scripts/*.sh' .ci/run 'packaging/completion/*.bash.in')
 shellcheck --severity=warning "${shell_scripts[@]}"
+
+# After the checks that need nothing installed, so that those answer at once on a fresh machine.
+echo "== eslint"
+bash scripts/web-tests-deps.sh
+(cd web && tests/node_modules/.bin/eslint --config tests/eslint.config.js --max-warnings 0 page tests)
 
 if [ "$tidy" = none ]; then
   exit 0

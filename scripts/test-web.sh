@@ -7,10 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 sim_build=$(realpath -m "${1:-build}")
 bash scripts/install-packages.sh chromium python3
-# Debian's nodejs and npm, unless a Node.js with npm is already installed.
-command -v npm >/dev/null || bash scripts/install-packages.sh nodejs npm
+bash scripts/web-tests-deps.sh
 bash scripts/build-web.sh build-web/site >/dev/null
-(cd web/tests && npm ci --no-audit --no-fund --loglevel=error)
 cd web/tests
 TOLVARINE_WEB_SITE=$(realpath ../../build-web/site) TOLVARINE_SIM="$sim_build/sim/tolvarine-sim" \
   TOLVARINE_CLI="$sim_build/cli/tolvarine-cli" \

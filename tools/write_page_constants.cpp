@@ -20,6 +20,7 @@
 #include "ui/dialog_window.h"
 #include "ui/system_menu.h"
 #include "ui/web/page_events.h"
+#include "ui/web/template_json.h"
 
 namespace {
 
@@ -102,9 +103,16 @@ bool WriteModule(std::ostream& out) {
               {TOLVARINE_ENUMERATOR(ui::Shortcut, Help), TOLVARINE_ENUMERATOR(ui::Shortcut, SelectAll),
                TOLVARINE_ENUMERATOR(ui::Shortcut, Copy)});
   writer.Number("kMinimizeCommand", ui::kMinimizeCommand);
+  writer.Number("kStaticId", ui::kStaticId);
+  writer.Enum(
+      "NameSource",
+      {TOLVARINE_ENUMERATOR(ui::web::NameSource, OwnText), TOLVARINE_ENUMERATOR(ui::web::NameSource, Label),
+       TOLVARINE_ENUMERATOR(ui::web::NameSource, Caption), TOLVARINE_ENUMERATOR(ui::web::NameSource, None)});
   writer.Enum("OpenFailure", {TOLVARINE_ENUMERATOR(platform::web::OpenFailure, NotFound),
                               TOLVARINE_ENUMERATOR(platform::web::OpenFailure, Busy),
                               TOLVARINE_ENUMERATOR(platform::web::OpenFailure, Failed)});
+  writer.Enum("ReopenOutcome", {TOLVARINE_ENUMERATOR(platform::web::ReopenOutcome, Reopened),
+                                TOLVARINE_ENUMERATOR(platform::web::ReopenOutcome, Lost)});
   writer.Enum("TransferEnd", {TOLVARINE_ENUMERATOR(platform::web::TransferEnd, Ok),
                               TOLVARINE_ENUMERATOR(platform::web::TransferEnd, Cancelled),
                               TOLVARINE_ENUMERATOR(platform::web::TransferEnd, Disconnected),

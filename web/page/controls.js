@@ -20,9 +20,6 @@ function lineNodes(text) {
   return nodes;
 }
 
-// Controls that show no text of their own.
-export const NAMED_BY_LABEL = new Set([ControlKind.DropDownList, ControlKind.DropDown, ControlKind.ListBox,
-                                       ControlKind.ProgressBar]);
 // A drop-down whose template fixes its lines offers those and nothing else, so nothing typed can be lost.
 export const isSelect = (c) => c.kind === ControlKind.DropDownList ||
                                (c.kind === ControlKind.DropDown && c.fixedLines);

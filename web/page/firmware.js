@@ -3,6 +3,7 @@
 // module was built with: a copy damaged anywhere (on the line, in a cache, on the server) never reaches the
 // module, where the box's own checksum would not see a change past the range it covers. An update waits for
 // the image; when none can be had, it learns so and ends before anything is sent to the box.
+import { bytesAt } from './module_memory.js';
 
 // Copies fetched in a row whose digest is wrong before the image counts as damaged.
 export const DAMAGED_TRIES = 3;
@@ -52,8 +53,7 @@ export class FirmwareImage {
         return false;
       }
       if (bytes && await this.hasBuiltDigest(bytes)) {
-        new Uint8Array(this.module.memory.buffer, this.module.tolvarine_web_firmware_image_place(), this.size)
-          .set(bytes);
+        bytesAt(this.module.memory, this.module.tolvarine_web_firmware_image_place(), this.size).set(bytes);
         if (this.module.tolvarine_web_firmware_image_arrived()) {
           this.set({ phase: 'taken', received: this.size });
           this.markTaken();
@@ -88,8 +88,8 @@ export class FirmwareImage {
 
   async hasBuiltDigest(bytes) {
     const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
-    const built = new Uint8Array(this.module.memory.buffer, this.module.tolvarine_web_firmware_image_sha256(),
-                                 digest.length);
+    const built = bytesAt(this.module.memory, this.module.tolvarine_web_firmware_image_sha256(),
+                          digest.length);
     return digest.every((byte, i) => byte === built[i]);
   }
 

@@ -1,9 +1,9 @@
 // One window of the page: a template drawn at the positions and sizes of its dialog units, modal over the
 // windows under it. What the user does is queued for the module's modal run, which waits on waitEvent; a
 // busy window, or one a modal window covers, drops it.
-import { PageEvent, Shortcut } from './constants.js';
-import { buildControl, dropsDown, insertControlLine, NAMED_BY_LABEL, scrollToLine, selectControlLine,
-         setControlText, setEnabled } from './controls.js';
+import { kStaticId, NameSource, PageEvent, Shortcut } from './constants.js';
+import { buildControl, dropsDown, insertControlLine, scrollToLine, selectControlLine, setControlText,
+         setEnabled } from './controls.js';
 import { dialogUnits } from './dialog_units.js';
 import { TitleBar } from './title_bar.js';
 import { WindowFocus } from './window_stack.js';
@@ -55,11 +55,11 @@ export class PageWindow {
       element.style.width = `${x(c.width)}px`;
       if (!dropsDown(c)) element.style.height = `${y(c.height)}px`;
       if (c.hidden) element.hidden = true;
-      // A control without a text of its own is named by the label beside it, else by the caption.
-      if (NAMED_BY_LABEL.has(c.kind)) {
-        element.setAttribute('aria-labelledby', c.label >= 0 ? elements[c.label].id : this.titleBar.caption.id);
-      }
-      if (c.id !== -1) {
+      // A control without a text of its own is named as its template says: by the label beside it, or by the
+      // caption.
+      const namedBy = { [NameSource.Label]: elements[c.label], [NameSource.Caption]: this.titleBar.caption };
+      if (namedBy[c.nameSource]) element.setAttribute('aria-labelledby', namedBy[c.nameSource].id);
+      if (c.id !== kStaticId) {
         element.dataset.id = c.id;
         this.controls.set(c.id, { element, definition: c });
       }
@@ -102,7 +102,8 @@ export class PageWindow {
       e.preventDefault();
       this.titleBar.openMenuByKeyboard();
     } else if (this.minimized) {
-      // A minimized window shows its title bar only: Enter, Escape and the shortcuts do nothing until Restore.
+      // A minimized window shows its title bar only: Enter, Escape and the shortcuts do nothing until
+      // Restore.
     } else if (e.key === 'Enter' && !(e.target instanceof HTMLButtonElement)) {
       e.preventDefault();
       this.post(PageEvent.Enter);

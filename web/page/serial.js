@@ -1,7 +1,8 @@
 // The page's side of the Web Serial ports: only the standard API (getPorts, requestPort, open, readable,
 // writable, close, getInfo and the disconnect event). Each open port has a reader that queues what arrives;
 // the module's reads take from the queue with the comm-port time-outs the link was designed for.
-import { kChosenPortName, kTransferEndShift, OpenFailure, TransferEnd } from './constants.js';
+import { kChosenPortName, kTransferEndShift, OpenFailure, ReopenOutcome, TransferEnd } from './constants.js';
+import { bytesAt, textAt } from './module_memory.js';
 
 const outcome = (end, count) => ((end << kTransferEndShift) | count) >>> 0;
 // A port just closed may refuse to open for a moment (the system still releasing the device, a close the
@@ -113,7 +114,9 @@ class OpenPort {
       return outcome(TransferEnd.Disconnected, 0);
     }
     let cancelTimer;
-    const timedOut = new Promise((resolve) => { cancelTimer = this.timers.after(waitMs, () => resolve('timeout')); });
+    const timedOut = new Promise((resolve) => {
+      cancelTimer = this.timers.after(waitMs, () => resolve('timeout'));
+    });
     try {
       const ended = await Promise.race([writer.write(data).then(() => 'written'), timedOut]);
       if (ended === 'timeout') {
@@ -150,7 +153,8 @@ export class SerialTimings {
     const gap = performance.now() - this.lastByteAt;
     this.lastByteAt = null;
     // The firmware's frames are told by their letter, the boot loader's by the command after its header.
-    const kind = [...data.subarray(0, data[0] === 0x2f ? 2 : 8)].map((b) => b.toString(16).padStart(2, '0')).join(' ');
+    const kind = [...data.subarray(0, data[0] === 0x2f ? 2 : 8)]
+      .map((b) => b.toString(16).padStart(2, '0')).join(' ');
     if (!this.gaps.has(kind)) this.gaps.set(kind, []);
     this.gaps.get(kind).push(gap);
   }
@@ -159,7 +163,8 @@ export class SerialTimings {
   summary() {
     return Object.fromEntries([...this.gaps].map(([kind, gaps]) => {
       const sorted = [...gaps].sort((a, b) => a - b);
-      return [kind, { count: sorted.length, medianMs: sorted[Math.floor(sorted.length / 2)], maxMs: sorted.at(-1) }];
+      const medianMs = sorted[Math.floor(sorted.length / 2)];
+      return [kind, { count: sorted.length, medianMs, maxMs: sorted.at(-1) }];
     }));
   }
 }
@@ -170,12 +175,12 @@ export class PageSerial {
   constructor(serial, timers, { timings = null, mayChoose = () => true } = {}) {
     this.serial = serial;
     this.timers = timers;
+    this.memory = null;  // the module's, once it is instantiated
     this.timings = timings;
     this.mayChoose = mayChoose;
     this.granted = [];
     this.open = new Map();
     this.next = 1;
-    this.memory = null;
     // The chooser is only ever shown for a user's own click, once per click: a search that retries while
     // the box is away must not raise it again and again.
     this.clickUnused = false;
@@ -206,14 +211,13 @@ export class PageSerial {
   }
 
   imports(suspending) {
-    const bytes = (pointer, length) => new Uint8Array(this.memory.buffer, pointer, length);
     return {
       list: suspending(async () => {
         this.granted = await this.serial.getPorts();
         return this.granted.length;
       }),
       open: suspending(async (pointer, length, baudRate) => {
-        const name = new TextDecoder().decode(bytes(pointer, length));
+        const name = textAt(this.memory, pointer, length);
         const port = name === kChosenPortName ? await this.choosePort()
                                           : this.granted[Number(name.replace(/^Port /, '')) - 1];
         if (!port) return OpenFailure.NotFound;
@@ -235,24 +239,24 @@ export class PageSerial {
       }),
       reopen: suspending(async (handle, baudRate) => {
         const open = this.open.get(handle);
-        if (!open) return -1;
+        if (!open) return ReopenOutcome.Lost;
         await open.shut();
         open.queue = [];
-        if (open.gone) return -1;
+        if (open.gone) return ReopenOutcome.Lost;
         try {
           await open.open(baudRate);
         } catch (error) {
           console.error(`the port would not open again at ${baudRate} baud: ${error?.message}`);
-          return -1;
+          return ReopenOutcome.Lost;
         }
-        return 0;
+        return ReopenOutcome.Reopened;
       }),
       read: suspending((handle, pointer, length, totalMs, intervalMs) => this.read(handle, pointer, length,
                                                                                   totalMs, intervalMs)),
       write: suspending(async (handle, pointer, length, waitMs) => {
         const open = this.open.get(handle);
         if (!open || open.gone || open.shutting) return outcome(TransferEnd.Disconnected, 0);
-        const data = bytes(pointer, length).slice();
+        const data = bytesAt(this.memory, pointer, length).slice();
         this.timings?.writing(data);
         open.writing = open.write(data, waitMs);
         try {
@@ -292,7 +296,7 @@ export class PageSerial {
         open.cancelPending = false;
         return outcome(TransferEnd.Cancelled, count);
       }
-      const target = new Uint8Array(this.memory.buffer, pointer + count, length - count);
+      const target = bytesAt(this.memory, pointer + count, length - count);
       const taken = open.take(target, length - count);
       if (taken > 0) {
         count += taken;
@@ -305,7 +309,8 @@ export class PageSerial {
       const now = performance.now();
       if (now >= endsAt) return outcome(TransferEnd.Ok, count);
       await new Promise((resolve) => {
-        const cancelTimer = endsAt === Infinity ? () => {} : this.timers.after(Math.ceil(endsAt - now), resolve);
+        const cancelTimer = endsAt === Infinity ? () => {}
+                                                : this.timers.after(Math.ceil(endsAt - now), resolve);
         open.wake = () => { cancelTimer(); resolve(); };
       });
     }

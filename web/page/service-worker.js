@@ -11,33 +11,36 @@
 const CACHE = 'tolvarine-@BUILD@';
 const FILES = { '@FILES@': '' };
 
-const hex = (buffer) => [...new Uint8Array(buffer)].map((byte) => byte.toString(16).padStart(2, '0')).join('');
+const hex = (buffer) => [...new Uint8Array(buffer)].map((byte) => byte.toString(16).padStart(2, '0'))
+  .join('');
 
 // The response with its body read, when the body has `digest`; else null.
-async function checked(response, digest) {
+const checked = async (response, digest) => {
   if (!response?.ok) return null;
   const body = await response.arrayBuffer();
   if (hex(await crypto.subtle.digest('SHA-256', body)) !== digest) return null;
-  return new Response(body, { status: response.status, statusText: response.statusText, headers: response.headers });
-}
+  const { status, statusText, headers } = response;
+  return new Response(body, { status, statusText, headers });
+};
 
 // The copy in the browser's cache of one of `addresses`, when it is this build's.
-async function alreadyFetched(addresses, digest) {
+const alreadyFetched = async (addresses, digest) => {
   for (const address of addresses) {
     const response = await fetch(address, { cache: 'only-if-cached', mode: 'same-origin' }).catch(() => null);
     const sound = await checked(response, digest);
     if (sound) return sound;
   }
   return null;
-}
+};
 
-async function fillCache() {
+const fillCache = async () => {
   // The page itself was fetched under its own address (index.html?demo, or the site's folder).
   const pages = (await self.clients.matchAll({ type: 'window', includeUncontrolled: true }))
     .map((client) => client.url.replace(/#.*$/, ''));
   const responses = await Promise.all(Object.entries(FILES).map(async ([file, digest]) => {
     const addresses = file === 'index.html' ? [file, ...pages] : [file];
-    const response = await alreadyFetched(addresses, digest) ?? await checked(await fetch(file, { cache: 'reload' }), digest);
+    const response = await alreadyFetched(addresses, digest) ??
+                     await checked(await fetch(file, { cache: 'reload' }), digest);
     if (!response) throw new Error(`${file} is not this build's`);
     return [file, response];
   }));
@@ -48,15 +51,16 @@ async function fillCache() {
     await caches.delete(CACHE);
     throw error;
   }
-}
+};
 
 self.addEventListener('install', (event) => {
   event.waitUntil(fillCache());
 });
 
 self.addEventListener('activate', (event) => {
-  event.waitUntil(caches.keys().then((names) => Promise.all(
-    names.filter((name) => name.startsWith('tolvarine-') && name !== CACHE).map((name) => caches.delete(name)))));
+  event.waitUntil(caches.keys().then((names) => Promise.all(names
+    .filter((name) => name.startsWith('tolvarine-') && name !== CACHE)
+    .map((name) => caches.delete(name)))));
 });
 
 self.addEventListener('fetch', (event) => {

@@ -11,12 +11,12 @@ export const StatusText = Object.freeze({
   updating: 'Updating the box\u2019s firmware. Keep this page open and in front until the update has ended.',
   waiting: ({ received, total }) => `Waiting for the firmware image: ${kilobytes(received)} of ` +
                                     `${kilobytes(total)} kB (${Math.floor(received * 100 / total)} %)`,
-  unreachable: 'The firmware image could not be fetched, so the update has ended before anything was sent to ' +
-               'the box. Connect to the network and try again.',
-  damaged: `The firmware image came damaged ${DAMAGED_TRIES} times, so the update has ended before anything ` +
-           'was sent to the box. Try again later.',
-  uncheckable: 'This browser cannot check the firmware image on a page that is not served securely (https or ' +
-               'this computer), so the update has ended before anything was sent to the box.',
+  unreachable: 'The firmware image could not be fetched, so the update has ended before anything was sent ' +
+               'to the box. Connect to the network and try again.',
+  damaged: `The firmware image came damaged ${DAMAGED_TRIES} times, so the update has ended before ` +
+           'anything was sent to the box. Try again later.',
+  uncheckable: 'This browser cannot check the firmware image on a page that is not served securely (https ' +
+               'or this computer), so the update has ended before anything was sent to the box.',
 });
 
 export class PageStatus {
@@ -77,5 +77,6 @@ export function watchTopWindowBusy(desktop, onChange) {
     if (busy !== last) onChange(last = busy);
   };
   new MutationObserver(check).observe(desktop, { childList: true });
-  new MutationObserver(check).observe(desktop, { subtree: true, attributes: true, attributeFilter: ['aria-busy'] });
+  new MutationObserver(check).observe(desktop,
+                                      { subtree: true, attributes: true, attributeFilter: ['aria-busy'] });
 }

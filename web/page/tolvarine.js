@@ -4,6 +4,8 @@
 import { PageFiles, offerDownload } from './wasi.js';
 import { PageSerial, SerialTimings } from './serial.js';
 import { PageWindows } from './windows.js';
+import { uiImports } from './ui_imports.js';
+import { OpenFailure } from './constants.js';
 import { LeaveGuard, PageStorage, pageStorage } from './visit.js';
 import { FirmwareImage } from './firmware.js';
 import { PageStatus, watchTopWindowBusy } from './status.js';
@@ -14,6 +16,9 @@ const pageParameters = new URLSearchParams(location.search);
 const demo = pageParameters.has('demo');
 // ?timing: the serial layer measures its own turnaround (the benchmark reads it), at no cost otherwise.
 const timings = pageParameters.has('timing') ? new SerialTimings() : null;
+// Where the page has no Web Serial (the demo), no port can be opened: every call of the serial imports
+// answers that none was found, which a listing takes as no port at all.
+const noSerialPorts = new Proxy({}, { get: () => () => OpenFailure.NotFound });
 const hasPromiseIntegration = typeof WebAssembly.Suspending === 'function' &&
                               typeof WebAssembly.promising === 'function';
 
@@ -36,16 +41,18 @@ async function run() {
   watchTopWindowBusy(desktop, (busy) => status.setWorking(busy));
   const wakeLock = new ScreenWakeLock();
   const timers = new PageTimers(new Worker('timer_worker.js'));
-  const serial = demo ? null : new PageSerial(navigator.serial, timers,
-                                              { timings, mayChoose: () => !leaveGuard.running });
+  const serial = demo ? null : new PageSerial(navigator.serial, timers, {
+    timings,
+    mayChoose: () => !leaveGuard.running,
+  });
   const tasks = new Map();
   let exports = null;
   let image = null;
   const start = performance.now();
   const imports = {
     wasi_snapshot_preview1: files.imports(),
-    tolvarine_ui: windows.imports(suspending),
-    tolvarine_serial: serial ? serial.imports(suspending) : new Proxy({}, { get: () => () => -1 }),
+    tolvarine_ui: uiImports(windows, suspending),
+    tolvarine_serial: serial ? serial.imports(suspending) : noSerialPorts,
     tolvarine_storage: storage.imports(),
     tolvarine: {
       update_running: (running) => {
@@ -76,8 +83,13 @@ async function run() {
   exports = { runTask: WebAssembly.promising(raw.tolvarine_web_run_task) };
   raw._initialize();
   image = new FirmwareImage(raw, { onChange: () => status.show() });
-  window.tolvarine = { windows, timers, image, serialTimings: timings,
-                       pullOutDemoBox: () => raw.tolvarine_web_pull_out_demo_box() };
+  window.tolvarine = {
+    windows,
+    timers,
+    image,
+    serialTimings: timings,
+    pullOutDemoBox: () => raw.tolvarine_web_pull_out_demo_box(),
+  };
   if (demo) document.title = 'Tolvarine Utility (demo)';
   const runUtility = WebAssembly.promising(demo ? raw.tolvarine_web_run_demo : raw.tolvarine_web_run);
   let program = runUtility();

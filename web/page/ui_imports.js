@@ -1,8 +1,10 @@
 // The module's dialog layer as the page's windows: each import the module calls (the tolvarine_ui module of
-// its imports) turned into a call of the window it names, its texts read from the module's memory.
+// its imports) turned into a call of the window it names, its texts in the module's memory.
+import { putAt, textAt } from './module_memory.js';
+
 export function uiImports(windows, suspending) {
   const w = (n) => windows.window(n);
-  const text = (pointer, length) => windows.text(pointer, length);
+  const text = (pointer, length) => textAt(windows.memory, pointer, length);
   const encoder = new TextEncoder();
   return {
     create: (pointer, length) => windows.create(JSON.parse(text(pointer, length))),
@@ -14,7 +16,7 @@ export function uiImports(windows, suspending) {
     event_value: (n) => w(n).event.value,
     event_text_length: (n) => encoder.encode(w(n).event.text).length,
     event_text: (n, pointer, length) => {
-      new Uint8Array(windows.memory.buffer, pointer, length).set(encoder.encode(w(n).event.text).subarray(0, length));
+      putAt(windows.memory, pointer, length, encoder.encode(w(n).event.text));
     },
     set_caption: (n, pointer, length) => w(n).setCaption(text(pointer, length)),
     set_text: (n, id, pointer, length) => w(n).setText(id, text(pointer, length)),

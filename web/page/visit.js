@@ -1,15 +1,15 @@
 // What outlives a visit to the page, and what guards leaving it. The module keeps small texts (the Bluetooth
 // address of a box whose update has begun) in the page's own storage, which the browser keeps per site and
 // profile; and while an update runs, the browser asks before the page is closed or reloaded.
+import { putAt, textAt } from './module_memory.js';
+
 const PREFIX = 'tolvarine.';
 
 export class PageStorage {
   constructor(storage) {
     this.storage = storage;  // localStorage, or null where the browser refuses it
-    this.memory = null;
+    this.memory = null;  // the module's, once it is instantiated
   }
-
-  text(pointer, length) { return new TextDecoder().decode(new Uint8Array(this.memory.buffer, pointer, length)); }
 
   kept(name) {
     try { return this.storage?.getItem(PREFIX + name) ?? null; } catch { return null; }
@@ -18,20 +18,18 @@ export class PageStorage {
   imports() {
     return {
       length: (name, nameLength) => {
-        const kept = this.kept(this.text(name, nameLength));
+        const kept = this.kept(textAt(this.memory, name, nameLength));
         return kept === null ? -1 : new TextEncoder().encode(kept).length;
       },
       load: (name, nameLength, pointer, length) => {
-        const kept = new TextEncoder().encode(this.kept(this.text(name, nameLength)) ?? '');
-        const count = Math.min(kept.length, length);
-        new Uint8Array(this.memory.buffer, pointer, count).set(kept.subarray(0, count));
-        return count;
+        const kept = new TextEncoder().encode(this.kept(textAt(this.memory, name, nameLength)) ?? '');
+        return putAt(this.memory, pointer, length, kept);
       },
       store: (name, nameLength, pointer, length) => {
-        const key = PREFIX + this.text(name, nameLength);
+        const key = PREFIX + textAt(this.memory, name, nameLength);
         try {
           if (length === 0) this.storage?.removeItem(key);
-          else this.storage?.setItem(key, this.text(pointer, length));
+          else this.storage?.setItem(key, textAt(this.memory, pointer, length));
         } catch {
           // A full or refused storage keeps nothing new; the update goes on.
         }

@@ -1,6 +1,8 @@
 // The few system calls of the C library the module makes: standard output and error to the console, and
 // files in the page's memory. A file the module writes and closes is offered to the user as a download (the
 // trace capture's "Tolvarine.trace").
+import { bytesAt, textAt, viewOf } from './module_memory.js';
+
 const ERRNO_SUCCESS = 0;
 const ERRNO_BADF = 8;
 const ERRNO_NOENT = 44;
@@ -11,26 +13,23 @@ const ROOT_FD = 3;
 
 export class PageFiles {
   constructor(onFileClosed) {
-    this.memory = null;
+    this.memory = null;  // the module's, once it is instantiated
     this.onFileClosed = onFileClosed;
     this.open = new Map();  // fd -> { name, chunks }
     this.nextFd = ROOT_FD + 1;
     this.lines = { 1: '', 2: '' };
   }
 
-  view() { return new DataView(this.memory.buffer); }
-  bytes(pointer, length) { return new Uint8Array(this.memory.buffer, pointer, length); }
-
   imports() {
     return {
       fd_write: (fd, iovs, iovsLength, writtenPointer) => {
-        const view = this.view();
+        const view = viewOf(this.memory);
         let written = 0;
         const file = this.open.get(fd);
         for (let i = 0; i < iovsLength; i++) {
           const pointer = view.getUint32(iovs + i * 8, true);
           const length = view.getUint32(iovs + i * 8 + 4, true);
-          const chunk = this.bytes(pointer, length).slice();
+          const chunk = bytesAt(this.memory, pointer, length).slice();
           if (file) file.chunks.push(chunk);
           else if (fd === 1 || fd === 2) this.console(fd, chunk);
           else return ERRNO_BADF;
@@ -40,11 +39,11 @@ export class PageFiles {
         return ERRNO_SUCCESS;
       },
       fd_read: (fd, iovs, iovsLength, readPointer) => {
-        this.view().setUint32(readPointer, 0, true);
+        viewOf(this.memory).setUint32(readPointer, 0, true);
         return ERRNO_SUCCESS;
       },
       fd_seek: (fd, offset, whence, newOffsetPointer) => {
-        this.view().setBigUint64(newOffsetPointer, 0n, true);
+        viewOf(this.memory).setBigUint64(newOffsetPointer, 0n, true);
         return ERRNO_SUCCESS;
       },
       fd_close: (fd) => {
@@ -55,7 +54,7 @@ export class PageFiles {
         return ERRNO_SUCCESS;
       },
       fd_fdstat_get: (fd, pointer) => {
-        const view = this.view();
+        const view = viewOf(this.memory);
         let type = FILETYPE_CHARACTER_DEVICE;
         if (fd === ROOT_FD) type = FILETYPE_DIRECTORY;
         else if (this.open.has(fd)) type = FILETYPE_REGULAR_FILE;
@@ -70,22 +69,22 @@ export class PageFiles {
       // One directory, "/", where every file the module names lives.
       fd_prestat_get: (fd, pointer) => {
         if (fd !== ROOT_FD) return ERRNO_BADF;
-        this.view().setUint8(pointer, 0);
-        this.view().setUint32(pointer + 4, 1, true);
+        viewOf(this.memory).setUint8(pointer, 0);
+        viewOf(this.memory).setUint32(pointer + 4, 1, true);
         return ERRNO_SUCCESS;
       },
       fd_prestat_dir_name: (fd, pointer, length) => {
         if (fd !== ROOT_FD || length < 1) return ERRNO_BADF;
-        this.bytes(pointer, 1)[0] = 0x2f;
+        bytesAt(this.memory, pointer, 1)[0] = 0x2f;
         return ERRNO_SUCCESS;
       },
       path_open: (dirFd, dirFlags, pathPointer, pathLength, oflags, rightsBase, rightsInheriting, fdFlags,
                   fdPointer) => {
         if (dirFd !== ROOT_FD) return ERRNO_NOENT;
-        const name = new TextDecoder().decode(this.bytes(pathPointer, pathLength));
+        const name = textAt(this.memory, pathPointer, pathLength);
         const fd = this.nextFd++;
         this.open.set(fd, { name, chunks: [] });
-        this.view().setUint32(fdPointer, fd, true);
+        viewOf(this.memory).setUint32(fdPointer, fd, true);
         return ERRNO_SUCCESS;
       },
       proc_exit: (code) => { throw new Error(`the module ended with ${code}`); },

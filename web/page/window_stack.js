@@ -39,7 +39,8 @@ export class WindowFocus {
       return;
     }
     const last = this.last;
-    if (last?.isConnected && this.client.contains(last) && !last.disabled && last.checkVisibility()) last.focus();
+    const usable = last?.isConnected && this.client.contains(last) && !last.disabled;
+    if (usable && last.checkVisibility()) last.focus();
     else this.stops()[0]?.focus();
   }
 }

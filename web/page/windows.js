@@ -1,7 +1,6 @@
 // The page's side of the dialog host: the windows the module has made, by the number it knows each by, shown
 // on one stack; and what the page shows once the main window has closed.
 import { PageWindow } from './page_window.js';
-import { uiImports } from './ui_imports.js';
 import { WindowStack } from './window_stack.js';
 
 export class PageWindows {
@@ -10,7 +9,7 @@ export class PageWindows {
     this.windows = new Map();
     this.stack = new WindowStack(desktop);
     this.next = 1;
-    this.memory = null;
+    this.memory = null;  // the module's, which its imports (uiImports) read and write
     this.clipboard = undefined;  // the text last copied, also where the browser keeps no clipboard
   }
 
@@ -40,7 +39,8 @@ export class PageWindows {
       note.setAttribute('role', 'status');
       const text = document.createElement('p');
       text.textContent = 'The Tolvarine Utility has ended.';
-      const button = Object.assign(document.createElement('button'), { type: 'button', textContent: 'Start again' });
+      const button = Object.assign(document.createElement('button'),
+                                   { type: 'button', textContent: 'Start again' });
       button.addEventListener('click', () => {
         note.remove();
         resolve();
@@ -50,10 +50,4 @@ export class PageWindows {
       button.focus();
     });
   }
-
-  text(pointer, length) {
-    return new TextDecoder().decode(new Uint8Array(this.memory.buffer, pointer, length));
-  }
-
-  imports(suspending) { return uiImports(this, suspending); }
 }

@@ -36,18 +36,21 @@ async function desktopUpdateSeconds(extraSimArgs = []) {
 
 // The frames by their first bytes (the boot loader's by their command, the firmware's by their letter).
 const frameNames = {
-  '01 e0 fc 01 00': 'LinkCheck', '01 e0 fc 02 aa 55': 'BootHandshake/Sync', '01 e0 fc 05 fe 95 27 95': 'BootKick',
-  '01 e0 fc 06 0f 40 42 0f': 'SetBaud1M', '01 e0 fc 09 01 00 80 f4': 'RebootWrite', '01 e0 fc ff f4 02 00 0c': 'FlashStatusRead',
+  '01 e0 fc 01 00': 'LinkCheck', '01 e0 fc 02 aa 55': 'BootHandshake/Sync',
+  '01 e0 fc 05 fe 95 27 95': 'BootKick', '01 e0 fc 06 0f 40 42 0f': 'SetBaud1M',
+  '01 e0 fc 09 01 00 80 f4': 'RebootWrite', '01 e0 fc ff f4 02 00 0c': 'FlashStatusRead',
   '01 e0 fc ff f4 03 00 0d': 'FlashStatusClear', '01 e0 fc ff f4 06 00 0f': 'FlashErase',
   '01 e0 fc ff f4 05 10 07': 'FlashWriteBlock', '01 e0 fc ff f4 05 00 09': 'FlashReadBlock',
   '01 e0 fc 09 10 00 00 00': 'FlashCrc', '2f 76': 'GetVersion',
 };
-const frameName = (kind) => frameNames[kind] ?? Object.entries(frameNames).find(([k]) => kind.startsWith(k))?.[1] ?? kind;
+const frameName = (kind) => frameNames[kind]
+  ?? Object.entries(frameNames).find(([k]) => kind.startsWith(k))?.[1] ?? kind;
 
 async function browserUpdateSeconds(chromium, site) {
   const bridge = await SerialBridge.start(simArgs);
   const page = await chromium.browser.newPage();
-  await page.evaluateOnNewDocument(`(${standIn})(${JSON.stringify({ bridgeUrl: bridge.url, granted: true })})`);
+  const standInOptions = JSON.stringify({ bridgeUrl: bridge.url, granted: true });
+  await page.evaluateOnNewDocument(`(${standIn})(${standInOptions})`);
   await page.goto(`${site.url}index.html?timing`);
   const user = new User(page);
   await user.waitForWindow(mainCaption);
@@ -64,7 +67,9 @@ async function browserUpdateSeconds(chromium, site) {
   await user.waitForWindow('Firmware Update Result', 120000);
   const seconds = (Date.now() - started) / 1000;
   const { turnaround, portCallMs } = await page.evaluate(() => ({
-    turnaround: window.tolvarine.serialTimings.summary(), portCallMs: window.tolvarine.serialTimings.portCallMs }));
+    turnaround: window.tolvarine.serialTimings.summary(),
+    portCallMs: window.tolvarine.serialTimings.portCallMs,
+  }));
   await page.close();
   await bridge.stop();
   return { seconds, turnaround, portCallSeconds: portCallMs / 1000 };
@@ -72,7 +77,8 @@ async function browserUpdateSeconds(chromium, site) {
 
 // The same update against the demo page's box, in the module: the page's own cost without the stand-in's
 // bridge (a WebSocket and a pump process each way). `behind`: from just after the click on the warning's OK,
-// another tab is in front, so that the page is hidden (in a browser that throttles hidden pages as a user's does);
+// another tab is in front, so that the page is hidden (in a browser that throttles hidden pages as a user's
+// does);
 // the page notes the instant its result shows, as a hidden page's polling would be late.
 async function demoUpdateSeconds(chromium, site, { behind = false } = {}) {
   const page = await chromium.browser.newPage();
@@ -95,9 +101,12 @@ async function demoUpdateSeconds(chromium, site, { behind = false } = {}) {
   await user.waitForWindow('Firmware Update');
   await user.click('OK');
   const front = behind ? await chromium.browser.newPage() : null;
-  await page.waitForFunction(() => globalThis.resultAt !== undefined, { timeout: 600000, polling: 'mutation' });
-  const { seconds, hidden } = await page.evaluate((from) => ({ seconds: (globalThis.resultAt - from) / 1000,
-                                                               hidden: document.visibilityState === 'hidden' }), started);
+  await page.waitForFunction(() => globalThis.resultAt !== undefined,
+                             { timeout: 600000, polling: 'mutation' });
+  const { seconds, hidden } = await page.evaluate((from) => ({
+    seconds: (globalThis.resultAt - from) / 1000,
+    hidden: document.visibilityState === 'hidden',
+  }), started);
   if (behind && !hidden) throw new Error('the page was not hidden behind the other tab');
   await front?.close();
   await page.close();
@@ -148,9 +157,11 @@ async function firstPaint(chromium, site, { slowLine = false } = {}) {
   await new User(page).waitForWindow(mainCaption);
   const times = await page.evaluate(() => {
     const window = globalThis.mainWindowAt;
-    const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
+    const entries = [...performance.getEntriesByType('navigation'),
+                     ...performance.getEntriesByType('resource')];
     return {
-      paint: performance.getEntriesByType('paint').find((e) => e.name === 'first-contentful-paint')?.startTime,
+      paint: performance.getEntriesByType('paint')
+        .find((e) => e.name === 'first-contentful-paint')?.startTime,
       window,
       bytes: entries.filter((e) => e.responseEnd <= window).reduce((sum, e) => sum + e.encodedBodySize, 0),
     };
@@ -175,31 +186,38 @@ try {
   console.log(`module: ${wasm} bytes`);
   for (const slowLine of [false, true]) {
     const paint = await firstPaint(chromium, site, { slowLine });
+    const painted = paint.paint === undefined ? 'not reported' : `${paint.paint.toFixed(0)} ms`;
     console.log(`${slowLine ? 'on a 1.5 Mbit/s line' : 'on loopback'}: first contentful paint ` +
-                `${paint.paint === undefined ? 'not reported' : `${paint.paint.toFixed(0)} ms`}; main window up by ${paint.window.toFixed(0)} ms, ` +
+                `${painted}; main window up by ${paint.window.toFixed(0)} ms, ` +
                 `${paint.bytes} bytes fetched before it showed; the firmware image in place by ` +
                 `${paint.imageAt.toFixed(0)} ms; ${paint.visitBytes} bytes sent by the server in all`);
   }
   const sleeps = await sleepOfOneMs(chromium, site);
-  console.log(`a sleep of 1 ms, 1000 in a row: the page's median ${sleeps.page.medianMs.toFixed(2)} ms, largest ` +
-              `${sleeps.page.maxMs.toFixed(2)} ms (a plain setTimeout's: median ${sleeps.setTimeout.medianMs.toFixed(2)} ms, ` +
-              `largest ${sleeps.setTimeout.maxMs.toFixed(2)} ms)`);
+  const ms = (value) => `${value.toFixed(2)} ms`;
+  console.log(`a sleep of 1 ms, 1000 in a row: the page's median ${ms(sleeps.page.medianMs)}, largest ` +
+              `${ms(sleeps.page.maxMs)} (a plain setTimeout's: median ${ms(sleeps.setTimeout.medianMs)}, ` +
+              `largest ${ms(sleeps.setTimeout.maxMs)})`);
   const desktop = await desktopUpdateSeconds();
   const desktopBytesOnTime = await desktopUpdateSeconds(['--send-ahead', '0']);
   const { seconds: browser, turnaround, portCallSeconds } = await browserUpdateSeconds(chromium, site);
   const demo = await demoUpdateSeconds(chromium, site);
   const demoBehind = await demoUpdateSeconds(usersChromium, site, { behind: true });
+  const s = (seconds) => `${seconds.toFixed(2)} s`;
   const percent = (seconds, against = desktop) => `${((seconds / against - 1) * 100).toFixed(1)} %`;
-  console.log(`full update: desktop command line ${desktop.toFixed(2)} s (${desktopBytesOnTime.toFixed(2)} s with ` +
-              `the box's bytes at their instants), browser over the stand-in ${browser.toFixed(2)} s ` +
-              `(${percent(browser)}; ${portCallSeconds.toFixed(2)} s of it in the stand-in's opening and closing ` +
-              `of the port, a process each, which leave ${percent(browser - portCallSeconds)}), browser against the demo's box ${demo.toFixed(2)} s (${percent(demo)}; ` +
-              `${percent(demo, desktopBytesOnTime)} against the box with its bytes at their instants), the demo ` +
-              `behind another tab ${demoBehind.toFixed(2)} s (${percent(demoBehind, demo)} against in front)`);
-  console.log('the page\'s turnaround, last reply byte to the next frame (desktop: 0.08 ms median per block):');
+  console.log(`full update: desktop command line ${s(desktop)} (${s(desktopBytesOnTime)} with the box's ` +
+              'bytes at their instants)');
+  console.log(`  browser over the stand-in ${s(browser)} (${percent(browser)}); ${s(portCallSeconds)} ` +
+              'of it in the stand-in\'s opening and closing of the port, a process each, which leave ' +
+              `${percent(browser - portCallSeconds)}`);
+  console.log(`  browser against the demo's box ${s(demo)} (${percent(demo)}; ` +
+              `${percent(demo, desktopBytesOnTime)} against the box with its bytes at their instants)`);
+  console.log(`  the demo behind another tab ${s(demoBehind)} (${percent(demoBehind, demo)} against in ` +
+              'front)');
+  console.log('the page\'s turnaround, last reply byte to the next frame ' +
+              '(desktop: 0.08 ms median per block):');
   for (const [kind, { count, medianMs, maxMs }] of Object.entries(turnaround)) {
-    console.log(`  ${frameName(kind).padEnd(20)} ${String(count).padStart(5)} frames, median ${medianMs.toFixed(2)} ms, ` +
-                `largest ${maxMs.toFixed(2)} ms`);
+    console.log(`  ${frameName(kind).padEnd(20)} ${String(count).padStart(5)} frames, ` +
+                `median ${medianMs.toFixed(2)} ms, largest ${maxMs.toFixed(2)} ms`);
   }
 } finally {
   await usersChromium.close();

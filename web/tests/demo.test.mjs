@@ -63,7 +63,8 @@ describe('the demo page', () => {
     await user.toggle('Caller ID');
     await user.click('OK');
     await user.waitForMessage(' Set parameters successfully');
-    assert.ok((await user.messages()).includes(' Set Caller ID to FALSE'), (await user.messages()).join('\n'));
+    const messages = await user.messages();
+    assert.ok(messages.includes(' Set Caller ID to FALSE'), messages.join('\n'));
     // The dialog reads the settings back from the box.
     await user.click('Setting');
     await user.waitForWindow('Set Tolvarine Parameters');

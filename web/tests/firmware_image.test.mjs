@@ -22,7 +22,8 @@ async function foundBox(chromium, site) {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
-  await page.evaluateOnNewDocument(`(${standIn})(${JSON.stringify({ bridgeUrl: bridge.url, granted: true })})`);
+  const options = JSON.stringify({ bridgeUrl: bridge.url, granted: true });
+  await page.evaluateOnNewDocument(`(${standIn})(${options})`);
   await page.evaluateOnNewDocument(() => {
     globalThis.captionsShown = [];
     new MutationObserver(() => {
@@ -55,7 +56,8 @@ async function updateEndsWith(session, text) {
   await session.user.click('Update Firmware');
   await session.page.waitForFunction((t) => document.getElementById('status').textContent === t,
                                      { timeout: 60000, polling: 50 }, text);
-  await session.page.waitForFunction(() => document.querySelector('.window').getAttribute('aria-busy') === 'false');
+  await session.page.waitForFunction(
+    () => document.querySelector('.window').getAttribute('aria-busy') === 'false');
   return session.status();
 }
 
@@ -65,21 +67,22 @@ describe('the firmware image', () => {
   before(async () => { chromium = await launchBrowser(); });
   after(async () => { await chromium?.close(); });
 
-  test('a copy of the site whose image has one byte changed past the checksummed range is refused', async () => {
+  test('a copy of the site whose image has one byte changed past the checksummed range is refused',
+       async () => {
     const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvarine-damaged-'));
     fs.cpSync(siteDir, copy, { recursive: true });
-    const image = path.join(copy, 'firmware.bin');
-    const bytes = fs.readFileSync(image);
+    const file = path.join(copy, 'firmware.bin');
+    const bytes = fs.readFileSync(file);
     bytes[0x90000] ^= 0x01;
-    fs.writeFileSync(image, bytes);
+    fs.writeFileSync(file, bytes);
     let release;
-    const site = await serveSite({ root: copy,
-                                   holdBack: { 'firmware.bin': new Promise((resolve) => { release = resolve; }) } });
+    const image = new Promise((resolve) => { release = resolve; });
+    const site = await serveSite({ root: copy, holdBack: { 'firmware.bin': image } });
     const session = await foundBox(chromium, site);
     try {
       const openings = await session.openings();
-      const damaged = 'The firmware image came damaged 3 times, so the update has ended before anything was ' +
-                      'sent to the box. Try again later.';
+      const damaged = 'The firmware image came damaged 3 times, so the update has ended before anything ' +
+                      'was sent to the box. Try again later.';
       const ended = updateEndsWith(session, damaged);
       // While the update waits, the status line tells how much of the image has come.
       await session.page.waitForFunction(() => /^Waiting for the firmware image: 0 of 1,016 kB \(0 %\)$/
@@ -102,14 +105,15 @@ describe('the firmware image', () => {
 
   test('with the network gone before the image came, the update says so and ends', async () => {
     let release;
-    const site = await serveSite({ holdBack: { 'firmware.bin': new Promise((resolve) => { release = resolve; }) } });
+    const image = new Promise((resolve) => { release = resolve; });
+    const site = await serveSite({ holdBack: { 'firmware.bin': image } });
     const session = await foundBox(chromium, site);
     try {
       const openings = await session.openings();
       await session.page.setOfflineMode(true);
       site.close();
-      const unreachable = 'The firmware image could not be fetched, so the update has ended before anything ' +
-                          'was sent to the box. Connect to the network and try again.';
+      const unreachable = 'The firmware image could not be fetched, so the update has ended before ' +
+                          'anything was sent to the box. Connect to the network and try again.';
       assert.equal(await updateEndsWith(session, unreachable), unreachable);
       assert.equal(await session.openings(), openings);
       assert.deepEqual(await session.captionsShown(), [mainCaption]);

@@ -13,7 +13,8 @@ const mainCaption = 'Tolvarine Utility Version: 7.04';
 async function updateDemoBox(user) {
   await user.click('Check Device');
   await user.waitForMessage(' Found device on DEMO');
-  await user.page.waitForFunction(() => document.querySelector('.window').getAttribute('aria-busy') === 'false');
+  await user.page.waitForFunction(
+    () => document.querySelector('.window').getAttribute('aria-busy') === 'false');
   await user.click('Update Firmware');
   await user.waitForWindow('Firmware Update');
   await user.click('OK');
@@ -27,7 +28,8 @@ describe('the page installed and offline', () => {
 
   test('the main window shows before the firmware image has come, and an update waits for it', async () => {
     let release;
-    const site = await serveSite({ holdBack: { 'firmware.bin': new Promise((resolve) => { release = resolve; }) } });
+    const held = new Promise((resolve) => { release = resolve; });
+    const site = await serveSite({ holdBack: { 'firmware.bin': held } });
     const page = await chromium.browser.newPage();
     try {
       await page.goto(`${site.url}index.html?demo`);
@@ -36,7 +38,8 @@ describe('the page installed and offline', () => {
       assert.ok(site.served.includes('firmware.bin'), 'the image is being fetched');
       await user.click('Check Device');
       await user.waitForMessage(' Found device on DEMO');
-      await page.waitForFunction(() => document.querySelector('.window').getAttribute('aria-busy') === 'false');
+      await page.waitForFunction(
+        () => document.querySelector('.window').getAttribute('aria-busy') === 'false');
       // Update Firmware waits, busy, until the image is in place; then it asks as ever.
       await user.click('Update Firmware');
       await new Promise((resolve) => setTimeout(resolve, 1500));
@@ -54,7 +57,8 @@ describe('the page installed and offline', () => {
     }
   });
 
-  test('a first visit fetches each file once; after it the page and its demo work with the server gone', async () => {
+  test('a first visit fetches each file once; after it the page and its demo work with the server gone',
+       async () => {
     const site = await serveSite();
     const page = await chromium.browser.newPage();
     try {
@@ -64,7 +68,8 @@ describe('the page installed and offline', () => {
         await navigator.serviceWorker.ready;
         const names = await caches.keys();
         const cache = await caches.open(names[0]);
-        return { names, files: (await cache.keys()).map((request) => new URL(request.url).pathname.slice(1)) };
+        const files = (await cache.keys()).map((request) => new URL(request.url).pathname.slice(1));
+        return { names, files };
       });
       assert.equal(cached.names.length, 1);
       assert.match(cached.names[0], /^tolvarine-0\.2\.0\.6-[0-9a-f]{16}$/);
@@ -87,7 +92,8 @@ describe('the page installed and offline', () => {
         const png = fs.readFileSync(path.join(siteDir, icon.src));
         return `${icon.sizes} ${icon.purpose} ${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`;
       });
-      assert.deepEqual(pngs.sort(), ['192x192 any 192x192', '512x512 any 512x512', '512x512 maskable 512x512']);
+      assert.deepEqual(pngs.sort(),
+                       ['192x192 any 192x192', '512x512 any 512x512', '512x512 maskable 512x512']);
 
       site.close();
       await page.setOfflineMode(true);
@@ -116,8 +122,8 @@ describe('the page installed and offline', () => {
     const digest = (file) => crypto.createHash('sha256').update(fs.readFileSync(file)).digest('hex');
     const oldDigest = digest(newPage);
     fs.appendFileSync(newPage, '<!-- the new build -->\n');
-    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/tolvarine-[0-9.]+-[0-9a-f]{16}/, newCache)
-      .replace(oldDigest, digest(newPage)));
+    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8')
+      .replace(/tolvarine-[0-9.]+-[0-9a-f]{16}/, newCache).replace(oldDigest, digest(newPage)));
     const site = await serveSite({ root: oldBuild });
     const visit = async () => {
       const page = await chromium.browser.newPage();
@@ -127,7 +133,10 @@ describe('the page installed and offline', () => {
     };
     const seen = (page) => page.evaluate(async () => {
       await navigator.serviceWorker.ready;
-      return { caches: (await caches.keys()).sort(), newPage: new XMLSerializer().serializeToString(document).includes('the new build') };
+      return {
+        caches: (await caches.keys()).sort(),
+        newPage: new XMLSerializer().serializeToString(document).includes('the new build'),
+      };
     });
     try {
       let page = await visit();

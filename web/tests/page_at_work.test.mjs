@@ -7,7 +7,8 @@ import { launchBrowser, serveSite, User } from './support.mjs';
 
 const mainCaption = 'Tolvarine Utility Version: 7.04';
 const working = 'Working\u2026';
-const updating = 'Updating the box\u2019s firmware. Keep this page open and in front until the update has ended.';
+const updating = 'Updating the box\u2019s firmware. Keep this page open and in front until the update ' +
+                 'has ended.';
 
 // Installed before the page's scripts: every text of the status line in turn, and every screen wake lock the
 // page is given (the browser's own, which it lets go when the page is hidden).
@@ -23,7 +24,8 @@ function watchThePage() {
   document.addEventListener('DOMContentLoaded', () => {
     const status = document.getElementById('status');
     new MutationObserver(() => {
-      if (status.textContent !== globalThis.statusTexts.at(-1)) globalThis.statusTexts.push(status.textContent);
+      const text = status.textContent;
+      if (text !== globalThis.statusTexts.at(-1)) globalThis.statusTexts.push(text);
     }).observe(status, { childList: true, characterData: true, subtree: true });
   });
 }
@@ -57,7 +59,8 @@ describe('the page at work', () => {
   const wakeLocks = () => page.evaluate(() => globalThis.wakeLocks.map((sentinel) => sentinel.released));
   const blocksWritten = () => page.evaluate(() => document.querySelector('.window progress')?.value ?? 0);
   // Waits on the page's own changes, not on its timers, which are throttled while it is hidden.
-  const waitOnPage = (f, arg, timeout = 60000) => page.waitForFunction(f, { polling: 'mutation', timeout }, arg);
+  const waitOnPage = (f, arg, timeout = 60000) => page.waitForFunction(f, { polling: 'mutation', timeout },
+                                                                        arg);
 
   test('while a command runs the status line says the page is working, and after it nothing', async () => {
     await statusTexts();
@@ -68,7 +71,8 @@ describe('the page at work', () => {
     assert.deepEqual(await wakeLocks(), []);
   });
 
-  test('an update behind another tab runs on, and the screen is kept on whenever the page shows', async () => {
+  test('an update behind another tab runs on, and the screen is kept on whenever the page shows',
+       async () => {
     await user.click('Update Firmware');
     await user.waitForWindow('Firmware Update');
     await user.click('OK');

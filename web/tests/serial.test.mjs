@@ -37,8 +37,10 @@ async function commandLineUpdateLines(simArgs) {
   const bridge = await SerialBridge.start(simArgs);
   const state = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvarine-cli-state-'));
   try {
-    const run = spawn(cli, ['update', '--yes', '--port', bridge.portPath],
-                      { env: { ...process.env, XDG_STATE_HOME: state }, stdio: ['ignore', 'pipe', 'ignore'] });
+    const run = spawn(cli, ['update', '--yes', '--port', bridge.portPath], {
+      env: { ...process.env, XDG_STATE_HOME: state },
+      stdio: ['ignore', 'pipe', 'ignore'],
+    });
     let out = '';
     run.stdout.on('data', (data) => { out += data; });
     const [code] = await once(run, 'exit');
@@ -66,7 +68,8 @@ async function openPage(chromium, site, simArgs, { granted }) {
 async function checkDevice(user, port) {
   await user.click('Check Device');
   await user.waitForMessage(` Found device on ${port}`);
-  await user.page.waitForFunction(() => document.querySelector('.window').getAttribute('aria-busy') === 'false');
+  await user.page.waitForFunction(
+    () => document.querySelector('.window').getAttribute('aria-busy') === 'false');
 }
 
 // Runs Update Firmware through its warning; answers the bar's values seen until the result shows.
@@ -254,7 +257,8 @@ describe('the page over Web Serial', () => {
     }
   });
 
-  test('the port survives twenty changes of rate there and back and framing errors, the box answering after each', async () => {
+  test('the port survives twenty changes of rate there and back and framing errors, '
+       + 'the box answering after each', async () => {
     const session = await openPage(chromium, site, [], { granted: true });
     try {
       // The page's serial layer as the module calls it, on a memory of its own.
@@ -297,7 +301,8 @@ describe('the page over Web Serial', () => {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvarine-profile-'));
     const keptText = (page) => page.evaluate(() => localStorage.getItem('tolvarine.bt-address'));
     try {
-      // The first visit: the box's address is read, the erase begins, the box is pulled out and the page left.
+      // The first visit: the box's address is read, the erase begins, the box is pulled out and the page
+      // left.
       let browser = await launchBrowser({ profile });
       let session = await openPage(browser, site, [], { granted: true });
       const asked = [];
@@ -309,12 +314,16 @@ describe('the page over Web Serial', () => {
       await session.user.click('Update Firmware');
       await session.user.waitForWindow('Firmware Update');
       await session.user.click('OK');
-      await session.page.waitForFunction(() => document.querySelector('.window progress:not([hidden])')?.value >= 20,
-                                         { polling: 50, timeout: 60000 });
+      await session.page.waitForFunction(
+        () => document.querySelector('.window progress:not([hidden])')?.value >= 20,
+        { polling: 50, timeout: 60000 });
       session.bridge.pullOut();
       assert.equal(await keptText(session.page), '3C05000B0406\n');
       await session.page.close({ runBeforeUnload: true });
-      await new Promise((resolve) => { const wait = () => (session.page.isClosed() ? resolve() : setTimeout(wait, 50)); wait(); });
+      await new Promise((resolve) => {
+        const wait = () => (session.page.isClosed() ? resolve() : setTimeout(wait, 50));
+        wait();
+      });
       assert.deepEqual(asked, ['beforeunload']);
       await session.bridge.stop();
       await browser.close();
@@ -327,7 +336,8 @@ describe('the page over Web Serial', () => {
         await runUpdate(session.user);
         assert.match((await session.user.top()).text, /Firmware update done\. Please re-pair device\./);
         const messages = await session.user.messages();
-        assert.ok(messages.includes(' Use BT address kept from an unfinished update : 53C'), messages.join('\n'));
+        assert.ok(messages.includes(' Use BT address kept from an unfinished update : 53C'),
+                  messages.join('\n'));
         assert.ok(messages.includes(' BT address (53c). '), messages.join('\n'));
         assert.equal(await keptText(session.page), null);
         assert.deepEqual(session.errors, []);

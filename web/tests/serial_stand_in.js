@@ -54,7 +54,9 @@
       const socket = this.socket;
       const stream = new WritableStream({
         write: (chunk) => {
-          if (socket.readyState !== WebSocket.OPEN) throw new DOMException('The device has been lost.', 'NetworkError');
+          if (socket.readyState !== WebSocket.OPEN) {
+            throw new DOMException('The device has been lost.', 'NetworkError');
+          }
           socket.send(chunk);
         },
         abort: () => {
@@ -76,7 +78,8 @@
     async open({ baudRate }) {
       calls.open++;
       if (this.state !== 'closed') {
-        throw new DOMException(`The port is ${this.state === 'open' ? 'already open' : this.state}.`, 'InvalidStateError');
+        const state = this.state === 'open' ? 'already open' : this.state;
+        throw new DOMException(`The port is ${state}.`, 'InvalidStateError');
       }
       this.state = 'opening';
       const socket = new WebSocket(`${bridgeUrl}?baud=${baudRate}`);
@@ -114,7 +117,8 @@
     async close() {
       calls.close++;
       if (this.state !== 'open') {
-        throw new DOMException(`The port is ${this.state === 'closed' ? 'already closed' : this.state}.`, 'InvalidStateError');
+        const state = this.state === 'closed' ? 'already closed' : this.state;
+        throw new DOMException(`The port is ${state}.`, 'InvalidStateError');
       }
       const { readable, writable } = this.stream;
       if (readable?.locked) throw new TypeError('Cannot cancel a locked stream');
@@ -144,7 +148,8 @@
   serial.requestPort = async () => {
     calls.requestPort++;
     if (!navigator.userActivation.isActive) {
-      throw new DOMException('Must be handling a user gesture to show a permission request.', 'SecurityError');
+      throw new DOMException('Must be handling a user gesture to show a permission request.',
+                             'SecurityError');
     }
     isGranted = true;
     return port;

@@ -11,7 +11,8 @@ import puppeteer from 'puppeteer-core';
 export const siteDir = process.env.TOLVARINE_WEB_SITE ?? path.resolve('../../build-web/site');
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml',
-                '.png': 'image/png', '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json' };
+                '.png': 'image/png', '.wasm': 'application/wasm',
+                '.webmanifest': 'application/manifest+json' };
 
 // A plain static server of the folder, as any would be: each file with an entity tag, and "not modified"
 // (no body) to a browser that asks again for the copy it has; no other headers unless `headers` names some.
@@ -38,8 +39,8 @@ export async function serveSite({ holdBack = {}, root = siteDir, headers = {} } 
       response.writeHead(304, { etag: tag, ...headers }).end();
       return;
     }
-    response.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream', etag: tag,
-                              ...headers });
+    const type = types[path.extname(file)] ?? 'application/octet-stream';
+    response.writeHead(200, { 'content-type': type, etag: tag, ...headers });
     sent.push(name);
     site.bytesSent += size;
     fs.createReadStream(file).pipe(response);
@@ -59,8 +60,8 @@ export async function serveSite({ holdBack = {}, root = siteDir, headers = {} } 
 
 // What puppeteer asks of Chromium by default and a user's browser never does: run the timers of a hidden
 // page as those of a page in front.
-const unthrottledHiddenPages = ['--disable-background-timer-throttling', '--disable-backgrounding-occluded-windows',
-                                '--disable-renderer-backgrounding'];
+const unthrottledHiddenPages = ['--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+                                '--disable-backgrounding-occluded-windows'];
 
 // A browser with a profile of its own, removed when it closes; or with `profile`, a folder the caller owns,
 // which outlives it (a later launch is the same user's next visit). With `asUsersBrowser`, a page behind
@@ -115,8 +116,9 @@ export class User {
   top() {
     return this.page.evaluate(() => {
       const win = [...document.querySelectorAll('.window')].at(-1);
+      const buttons = [...win.querySelectorAll('button[data-id]')].filter((b) => !b.hidden);
       return { template: Number(win.dataset.template), caption: win.querySelector('.caption').textContent,
-               text: win.innerText, buttons: [...win.querySelectorAll('button[data-id]')].filter((b) => !b.hidden).map((b) => b.textContent) };
+               text: win.innerText, buttons: buttons.map((b) => b.textContent) };
     });
   }
 
@@ -128,8 +130,8 @@ export class User {
       // What the page showed instead, so that a failure on a machine nobody watches says why.
       const top = await this.top().catch(() => null);
       const messages = await this.messages().catch(() => []);
-      throw new Error(`${error.message}: waiting for "${caption}", the top window is "${top?.caption}"; the log `
-                      + `ends:\n${messages.slice(-20).join('\n')}`);
+      throw new Error(`${error.message}: waiting for "${caption}", the top window is "${top?.caption}"; `
+                      + `the log ends:\n${messages.slice(-20).join('\n')}`);
     }
   }
 
@@ -142,7 +144,8 @@ export class User {
     }, { timeout: 60000, polling: 50 });
     await this.page.evaluate((t) => {
       const win = [...document.querySelectorAll('.window')].at(-1);
-      const button = [...win.querySelectorAll('button[data-id]')].find((b) => !b.hidden && b.textContent === t);
+      const button = [...win.querySelectorAll('button[data-id]')]
+        .find((b) => !b.hidden && b.textContent === t);
       if (!button) throw new Error(`no button "${t}" on the top window`);
       button.click();
     }, text);

@@ -64,19 +64,21 @@ describe('modal windows hold the keyboard', () => {
   before(async () => { ({ page, user } = await openDemo()); await checkDevice(page, user); });
   after(() => page.close());
 
-  test('the window menu by keys opens About over an inert main window; the focus comes back after it', async () => {
+  test('the window menu by keys opens About over an inert main window; the focus comes back after it',
+       async () => {
     await focusButton(page, 'Setting');
     await page.keyboard.down('Shift');
     await page.keyboard.press('F10');
     await page.keyboard.up('Shift');
     const menu = () => page.evaluate(() => {
       const items = [...document.querySelectorAll('.menu [role=menuitem]')];
-      return { role: document.querySelector('.menu')?.getAttribute('role'), items: items.map((i) => i.textContent),
-               focused: items.indexOf(document.activeElement) };
+      return { role: document.querySelector('.menu')?.getAttribute('role'),
+               items: items.map((i) => i.textContent), focused: items.indexOf(document.activeElement) };
     });
     let shown = await menu();
     assert.equal(shown.role, 'menu');
-    assert.deepEqual(shown.items, ['Restore', 'Minimize', 'Close', 'About Tolvarine Utility ...', 'Copy messages']);
+    assert.deepEqual(shown.items,
+                     ['Restore', 'Minimize', 'Close', 'About Tolvarine Utility ...', 'Copy messages']);
     // Restore is greyed while the window is not minimized: the focus starts on Minimize.
     assert.equal(shown.focused, 1);
     await page.keyboard.press('ArrowUp');
@@ -119,8 +121,8 @@ describe('modal windows hold the keyboard', () => {
     assert.deepEqual(await focus(page), { window: MAIN, name: 'Setting' });
   });
 
-  test('Settings keeps Tab, and after Help closes Escape still ends Settings and the focus is back on Setting',
-       async () => {
+  test('Settings keeps Tab, and after Help closes Escape still ends Settings and the focus is back on '
+       + 'Setting', async () => {
     await focusButton(page, 'Setting');
     await page.keyboard.press('Enter');
     await user.waitForWindow(SETTINGS);
@@ -153,8 +155,8 @@ describe('modal windows hold the keyboard', () => {
     assert.deepEqual(await focus(page), { window: MAIN, name: 'Setting' });
   });
 
-  test('the window menu by mouse: its button opens and closes it, a right click opens it, a click elsewhere closes it',
-       async () => {
+  test('the window menu by mouse: its button opens and closes it, a right click opens it, '
+       + 'a click elsewhere closes it', async () => {
     const menuOpen = () => page.evaluate(() => document.querySelector('.menu') !== null);
     await page.click('.window .titlebar button[title="Window menu"]');
     assert.equal(await menuOpen(), true);
@@ -217,7 +219,8 @@ describe('the windows look as on the desktop', () => {
   before(async () => { ({ page, user } = await openDemo()); await checkDevice(page, user); });
   after(() => page.close());
 
-  test('the message list has one row per line: empty lines and lines holding line breaks included', async () => {
+  test('the message list has one row per line: empty lines and lines holding line breaks included',
+       async () => {
     // Media Audio's note is framed by empty lines.
     await user.click('Setting');
     await user.waitForWindow(SETTINGS);
@@ -244,18 +247,21 @@ describe('the windows look as on the desktop', () => {
     await user.click('Setting');
     await user.waitForWindow(SETTINGS);
     const lists = await page.evaluate(() => [...[...document.querySelectorAll('.window')].at(-1)
-      .querySelectorAll('[data-id]')].filter((e) => ['SELECT', 'INPUT'].includes(e.tagName) && e.type !== 'checkbox')
+      .querySelectorAll('[data-id]')]
+      .filter((e) => ['SELECT', 'INPUT'].includes(e.tagName) && e.type !== 'checkbox')
       .map((e) => ({ tag: e.tagName, lines: [...e.options].map((o) => o.text) })));
     assert.equal(lists.length, 8);
     assert.ok(lists.every((list) => list.tag === 'SELECT'), JSON.stringify(lists));
-    assert.deepEqual(lists.find((list) => list.lines[0] === '30 ms').lines, ['30 ms', '50 ms', '70 ms', '100 ms']);
+    assert.deepEqual(lists.find((list) => list.lines[0] === '30 ms').lines,
+                     ['30 ms', '50 ms', '70 ms', '100 ms']);
 
     const looks = () => page.evaluate(() => {
       const win = [...document.querySelectorAll('.window')].at(-1);
       const label = [...win.querySelectorAll('.static')].find((e) => e.textContent === 'Echo Depth Control');
       const list = document.getElementById(
         [...win.querySelectorAll('select')].find((s) => s.getAttribute('aria-labelledby') === label.id).id);
-      const button = (text) => getComputedStyle([...win.querySelectorAll('button')].find((b) => b.textContent === text));
+      const button = (text) => getComputedStyle([...win.querySelectorAll('button')]
+        .find((b) => b.textContent === text));
       return { labelColor: getComputedStyle(label).color, listDisabled: list.disabled,
                cancelOutline: button('Cancel').outlineStyle, okOutline: button('OK').outlineStyle };
     });
@@ -272,8 +278,8 @@ describe('the windows look as on the desktop', () => {
       .querySelectorAll('select')].find((s) => s.options[0].text === '30 ms').id);
     await page.select(`#${hookSpeed}`, '70 ms');
     await user.click('OK');
-    await user.waitForMessage(' Set parameters successfully');
-    assert.ok((await user.messages()).includes(' Set Hook Detection Speed to 70 ms'), (await user.messages()).join('\n'));
+    // The line of this write itself: the log holds " Set parameters successfully" from the test before.
+    await user.waitForMessage(' Set Hook Detection Speed to 70 ms');
   });
 });
 
@@ -289,10 +295,12 @@ describe('every button can be reached on a small screen', () => {
         const layer = win.parentElement;
         layer.scrollTo(0, 0);
         const corner = win.getBoundingClientRect();
-        const buttons = [...win.querySelectorAll('button[data-id]')].filter((b) => b.checkVisibility()).map((b) => {
+        const shown = [...win.querySelectorAll('button[data-id]')].filter((b) => b.checkVisibility());
+        const buttons = shown.map((b) => {
           b.scrollIntoView({ block: 'nearest', inline: 'nearest' });
           const box = b.getBoundingClientRect();
-          const inside = box.left >= 0 && box.top >= 0 && box.right <= innerWidth && box.bottom <= innerHeight;
+          const inside = box.left >= 0 && box.top >= 0 && box.right <= innerWidth
+                         && box.bottom <= innerHeight;
           const hit = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
           return { text: b.textContent, inside, hit: b.contains(hit) };
         });
@@ -313,7 +321,8 @@ describe('every button can be reached on a small screen', () => {
       await user.waitForWindow(SETTINGS);
       const settings = await reachable(SETTINGS);
       assert.ok(settings.left >= 0 && settings.top >= 0, JSON.stringify(settings));
-      assert.deepEqual(settings.buttons.map((b) => b.text).sort(), ['Cancel', 'Help', 'OK', 'Set to Default']);
+      assert.deepEqual(settings.buttons.map((b) => b.text).sort(),
+                       ['Cancel', 'Help', 'OK', 'Set to Default']);
       assert.ok(settings.buttons.every((b) => b.inside && b.hit), JSON.stringify(settings));
       await click('Cancel');
       await user.waitForMessage(' Set parameters cancelled');
@@ -354,9 +363,9 @@ describe('screen readers', () => {
       node.children?.forEach(walk);
     };
     walk(tree);
-    assert.deepEqual(comboNames.sort(), ['DTMF Input Scaling', 'DTMF Threshold', 'Dialing Plan', 'Echo Depth Control',
-                                         'Hook Detection Speed', 'MIC Volume Level', 'Off-Hook Power',
-                                         'SPEAKER Volume Level']);
+    assert.deepEqual(comboNames.sort(), ['DTMF Input Scaling', 'DTMF Threshold', 'Dialing Plan',
+                                         'Echo Depth Control', 'Hook Detection Speed', 'MIC Volume Level',
+                                         'Off-Hook Power', 'SPEAKER Volume Level']);
     await noSeriousViolations('Settings');
     await user.click('Help');
     await user.waitForWindow('Help');

@@ -20,7 +20,8 @@ TOLVARINE_PAGE_SERIAL(list) int tolvarine_serial_list();
 // Suspends: opens a port at a line rate; a handle, or a negative OpenFailure.
 TOLVARINE_PAGE_SERIAL(open)
 int tolvarine_serial_open(const char* name, std::size_t length, std::uint32_t baud);
-// Suspends: closes the port and opens it again at another rate (Web Serial cannot change it on an open port).
+// Suspends: closes the port and opens it again at another rate (Web Serial cannot change it on an open port);
+// a ReopenOutcome.
 TOLVARINE_PAGE_SERIAL(reopen) int tolvarine_serial_reopen(int handle, std::uint32_t baud);
 // Suspends: reads up to `length` bytes, ended by the time-outs (0: none); a ReadOutcome.
 TOLVARINE_PAGE_SERIAL(read)

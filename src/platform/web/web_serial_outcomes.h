@@ -16,6 +16,12 @@ enum class OpenFailure : int {
   Failed = -3,
 };
 
+// How opening a port again at another rate ended, as the page answers it.
+enum class ReopenOutcome : int {
+  Reopened = 0,
+  Lost = -1,  // the port is gone or would not open again: it is closed
+};
+
 // A read's or write's outcome: the count in the low 24 bits, the end above them.
 enum class TransferEnd : std::uint32_t { Ok = 0, Cancelled = 1, Disconnected = 2, Failed = 3, TimedOut = 4 };
 inline constexpr unsigned kTransferEndShift = 24;

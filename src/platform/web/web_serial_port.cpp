@@ -36,7 +36,7 @@ bool WebSerialPort::SetLineSettings(const LineSettings& settings) {
   }
   if (settings.baud_rate != line_.baud_rate && SuspendOnPage([this, &settings] {
                                                  return tolvarine_serial_reopen(handle_, settings.baud_rate);
-                                               }) != 0) {
+                                               }) != static_cast<int>(ReopenOutcome::Reopened)) {
     gone_ = true;
     return false;
   }

@@ -54,14 +54,19 @@ void CloseObject(std::string& out) {
   out += '}';
 }
 
-// The position in the template of the static text that names the control for screen readers, -1 when the
-// caption names it (or it shows a text of its own).
-int LabelIndex(const DialogTemplate& dialog, const ControlTemplate& control) {
-  if (ShowsOwnText(control.kind)) {
-    return -1;
-  }
+// What names the control for screen readers, and the label's position in the template when a label does.
+void AppendName(std::string& out, const DialogTemplate& dialog, const ControlTemplate& control) {
+  NameSource source = NameSource::Caption;
   const ControlTemplate* label = NamingLabel(dialog, control);
-  return label != nullptr ? static_cast<int>(label - dialog.controls.data()) : -1;
+  if (ShowsOwnText(control.kind)) {
+    source = NameSource::OwnText;
+  } else if (control.kind == ControlKind::Icon) {
+    source = NameSource::None;
+  } else if (label != nullptr) {
+    source = NameSource::Label;
+    AppendField(out, "label", static_cast<int>(label - dialog.controls.data()));
+  }
+  AppendField(out, "nameSource", static_cast<int>(source));
 }
 
 void AppendControl(std::string& out, const DialogTemplate& dialog, const ControlTemplate& control) {
@@ -80,7 +85,7 @@ void AppendControl(std::string& out, const DialogTemplate& dialog, const Control
   AppendField(out, "noPrefix", control.style.no_prefix);
   // The lines the template fills a list with: a drop-down that has them offers them and nothing else.
   AppendField(out, "fixedLines", !control.items.empty());
-  AppendField(out, "label", LabelIndex(dialog, control));
+  AppendName(out, dialog, control);
   CloseObject(out);
 }
 
