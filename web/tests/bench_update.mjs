@@ -155,13 +155,20 @@ async function firstPaint(chromium, site, { slowLine = false } = {}) {
   });
   await page.goto(`${site.url}index.html?demo`);
   await new User(page).waitForWindow(mainCaption);
-  const times = await page.evaluate(() => {
+  const times = await page.evaluate(async () => {
     const window = globalThis.mainWindowAt;
     const entries = [...performance.getEntriesByType('navigation'),
                      ...performance.getEntriesByType('resource')];
+    // The paint is told a frame after the window is on the page; a browser that tells none, never.
+    const paint = await new Promise((resolve) => {
+      new PerformanceObserver((list) => {
+        const contentful = list.getEntries().find((e) => e.name === 'first-contentful-paint');
+        if (contentful) resolve(contentful.startTime);
+      }).observe({ type: 'paint', buffered: true });
+      setTimeout(resolve, 2000);
+    });
     return {
-      paint: performance.getEntriesByType('paint')
-        .find((e) => e.name === 'first-contentful-paint')?.startTime,
+      paint,
       window,
       bytes: entries.filter((e) => e.responseEnd <= window).reduce((sum, e) => sum + e.encodedBodySize, 0),
     };
