@@ -6,15 +6,26 @@
 #include "platform/write_limits.h"
 #include "sim/sim_time.h"
 
+// The page's clock in microseconds, as finely as the browser tells the time: the box's instants are not
+// rounded to whole milliseconds, which would make every wait on them up to a millisecond late.
+__attribute__((import_module("tolvarine"), import_name("microseconds"))) double tolvarine_page_microseconds();
+
 namespace tolvarine::web {
 
 using sim::SimTime;
 
-DemoBox::DemoBox(platform::Clock& clock) : clock_(clock), tick_at_zero_(clock.TickCount()) {}
+namespace {
+
+SimTime PageTime() {
+  return SimTime(static_cast<SimTime::rep>(tolvarine_page_microseconds()));
+}
+
+}  // namespace
+
+DemoBox::DemoBox(platform::Clock& clock) : clock_(clock), start_(PageTime()) {}
 
 SimTime DemoBox::Now() {
-  const std::uint32_t elapsed_ms = clock_.TickCount() - tick_at_zero_;
-  const SimTime now = std::chrono::milliseconds(elapsed_ms);
+  const SimTime now = PageTime() - start_;
   box_.AdvanceTo(now);
   return now;
 }

@@ -29,7 +29,7 @@ class DemoBox {
 
  private:
   platform::Clock& clock_;
-  std::uint32_t tick_at_zero_;
+  sim::SimTime start_;
   sim::Box box_;
   bool present_ = true;
 };

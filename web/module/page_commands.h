@@ -13,8 +13,9 @@ __attribute__((import_module("tolvarine"), import_name("update_running"))) void 
 namespace tolvarine::web {
 
 // The page's commands: the box's, with an update that first waits for the firmware image the page is still
-// fetching (the command shows busy meanwhile), and with the page asking the user before it is left while
-// an update runs (a reload or a closed tab mid-update leaves the box without firmware).
+// fetching (the command shows busy meanwhile) and ends before anything reaches the box when no sound image
+// can be had, and with the page asking the user before it is left while an update runs (a reload or a
+// closed tab mid-update leaves the box without firmware).
 class PageCommands final : public MainWindowCommands {
  public:
   explicit PageCommands(std::unique_ptr<MainWindowCommands> commands) : commands_(std::move(commands)) {}
@@ -22,8 +23,9 @@ class PageCommands final : public MainWindowCommands {
   void OnCheckDevice() override { commands_->OnCheckDevice(); }
   void OnUpdateFirmware() override {
     tolvarine_page_update_running(1);
-    WaitForFirmwareImage();
-    commands_->OnUpdateFirmware();
+    if (WaitForFirmwareImage()) {
+      commands_->OnUpdateFirmware();
+    }
     tolvarine_page_update_running(0);
   }
   void OnSetting() override { commands_->OnSetting(); }

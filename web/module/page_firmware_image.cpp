@@ -8,8 +8,10 @@
 #include "firmware/firmware_image.h"
 #include "link/flash_layout.h"
 #include "platform/web/page_imports.h"
+#include "web/module/firmware_image_digest.h"
 
-// Suspends: resolves once the page has laid the image in place and the module has taken it.
+// Suspends: resolves once the page has laid the image in place and the module has taken it, or once the
+// page has given up on having it for now (no network before a first visit, or only damaged copies came).
 __attribute__((import_module("tolvarine"), import_name("wait_for_firmware_image"))) void
 tolvarine_page_wait_for_firmware_image();
 
@@ -32,6 +34,12 @@ tolvarine_web_firmware_image_size() {
   return tolvarine::CarriedFirmwareImage().image_data.size();
 }
 
+// The SHA-256 a fetched image must have before the page lays it in place (kSha256Size bytes).
+extern "C" __attribute__((export_name("tolvarine_web_firmware_image_sha256"))) const std::uint8_t*
+tolvarine_web_firmware_image_sha256() {
+  return tolvarine::web::kFirmwareImageSha256.data();
+}
+
 // The page has laid the bytes: they are the carried image when the range the box checksums has the
 // checksum the update will expect of the box. Answers whether they are taken; a damaged download is not.
 extern "C" __attribute__((export_name("tolvarine_web_firmware_image_arrived"))) int
@@ -44,10 +52,11 @@ tolvarine_web_firmware_image_arrived() {
 
 namespace tolvarine::web {
 
-void WaitForFirmwareImage() {
+bool WaitForFirmwareImage() {
   if (!image_taken) {
     platform::web::SuspendOnPage([] { tolvarine_page_wait_for_firmware_image(); });
   }
+  return image_taken;
 }
 
 }  // namespace tolvarine::web

@@ -21,14 +21,13 @@ const OPEN_FAILURES = {
 // Web Serial's errors after which the port's readable stream is replaced and reading goes on.
 const LINE_ERRORS = new Set(['BreakError', 'BufferOverrunError', 'FramingError', 'ParityError']);
 
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
 // What the box's port takes until it is closed. Web Serial refuses close() while a stream is locked and
 // open() until a close has finished, so a change of rate first ends the reader and any write, then closes,
 // then opens: the port survives any number of rate changes.
 class OpenPort {
-  constructor(port, timings) {
+  constructor(port, timers, timings) {
     this.port = port;
+    this.timers = timers;
     this.timings = timings;
     this.queue = [];      // chunks received and not yet read
     this.gone = false;
@@ -43,11 +42,13 @@ class OpenPort {
   async open(baudRate) {
     for (let attempt = 1; ; attempt++) {
       try {
+        const openingAt = performance.now();
         await this.port.open({ baudRate, bufferSize: 65536 });
+        this.timings?.inPortCall(openingAt);
         break;
       } catch (error) {
         if (attempt === OPEN_TRIES) throw error;
-        await pause(OPEN_RETRY_MS);
+        await this.timers.sleep(OPEN_RETRY_MS);
       }
     }
     this.shutting = false;
@@ -92,7 +93,9 @@ class OpenPort {
     await this.readerDone;
     await this.writing;
     try {
+      const closingAt = performance.now();
       await this.port.close();
+      this.timings?.inPortCall(closingAt);
     } catch (error) {
       // Already closed, or gone with the device; an open that follows reports what remains wrong.
       if (!this.gone) console.warn(`closing the port: ${error?.message}`);
@@ -119,8 +122,10 @@ class OpenPort {
     } catch {
       return outcome(TransferEnd.Disconnected, 0);
     }
-    let timer;
-    const timedOut = new Promise((resolve) => { timer = setTimeout(() => resolve('timeout'), waitMs); });
+    let cancelTimer;
+    const timedOut = new Promise((resolve) => {
+      cancelTimer = this.timers.after(waitMs, () => resolve('timeout'));
+    });
     try {
       const ended = await Promise.race([writer.write(data).then(() => 'written'), timedOut]);
       if (ended === 'timeout') {
@@ -132,19 +137,23 @@ class OpenPort {
       this.gone = true;
       return outcome(TransferEnd.Disconnected, 0);
     } finally {
-      clearTimeout(timer);
+      cancelTimer();
       writer.releaseLock();
     }
   }
 }
 
 // Host time between the last byte of what the box sent and the next frame the page writes, by the frame's
-// first bytes: collected only when the page's address asks for it (?timing), so that it costs nothing else.
+// first bytes, and the time the port's opening and closing took: collected only when the page's address
+// asks for it (?timing), so that it costs nothing else.
 export class SerialTimings {
   constructor() {
     this.lastByteAt = null;
     this.gaps = new Map();  // frame kind -> milliseconds
+    this.portCallMs = 0;    // in the port's open() and close(), all told
   }
+
+  inPortCall(startedAt) { this.portCallMs += performance.now() - startedAt; }
 
   arrived() { this.lastByteAt = performance.now(); }
 
@@ -170,9 +179,11 @@ export class SerialTimings {
 }
 
 export class PageSerial {
-  // `mayChoose` says whether the chooser may be shown now at all: not while an update retries on its own.
-  constructor(serial, { timings = null, mayChoose = () => true } = {}) {
+  // `timers` are the page's (timers.js); `mayChoose` says whether the chooser may be shown now at all: not
+  // while an update retries on its own.
+  constructor(serial, timers, { timings = null, mayChoose = () => true } = {}) {
     this.serial = serial;
+    this.timers = timers;
     this.memory = null;  // the module's, once it is instantiated
     this.timings = timings;
     this.mayChoose = mayChoose;
@@ -219,7 +230,7 @@ export class PageSerial {
         const port = name === kChosenPortName ? await this.choosePort()
                                           : this.granted[Number(name.replace(/^Port /, '')) - 1];
         if (!port) return OpenFailure.NotFound;
-        const open = new OpenPort(port, this.timings);
+        const open = new OpenPort(port, this.timers, this.timings);
         port.addEventListener('disconnect', () => {
           open.gone = true;
           open.nudge();
@@ -306,8 +317,9 @@ export class PageSerial {
       const now = performance.now();
       if (now >= endsAt) return outcome(TransferEnd.Ok, count);
       await new Promise((resolve) => {
-        const timer = endsAt === Infinity ? null : setTimeout(resolve, endsAt - now);
-        open.wake = () => { clearTimeout(timer); resolve(); };
+        const cancelTimer = endsAt === Infinity ? () => {}
+                                                : this.timers.after(Math.ceil(endsAt - now), resolve);
+        open.wake = () => { cancelTimer(); resolve(); };
       });
     }
   }

@@ -7,7 +7,10 @@ import { PageWindows } from './windows.js';
 import { uiImports } from './ui_imports.js';
 import { OpenFailure } from './constants.js';
 import { LeaveGuard, PageStorage, pageStorage } from './visit.js';
-import { loadFirmwareImage } from './firmware.js';
+import { FirmwareImage } from './firmware.js';
+import { PageStatus, watchTopWindowBusy } from './status.js';
+import { PageTimers } from './timers.js';
+import { ScreenWakeLock } from './wake_lock.js';
 import { explainMissing, missingParts } from './browser_support.js';
 
 const pageParameters = new URLSearchParams(location.search);
@@ -26,17 +29,21 @@ async function run() {
   }
   const suspending = (f) => new WebAssembly.Suspending(f);
   const files = new PageFiles((name, blob) => offerDownload(name, blob));
-  const windows = new PageWindows(document.getElementById('desktop'));
+  const desktop = document.getElementById('desktop');
+  const windows = new PageWindows(desktop);
   const storage = new PageStorage(pageStorage());
   const leaveGuard = new LeaveGuard(window);
-  const serial = demo ? null : new PageSerial(navigator.serial, {
+  const status = new PageStatus(document.getElementById('status'));
+  watchTopWindowBusy(desktop, (busy) => status.setWorking(busy));
+  const wakeLock = new ScreenWakeLock();
+  const timers = new PageTimers(new Worker('timer_worker.js'));
+  const serial = demo ? null : new PageSerial(navigator.serial, timers, {
     timings,
     mayChoose: () => !leaveGuard.running,
   });
   const tasks = new Map();
   let exports = null;
-  let imageTaken;
-  const firmwareImage = new Promise((resolve) => { imageTaken = resolve; });
+  let image = null;
   const start = performance.now();
   const imports = {
     wasi_snapshot_preview1: files.imports(),
@@ -44,13 +51,20 @@ async function run() {
     tolvarine_serial: serial ? serial.imports(suspending) : noSerialPorts,
     tolvarine_storage: storage.imports(),
     tolvarine: {
-      update_running: (running) => leaveGuard.set(running),
-      wait_for_firmware_image: suspending(() => firmwareImage),
+      update_running: (running) => {
+        leaveGuard.set(running);
+        wakeLock.hold(running !== 0);
+        status.setUpdating(running !== 0);
+      },
+      wait_for_firmware_image: suspending(async () => {
+        status.waitForImage(image);
+        status.imageWaitEnded(await image.load());
+      }),
       tick_count: () => Math.trunc(performance.now() - start) >>> 0,
-      sleep: suspending((ms) => new Promise((resolve) => setTimeout(resolve, ms))),
+      microseconds: () => (performance.now() - start) * 1000,
+      sleep: suspending((ms) => timers.sleep(ms)),
       start_task: (task, stackTop) => {
-        const started = new Promise((resolve) => setTimeout(resolve));
-        tasks.set(task, started.then(() => exports.runTask(task, stackTop)));
+        tasks.set(task, timers.soon().then(() => exports.runTask(task, stackTop)));
       },
       join_task: suspending(async (task) => {
         await tasks.get(task);
@@ -64,8 +78,11 @@ async function run() {
   if (serial) serial.memory = raw.memory;
   exports = { runTask: WebAssembly.promising(raw.tolvarine_web_run_task) };
   raw._initialize();
+  image = new FirmwareImage(raw, { onChange: () => status.show() });
   window.tolvarine = {
     windows,
+    timers,
+    image,
     serialTimings: timings,
     pullOutDemoBox: () => raw.tolvarine_web_pull_out_demo_box(),
   };
@@ -74,11 +91,14 @@ async function run() {
   let program = runUtility();
   // The program waits in its main window now. Only then come the firmware image and, for offline use after
   // this visit, the service worker's copy of this build's files (where the page is served securely), so that
-  // a slow line brings the window first.
-  loadFirmwareImage(raw).then(imageTaken);
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    navigator.serviceWorker.register('service-worker.js').catch((error) => console.warn(error.message));
-  }
+  // a slow line brings the window first. The worker starts once the image is in place: it takes the files
+  // the page has fetched from the browser's cache rather than fetching them again.
+  image.load();
+  image.taken.then(() => {
+    if ('serviceWorker' in navigator && window.isSecureContext) {
+      navigator.serviceWorker.register('service-worker.js').catch((error) => console.warn(error.message));
+    }
+  });
   // The utility ends when its main window closes, as the desktop program does; the page then offers to
   // start it again rather than leave a dead page.
   for (;;) {

@@ -26,6 +26,7 @@ export default [
     files: ['page/service-worker.js'],
     languageOptions: { sourceType: 'script', globals: globals.serviceworker },
   },
+  { files: ['page/timer_worker.js'], languageOptions: { sourceType: 'script', globals: globals.worker } },
   // The tests run in Node.js, and hand functions to the page that run there.
   { files: ['tests/**/*.{js,mjs}'], languageOptions: { globals: { ...globals.node, ...globals.browser } } },
   // Installed into the page before its own scripts: a classic script.

@@ -2,6 +2,7 @@
 // main window before the firmware image has come, and the demo after the server has gone.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -56,7 +57,7 @@ describe('the page installed and offline', () => {
     }
   });
 
-  test('after one visit the page and its demo work with the server gone; one cache holds the build',
+  test('a first visit fetches each file once; after it the page and its demo work with the server gone',
        async () => {
     const site = await serveSite();
     const page = await chromium.browser.newPage();
@@ -72,14 +73,27 @@ describe('the page installed and offline', () => {
       });
       assert.equal(cached.names.length, 1);
       assert.match(cached.names[0], /^tolvarine-0\.2\.0\.6-[0-9a-f]{16}$/);
-      const siteFiles = fs.readdirSync(siteDir).filter((name) => name !== 'service-worker.js');
-      assert.deepEqual(cached.files.sort(), siteFiles.sort());
+      const siteFiles = fs.readdirSync(siteDir);
+      assert.deepEqual(cached.files.sort(), siteFiles.filter((name) => name !== 'service-worker.js').sort());
+      // The worker's cache was filled from what the page had fetched, and with what it had not: every file
+      // came once, the firmware image with it.
+      assert.deepEqual([...site.sent].sort(), [...siteFiles].sort());
+      const siteBytes = siteFiles.reduce((sum, name) => sum + fs.statSync(path.join(siteDir, name)).size, 0);
+      assert.equal(site.bytesSent, siteBytes);
       const manifest = await page.evaluate(async () => {
         const link = document.querySelector('link[rel=manifest]');
         return (await fetch(link.href)).json();
       });
       assert.equal(manifest.display, 'standalone');
-      assert.ok(manifest.icons.some((icon) => icon.src === 'tolvarine.svg'));
+      assert.ok(manifest.id);
+      // What an installing phone asks for: PNGs of 192 and 512 px and a maskable one, each of the size the
+      // manifest states (a PNG's width and height are the big-endian words at 16 and 20).
+      const pngs = manifest.icons.filter((icon) => icon.type === 'image/png').map((icon) => {
+        const png = fs.readFileSync(path.join(siteDir, icon.src));
+        return `${icon.sizes} ${icon.purpose} ${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`;
+      });
+      assert.deepEqual(pngs.sort(),
+                       ['192x192 any 192x192', '512x512 any 512x512', '512x512 maskable 512x512']);
 
       site.close();
       await page.setOfflineMode(true);
@@ -96,16 +110,20 @@ describe('the page installed and offline', () => {
   });
 
   test('a new build on the site takes over in one step once no page of the old one is open', async () => {
-    // Two builds: this one, and one that differs in its page and, so, in its cache's name.
+    // Two builds: this one, and one that differs in its page and, so, in its cache's name and the page's
+    // digest its worker holds.
     const builds = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvarine-builds-'));
     const [oldBuild, newBuild] = ['old', 'new'].map((name) => path.join(builds, name));
     fs.cpSync(siteDir, oldBuild, { recursive: true });
     fs.cpSync(siteDir, newBuild, { recursive: true });
     const worker = path.join(newBuild, 'service-worker.js');
     const newCache = 'tolvarine-0.2.0.6-0123456789abcdef';
-    fs.writeFileSync(worker,
-                     fs.readFileSync(worker, 'utf8').replace(/tolvarine-[0-9.]+-[0-9a-f]{16}/, newCache));
-    fs.appendFileSync(path.join(newBuild, 'index.html'), '<!-- the new build -->\n');
+    const newPage = path.join(newBuild, 'index.html');
+    const digest = (file) => crypto.createHash('sha256').update(fs.readFileSync(file)).digest('hex');
+    const oldDigest = digest(newPage);
+    fs.appendFileSync(newPage, '<!-- the new build -->\n');
+    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8')
+      .replace(/tolvarine-[0-9.]+-[0-9a-f]{16}/, newCache).replace(oldDigest, digest(newPage)));
     const site = await serveSite({ root: oldBuild });
     const visit = async () => {
       const page = await chromium.browser.newPage();

@@ -264,7 +264,7 @@ describe('the page over Web Serial', () => {
       // The page's serial layer as the module calls it, on a memory of its own.
       const result = await session.page.evaluate(async (cycles) => {
         const { PageSerial } = await import('./serial.js');
-        const serial = new PageSerial(navigator.serial);
+        const serial = new PageSerial(navigator.serial, window.tolvarine.timers);
         serial.memory = new WebAssembly.Memory({ initial: 1 });
         const memory = new Uint8Array(serial.memory.buffer);
         const port = serial.imports((call) => call);

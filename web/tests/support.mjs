@@ -11,14 +11,18 @@ import puppeteer from 'puppeteer-core';
 export const siteDir = process.env.TOLVARINE_WEB_SITE ?? path.resolve('../../build-web/site');
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml',
-                '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json' };
+                '.png': 'image/png', '.wasm': 'application/wasm',
+                '.webmanifest': 'application/manifest+json' };
 
-// A plain static server of the folder, as any would be: no special headers. `holdBack` maps a file's name to
-// a promise its answer waits for (a slow line); `served` lists the names asked for, in order; `root` is the
+// A plain static server of the folder, as any would be: each file with an entity tag, and "not modified"
+// (no body) to a browser that asks again for the copy it has; no other headers unless `headers` names some.
+// `holdBack` maps a file's name to a promise its answer waits for (a slow line); `served` lists the names
+// asked for, in order, `sent` those whose bytes were sent, and `bytesSent` counts those bytes; `root` is the
 // folder served, which a test may change (a new build put on the same site).
-export async function serveSite({ holdBack = {}, root = siteDir } = {}) {
+export async function serveSite({ holdBack = {}, root = siteDir, headers = {} } = {}) {
   const served = [];
-  const site = { root };
+  const sent = [];
+  const site = { root, bytesSent: 0 };
   const server = http.createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).replace(/^\/+/, '') ||
                  'index.html';
@@ -29,13 +33,23 @@ export async function serveSite({ holdBack = {}, root = siteDir } = {}) {
       return;
     }
     await holdBack[name];
-    response.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream' });
+    const { size, mtimeMs } = fs.statSync(file);
+    const tag = `"${size}-${mtimeMs}"`;
+    if (request.headers['if-none-match'] === tag) {
+      response.writeHead(304, { etag: tag, ...headers }).end();
+      return;
+    }
+    const type = types[path.extname(file)] ?? 'application/octet-stream';
+    response.writeHead(200, { 'content-type': type, etag: tag, ...headers });
+    sent.push(name);
+    site.bytesSent += size;
     fs.createReadStream(file).pipe(response);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return Object.assign(site, {
     url: `http://127.0.0.1:${server.address().port}/`,
     served,
+    sent,
     // Stopped: nothing answers any more, not even on a connection kept open.
     close: () => {
       server.close();
@@ -84,14 +98,21 @@ async function launchFirefox(profile) {
   return browser;
 }
 
+// What puppeteer asks of Chromium by default and a user's browser never does: run the timers of a hidden
+// page as those of a page in front.
+const unthrottledHiddenPages = ['--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+                                '--disable-backgrounding-occluded-windows'];
+
 // A browser with a profile of its own, removed when it closes; or with `profile`, a folder the caller owns,
-// which outlives it (a later launch is the same user's next visit).
-export async function launchBrowser({ profile: kept } = {}) {
+// which outlives it (a later launch is the same user's next visit). With `asUsersBrowser`, a page behind
+// another tab of Chromium has its timers throttled as in the browser a user runs.
+export async function launchBrowser({ profile: kept, asUsersBrowser = false } = {}) {
   const profile = kept ?? fs.mkdtempSync(path.join(os.tmpdir(), inFirefox ? 'tolvarine-firefox-'
                                                                          : 'tolvarine-chromium-'));
   const browser = inFirefox ? await launchFirefox(profile) : await puppeteer.launch({
     executablePath: process.env.TOLVARINE_CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
+    ignoreDefaultArgs: asUsersBrowser ? unthrottledHiddenPages : [],
     userDataDir: profile,
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
            '--disable-background-networking', '--disable-component-update', '--disable-sync'],
