@@ -62,7 +62,7 @@ CheckDeviceResult OnCheckDevice(DeviceSession& session, CommandButtons& buttons,
     log.Print(" ");
     log.Print(" Please check device connection.");
     log.Print(" ");
-    return {.found = false, .version_read = false};
+    return {.outcome = CheckOutcome::NotFound};
   }
   buttons.ShowCommandButtons(true);
 
@@ -87,7 +87,7 @@ CheckDeviceResult OnCheckDevice(DeviceSession& session, CommandButtons& buttons,
 
   Advise(log, session.Firmware().Version(), image.image_version);
   session.Link().ClosePort();
-  return {.found = true, .version_read = version_read};
+  return {.outcome = version_read ? CheckOutcome::VersionRead : CheckOutcome::VersionUnread};
 }
 
 }  // namespace tolvarine
