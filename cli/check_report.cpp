@@ -15,16 +15,16 @@ std::string VersionText(std::int32_t version) {
 
 nlohmann::ordered_json CheckReport(const DeviceSession& session, const CheckDeviceResult& check,
                                    const FirmwareImage& image) {
-  nlohmann::ordered_json report = {{"found", check.found},
+  nlohmann::ordered_json report = {{"found", check.Found()},
                                    {"port", nullptr},
                                    {"firmware_version", nullptr},
                                    {"carried_version", VersionText(image.image_version)},
                                    {"update_advised", nullptr}};
-  if (!check.found) {
+  if (!check.Found()) {
     return report;
   }
   report["port"] = session.Link().PortName();
-  if (check.version_read) {
+  if (check.outcome == CheckOutcome::VersionRead) {
     report["firmware_version"] = VersionText(session.Firmware().Version());
   }
   report["update_advised"] = check.update_advised;

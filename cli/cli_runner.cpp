@@ -12,6 +12,7 @@
 #include "cli/button_state.h"
 #include "cli/check_report.h"
 #include "cli/command.h"
+#include "cli/command_outcomes.h"
 #include "cli/exit_codes.h"
 #include "cli/interrupt_signals.h"
 #include "cli/port_example.h"
@@ -80,8 +81,8 @@ int RunCommand(Command& command, const std::optional<std::string>& port, platfor
     check = OnCheckDevice(session, buttons, image);
     report["check"] = CheckReport(session, check, image);
   }
-  int code = kExitFailed;
-  if (check.found || !command.WorksOnTheBox()) {
+  int code = ExitCodeOf(check.outcome);
+  if (check.Found() || !command.WorksOnTheBox()) {
     CommandContext context{.session = session,
                            .host = host,
                            .image = image,
@@ -171,16 +172,18 @@ int RunCli(int argc, const char* const* argv, platform::SystemParts& platform, s
   const bool json_asked = AsksForJson(argc, argv);
   const auto usage_error = [&](const nlohmann::ordered_json& command, const std::string& message) {
     if (json_asked) {
-      PrintReport(out, {{"command", command}, {"usage_error", message}, {"exit_code", kExitUsage}});
+      PrintReport(out, {{"command", command},
+                        {"usage_error", message},
+                        {"exit_code", ExitCodeOf(RunOutcome::UsageError)}});
     }
-    return kExitUsage;
+    return ExitCodeOf(RunOutcome::UsageError);
   };
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     // --help and --version end the run here too, with their text instead of a report.
     if (app.exit(error, out, err) == 0) {
-      return kExitSuccess;
+      return ExitCodeOf(RunOutcome::HelpShown);
     }
     return usage_error(NamedCommand(argc, argv, subcommands), error.what());
   }
@@ -202,7 +205,7 @@ int RunCli(int argc, const char* const* argv, platform::SystemParts& platform, s
     }
   }
   if (signals == SignalsBeforeTheCommand::EndTheRun) {
-    EndRunAtOnceOnSignals(chosen->name, json);
+    EndRunAtOnceOnSignals(chosen->name, json, ExitCodeOf(RunOutcome::StoppedBeforeAnyChange));
   }
   nlohmann::ordered_json report = {{"command", chosen->name}};
   // With --json, standard output is the report's alone.

@@ -38,8 +38,7 @@ class InterruptSignals {
 // Until a command catches the signals itself (InterruptSignals) and again after, SIGINT, SIGTERM and SIGHUP
 // (Ctrl-C, Ctrl-Break and a closed console on Windows) end the run at once: the program has changed nothing
 // on the box then. It says so on standard error, prints a report of the run named `command` when `json` is
-// set, and ends with the exit code for cancelled. Everything it writes is made now, so that the handler only
-// writes and ends.
-void EndRunAtOnceOnSignals(std::string_view command, bool json);
+// set, and ends with `exit_code`. Everything it writes is made now, so that the handler only writes and ends.
+void EndRunAtOnceOnSignals(std::string_view command, bool json, int exit_code);
 
 }  // namespace tolvarine::cli

@@ -1,8 +1,8 @@
 // check: Check Device alone. The runner has already run it; what remains is the verdict.
 #include <CLI/CLI.hpp>
 
+#include "cli/command_outcomes.h"
 #include "cli/commands/commands.h"
-#include "cli/exit_codes.h"
 #include "cli/port_example.h"
 
 namespace tolvarine::cli {
@@ -20,10 +20,8 @@ class CheckCommand final : public Command {
             "  tolvarine-cli check --port ") +
         PortExample() + " --json");
   }
-  // Found (or the runner would not be here), so success is having read the version.
-  int Run(CommandContext& context) override {
-    return context.check.version_read ? kExitSuccess : kExitFailed;
-  }
+  // Found (or the runner would not be here): what remains is whether the version was read.
+  int Run(CommandContext& context) override { return ExitCodeOf(context.check.outcome); }
 };
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include "cli/doctor/doctor_text.h"
 #include "cli/doctor/port_checkup.h"
 #include "cli/doctor/whole_file.h"
-#include "cli/exit_codes.h"
 #include "cli/port_example.h"
 #include "cli/program_version.h"
 #include "platform/utf8_path.h"
@@ -59,7 +58,7 @@ class DoctorCommand final : public Command {
     if (port_ && !platform.driver.DevicePath(*port_)) {
       context.err << "tolvarine-cli doctor: --port " << *port_ << ": not a port name this system can open"
                   << std::endl;
-      return kExitUsage;
+      return ExitCodeOf(RunOutcome::UsageError);
     }
     const MachineCheckup machine = CheckUpMachine(
         {.driver = platform.driver, .registry = platform.registry, .survey = platform.survey}, port_);
@@ -81,7 +80,7 @@ class DoctorCommand final : public Command {
         report["report_file"] = nullptr;
         context.err << "tolvarine-cli doctor: " << *report_file_ << ": cannot be written: " << failure
                     << std::endl;
-        code = kExitFailed;
+        code = ExitCodeOf(RunOutcome::NotCarriedOut);
       }
     }
     return code;

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "cli/command_outcomes.h"
 #include "cli/commands/commands.h"
-#include "cli/exit_codes.h"
 #include "cli/port_problem_report.h"
 #include "link/device_search.h"
 #include "link/device_session.h"
@@ -77,7 +77,7 @@ class PortsCommand final : public Command {
     const platform::PortListing listing = registry.ListPorts();
     if (listing.status == platform::PortListing::Status::QueryFailed) {
       context.err << "tolvarine-cli ports: the system's list of serial ports cannot be read" << std::endl;
-      return kExitFailed;
+      return ExitCodeOf(listing.status);
     }
     nlohmann::ordered_json ports = nlohmann::ordered_json::array();
     std::vector<platform::PortProblem> problems;
@@ -117,7 +117,7 @@ class PortsCommand final : public Command {
         context.session.Link().RecordProblem(std::move(problem));
       }
     }
-    return kExitSuccess;
+    return ExitCodeOf(listing.status);
   }
 
  private:

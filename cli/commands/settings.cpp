@@ -8,7 +8,6 @@
 
 #include "cli/command_outcomes.h"
 #include "cli/commands/commands.h"
-#include "cli/exit_codes.h"
 #include "cli/interrupt_signals.h"
 #include "cli/settings_file.h"
 #include "cli/settings_script.h"
@@ -138,26 +137,28 @@ class SettingsCommand final : public Command {
     }
     if (!script.Error().empty()) {
       context.err << "tolvarine-cli settings: " << script.Error() << std::endl;
-      return kExitFailed;
+      return ExitCodeOf(RunOutcome::NotCarriedOut);
     }
+    // Without a dialog the log says why; without changes asked the settings were only shown.
     if (!result.DialogShown() || !changes_asked) {
-      return ExitCodeOf(
-          result.outcome);  // without a dialog the log says why; without changes asked it was cancelled
+      return ExitCodeOf(result.outcome);
     }
-    const bool written = result.outcome == SettingOutcome::Written;
-    context.report["written"] = written;
+    context.report["written"] = result.outcome == SettingOutcome::Written;
     context.report["written_settings"] = WrittenNames(result.written);
-    if (signals.Any() && result.outcome == SettingOutcome::Stopped) {
+    // Only a signal stops the writes.
+    if (result.outcome == SettingOutcome::Stopped) {
       context.err << "tolvarine-cli settings: stopped by a signal; written: "
                   << WrittenNames(result.written).dump() << ", the other changes were not" << std::endl;
-      return kExitInterrupted;
     }
-    if (signals.Any() && result.outcome == SettingOutcome::Cancelled) {
+    if (result.outcome == SettingOutcome::Cancelled) {
+      if (!signals.Any()) {
+        return ExitCodeOf(RunOutcome::NotCarriedOut);  // the changes asked for were not made
+      }
       context.err << "tolvarine-cli settings: stopped by a signal before any setting was written"
                   << std::endl;
-      return kExitCancelled;
+      return ExitCodeOf(RunOutcome::StoppedBeforeAnyChange);
     }
-    return written ? kExitSuccess : kExitFailed;
+    return ExitCodeOf(result.outcome);
   }
 
  private:

@@ -12,8 +12,8 @@
 #include <string>
 #include <system_error>
 
+#include "cli/command_outcomes.h"
 #include "cli/commands/commands.h"
-#include "cli/exit_codes.h"
 #include "cli/followed_output.h"
 #include "cli/interrupt_signals.h"
 #include "cli/terminal.h"
@@ -115,12 +115,12 @@ class TraceCommand final : public Command {
     // The count is what the file holds: a full disk makes it fewer than the box sent, and a failure.
     context.report["trace"] = {
         {"file", FullPath(result.file)},
-        {"capturing", result.captured},
+        {"capturing", result.CaptureRan()},
         {"bytes", result.bytes_in_file},
         {"write_error", result.write_error ? nlohmann::ordered_json(result.write_error.message())
                                            : nlohmann::ordered_json()}};
     // The log has said the rest: a port that did not open, a file that could not be made or filled.
-    return result.Whole() ? kExitSuccess : kExitFailed;
+    return ExitCodeOf(result.outcome);
   }
 
  private:

@@ -12,7 +12,6 @@
 #include "cli/commands/commands.h"
 #include "cli/commands/signalled_stop.h"
 #include "cli/commands/update_progress.h"
-#include "cli/exit_codes.h"
 #include "cli/port_example.h"
 #include "cli/terminal.h"
 #include "firmware/firmware_ids.h"

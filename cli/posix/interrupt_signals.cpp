@@ -8,8 +8,6 @@
 #include <cstring>
 #include <string>
 
-#include "cli/exit_codes.h"
-
 namespace tolvarine::cli {
 namespace {
 
@@ -46,6 +44,7 @@ struct Ending {
   std::string report;
 };
 std::array<Ending, kCaught.size()> endings;
+std::atomic<int> ending_exit_code{0};
 
 const char* NameOf(int signal_number) {
   switch (signal_number) {
@@ -65,7 +64,7 @@ extern "C" void EndAtOnce(int signal_number) {
       WriteAll(STDOUT_FILENO, endings[i].report.data(), endings[i].report.size());
     }
   }
-  ::_exit(kExitCancelled);
+  ::_exit(ending_exit_code.load(std::memory_order_relaxed));
 }
 
 }  // namespace
@@ -112,7 +111,8 @@ bool InterruptSignals::Terminated() const {
   return catching_ && terminations.load(std::memory_order_relaxed) > 0;
 }
 
-void EndRunAtOnceOnSignals(std::string_view command, bool json) {
+void EndRunAtOnceOnSignals(std::string_view command, bool json, int exit_code) {
+  ending_exit_code = exit_code;
   struct sigaction ending {};
   ending.sa_handler = EndAtOnce;
   sigemptyset(&ending.sa_mask);
@@ -122,7 +122,7 @@ void EndRunAtOnceOnSignals(std::string_view command, bool json) {
         "tolvarine-cli " + std::string(command) + ": ended by " + name + "; nothing was changed on the box\n";
     endings[i].report = json ? "{\n  \"command\": \"" + std::string(command) +
                                    "\",\n  \"ended_by_signal\": \"" + name +
-                                   "\",\n  \"exit_code\": " + std::to_string(kExitCancelled) + "\n}\n"
+                                   "\",\n  \"exit_code\": " + std::to_string(exit_code) + "\n}\n"
                              : std::string();
     ::sigaction(kCaught[i], &ending, nullptr);
   }

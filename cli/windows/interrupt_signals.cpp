@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "cli/exit_codes.h"
 #include "cli/windows/console_control.h"
 
 namespace tolvarine::cli {
@@ -38,6 +37,7 @@ struct Ending {
   std::string report;
 };
 std::array<Ending, 3> endings;
+std::atomic<int> ending_exit_code{0};
 
 std::size_t EndingOf(DWORD event) {
   return event == CTRL_C_EVENT ? 0 : event == CTRL_BREAK_EVENT ? 1 : 2;
@@ -47,7 +47,7 @@ BOOL WINAPI EndAtOnce(DWORD event) {
   const Ending& ending = endings[EndingOf(event)];
   WriteAll(STD_ERROR_HANDLE, ending.said);
   WriteAll(STD_OUTPUT_HANDLE, ending.report);
-  ::ExitProcess(kExitCancelled);
+  ::ExitProcess(static_cast<UINT>(ending_exit_code.load(std::memory_order_relaxed)));
 }
 
 bool EndsTheProcessOnReturn(DWORD event) {
@@ -112,7 +112,8 @@ bool InterruptSignals::Terminated() const {
   return catching_ && terminations.load(std::memory_order_relaxed) > 0;
 }
 
-void EndRunAtOnceOnSignals(std::string_view command, bool json) {
+void EndRunAtOnceOnSignals(std::string_view command, bool json, int exit_code) {
+  ending_exit_code = exit_code;
   const std::array<const char*, 3> said = {"Ctrl-C", "Ctrl-Break", "the console's closing"};
   const std::array<const char*, 3> names = {"CTRL_C_EVENT", "CTRL_BREAK_EVENT", "CTRL_CLOSE_EVENT"};
   for (std::size_t i = 0; i < endings.size(); ++i) {
@@ -120,7 +121,7 @@ void EndRunAtOnceOnSignals(std::string_view command, bool json) {
                       "; nothing was changed on the box\r\n";
     endings[i].report = json ? "{\n  \"command\": \"" + std::string(command) +
                                    "\",\n  \"ended_by_signal\": \"" + names[i] +
-                                   "\",\n  \"exit_code\": " + std::to_string(kExitCancelled) + "\n}\n"
+                                   "\",\n  \"exit_code\": " + std::to_string(exit_code) + "\n}\n"
                              : std::string();
   }
   ::SetConsoleCtrlHandler(EndAtOnce, TRUE);

@@ -67,7 +67,7 @@ CheckDeviceResult OnCheckDevice(DeviceSession& session, CommandButtons& buttons,
     log.Print(" ");
     log.Print(" Please check device connection.");
     log.Print(" ");
-    return {.found = false, .version_read = false};
+    return {.outcome = CheckOutcome::NotFound};
   }
   buttons.ShowCommandButtons(true);
 
@@ -96,7 +96,8 @@ CheckDeviceResult OnCheckDevice(DeviceSession& session, CommandButtons& buttons,
   const std::int32_t judged_version = version_read ? session.Firmware().Version() : kNoFirmwareVersion;
   const bool update_advised = Advise(log, judged_version, image.image_version);
   session.Link().ClosePort();
-  return {.found = true, .version_read = version_read, .update_advised = update_advised};
+  return {.outcome = version_read ? CheckOutcome::VersionRead : CheckOutcome::VersionUnread,
+          .update_advised = update_advised};
 }
 
 }  // namespace tolvarine

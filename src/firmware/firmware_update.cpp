@@ -158,23 +158,23 @@ bool TakeKeptAddress(DeviceSession& session, const UpdateServices& services, con
 
 UpdateFailure RunPass(DeviceSession& session, const FirmwareImage& image, const UpdateServices& services,
                       StopCheck& stop, int failed_passes, const BoxIdentity& box) {
-  if (const UpdateFailure failure = EnterBootMode(session); failure != UpdateFailure::None) {
+  if (const UpdateFailure failure = EnterBootMode(session); failure.Failed()) {
     return failure;
   }
   if (stop.ShouldStop()) {
-    return UpdateFailure::Stopped;
+    return UpdateFailure::Stopped();
   }
   if (failed_passes < kPassesNeedingStoredAddress) {
     const StoredRecord record = ReadStoredRecord(session, box);
     if (record != StoredRecord::Usable &&
         !(record == StoredRecord::Missing && TakeKeptAddress(session, services, box))) {
-      return UpdateFailure::NoBtAddress;
+      return UpdateFailure::NoBtAddress();
     }
   } else {
     AssignBtAddress(session, box);
   }
   if (stop.ShouldStop()) {
-    return UpdateFailure::Stopped;
+    return UpdateFailure::Stopped();
   }
   // The erase takes the box's only copy of its address; until the record is back, this machine keeps one.
   if (session.BtAddress().BelongsToBox() && services.kept_address != nullptr) {
@@ -183,7 +183,7 @@ UpdateFailure RunPass(DeviceSession& session, const FirmwareImage& image, const 
   // From the erase on, the box has no firmware to answer until an update succeeds.
   session.Firmware().RecordSilence();
   const UpdateFailure failure = ProgramFlash(session, image, &stop);
-  if (failure != UpdateFailure::None && failure != UpdateFailure::Stopped) {
+  if (failure.Failed() && failure != UpdateFailure::Stopped()) {
     session.Log().Print(" Fail to program device ");
   }
   return failure;
@@ -227,10 +227,10 @@ UpdateResult RunFirmwareUpdate(DeviceSession& session, const FirmwareImage& imag
       return result;
     }
     const UpdateFailure failure = RunPass(session, image, services, stop, failed_passes, box);
-    if (failure == UpdateFailure::None) {
+    if (!failure.Failed()) {
       break;
     }
-    if (failure == UpdateFailure::Stopped) {
+    if (failure == UpdateFailure::Stopped()) {
       result.outcome = EndStopped(session, stop);
       return result;
     }
@@ -240,7 +240,8 @@ UpdateResult RunFirmwareUpdate(DeviceSession& session, const FirmwareImage& imag
     // A box that took an image other than this one would take it again: only this pass's mismatch counts,
     // whatever an earlier update left as the link's status. A port that will not reopen is a failure of its
     // own, which the next passes meet first.
-    if (failed_passes >= kMaxPasses || (failure == UpdateFailure::ChecksumMismatch && reopened)) {
+    if (failed_passes >= kMaxPasses ||
+        (failure == UpdateFailure::AtStep(LinkStatus::ChecksumMismatch) && reopened)) {
       log.Print("         WARNING !!! FAILED !!!                       ");
       log.Print(" Please re-install the device and try again.");
       result.outcome = UpdateOutcome::Failed;

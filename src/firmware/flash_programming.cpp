@@ -46,24 +46,24 @@ Handshake SendHandshake(DeviceSession& session) {
   return session.Channel().LastReplyLength() == 1 ? Handshake::OneByte : Handshake::Answered;
 }
 
-// Records the failure as the link's latest and answers it.
-UpdateFailure Fail(DeviceSession& session, UpdateFailure failure) {
-  session.Link().RecordFailure(RecordedAs(failure));
-  return failure;
+// Records the failed step as the link's latest failure and answers it.
+UpdateFailure Fail(DeviceSession& session, LinkStatus step) {
+  session.Link().RecordFailure(step);
+  return UpdateFailure::AtStep(step);
 }
 
 UpdateFailure ReachBootLoader(DeviceSession& session) {
   if (session.Channel().ExchangeFrame(DeviceCommand::LinkCheck) == Exchange::Accepted) {
-    return UpdateFailure::None;
+    return UpdateFailure::None();
   }
   RebootDevice(session);
   session.Link().ConfigurePort(SerialLink::kApplicationBaudRate);
   session.EnsurePortOpen();
   if (session.Channel().ExchangeFrame(DeviceCommand::LinkCheck) == Exchange::Accepted) {
-    return UpdateFailure::None;
+    return UpdateFailure::None();
   }
   session.Log().Print(" Fail to enter boot mode");
-  return Fail(session, UpdateFailure::NoBootLoader);
+  return Fail(session, LinkStatus::NoBootLoader);
 }
 
 UpdateFailure Synchronise(DeviceSession& session) {
@@ -73,9 +73,9 @@ UpdateFailure Synchronise(DeviceSession& session) {
   SendSyncTail(session);
   session.EnsurePortOpen();
   if (SendHandshake(session) == Handshake::Answered) {
-    return UpdateFailure::None;
+    return UpdateFailure::None();
   }
-  return Fail(session, UpdateFailure::NoSync);
+  return Fail(session, LinkStatus::NoSync);
 }
 
 UpdateFailure SwitchToBootLoaderRate(DeviceSession& session) {
@@ -84,14 +84,14 @@ UpdateFailure SwitchToBootLoaderRate(DeviceSession& session) {
   if (session.Channel().ExchangeFrame(DeviceCommand::SetBaud1M) != Exchange::Accepted) {
     session.EnsurePortOpen();
     if (session.Channel().ExchangeFrame(DeviceCommand::SetBaud1M) != Exchange::Accepted) {
-      return Fail(session, UpdateFailure::NoBaudSwitch);
+      return Fail(session, LinkStatus::NoBaudSwitch);
     }
   }
   if (!session.Link().ConfigurePort(SerialLink::kBootLoaderBaudRate)) {
-    return Fail(session, UpdateFailure::RateNotSet);
+    return Fail(session, LinkStatus::RateNotSet);
   }
   session.Clock().Sleep(kBootPause);
-  return UpdateFailure::None;
+  return UpdateFailure::None();
 }
 
 UpdateFailure Erase(DeviceSession& session, StopCheck& stop) {
@@ -106,7 +106,7 @@ UpdateFailure Erase(DeviceSession& session, StopCheck& stop) {
             : FrameArgs{.erase_opcode = kEraseSector4K,
                         .address = 0xF0000U + static_cast<std::uint32_t>(i - kBlockErases) * 0x1000U};
     if (stop.ShouldStop()) {
-      return UpdateFailure::Stopped;
+      return UpdateFailure::Stopped();
     }
     if (i == 0) {
       // Once the frame is out, the box may act on it.
@@ -114,12 +114,12 @@ UpdateFailure Erase(DeviceSession& session, StopCheck& stop) {
     }
     if (!ExchangeOpeningPort(session, DeviceCommand::FlashErase, erase)) {
       session.Log().Print(" Fail to erase flash block: %d", i);
-      return Fail(session, UpdateFailure::EraseFailed);
+      return Fail(session, LinkStatus::EraseFailed);
     }
     ReportProgrammingStep(session, i + 1);
   }
   session.Log().Print(" Done");
-  return UpdateFailure::None;
+  return UpdateFailure::None();
 }
 
 Exchange WriteBlock(DeviceSession& session, const FirmwareImage& image, int block) {
@@ -139,17 +139,17 @@ UpdateFailure WriteFlash(DeviceSession& session, const FirmwareImage& image, Sto
   ReportBlocksWritten(session, 0);
   for (int block = 1; block < kProgramBlockCount; ++block) {
     if (stop.ShouldStop()) {
-      return UpdateFailure::Stopped;
+      return UpdateFailure::Stopped();
     }
     if (WriteBlock(session, image, block) != Exchange::Accepted) {
       session.Log().Print(" Fail to write flash add:%x", block);
-      return Fail(session, UpdateFailure::BlockWriteFailed);
+      return Fail(session, LinkStatus::BlockWriteFailed);
     }
     ReportBlocksWritten(session, block);
   }
 
   if (stop.ShouldStop()) {
-    return UpdateFailure::Stopped;
+    return UpdateFailure::Stopped();
   }
   session.EnsurePortOpen();
   // Built from the session's address now, as it stands when the frame goes out.
@@ -157,7 +157,7 @@ UpdateFailure WriteFlash(DeviceSession& session, const FirmwareImage& image, Sto
   if (session.Channel().ExchangeFrame(DeviceCommand::WriteBtInfo, {.payload = record}) !=
       Exchange::Accepted) {
     session.Log().Print(" Fail to write BlueTooth info");
-    return Fail(session, UpdateFailure::BtInfoWriteFailed);
+    return Fail(session, LinkStatus::BtInfoWriteFailed);
   }
 
   // Block 0 starts the firmware: written last, a box cut off before this point has no application to start
@@ -165,11 +165,11 @@ UpdateFailure WriteFlash(DeviceSession& session, const FirmwareImage& image, Sto
   if (WriteBlock(session, image, 0) != Exchange::Accepted) {
     // Deliberate: the "\n" inside the line and the missing colon of the other blocks' line are kept.
     session.Log().Print(" Fail to write flash add %x\n", 0);
-    return Fail(session, UpdateFailure::FirstBlockWriteFailed);
+    return Fail(session, LinkStatus::FirstBlockWriteFailed);
   }
   ReportBlocksWritten(session, kProgramBlockCount);
   session.Log().Print(" Done");
-  return UpdateFailure::None;
+  return UpdateFailure::None();
 }
 
 struct ChecksumReading {
@@ -184,7 +184,7 @@ ChecksumReading ReadChecksum(DeviceSession& session, const FirmwareImage& image)
   constexpr std::size_t kChecksumReply = 11;
   if (session.Channel().ExchangeFrame(DeviceCommand::FlashCrc) != Exchange::Accepted) {
     session.Log().Print(" Fail to verify flash");
-    Fail(session, UpdateFailure::VerifyFailed);
+    Fail(session, LinkStatus::VerifyFailed);
     return {};
   }
   const std::span<const std::uint8_t> reply = session.Channel().LastReply();
@@ -209,13 +209,13 @@ UpdateFailure Verify(DeviceSession& session, const FirmwareImage& image) {
   const ChecksumReading first = ReadChecksum(session, image);
   ReportProgrammingStep(session, kProgrammingSteps);
   if (!first.answered) {
-    return UpdateFailure::VerifyFailed;
+    return UpdateFailure::AtStep(LinkStatus::VerifyFailed);
   }
   if (first.matches) {
     session.Log().Print(" Done");
-    return UpdateFailure::None;
+    return UpdateFailure::None();
   }
-  Fail(session, UpdateFailure::ChecksumMismatch);
+  Fail(session, LinkStatus::ChecksumMismatch);
   session.Log().Print(" !!!!! CRC error !!!!! ");
   LogChecksums(session, image);
 
@@ -224,21 +224,21 @@ UpdateFailure Verify(DeviceSession& session, const FirmwareImage& image) {
   session.EnsurePortOpen();
   const ChecksumReading second = ReadChecksum(session, image);
   if (!second.answered) {
-    return UpdateFailure::VerifyFailed;
+    return UpdateFailure::AtStep(LinkStatus::VerifyFailed);
   }
   if (!second.matches) {
-    Fail(session, UpdateFailure::ChecksumMismatch);
+    Fail(session, LinkStatus::ChecksumMismatch);
     session.Log().Print(" !!!!! CRC second check error !!!!! ");
     LogChecksums(session, image);
   }
-  return UpdateFailure::ChecksumMismatch;
+  return UpdateFailure::AtStep(LinkStatus::ChecksumMismatch);
 }
 
 }  // namespace
 
 UpdateFailure EnterBootMode(DeviceSession& session) {
   session.EnsurePortOpen();
-  if (const UpdateFailure failure = ReachBootLoader(session); failure != UpdateFailure::None) {
+  if (const UpdateFailure failure = ReachBootLoader(session); failure.Failed()) {
     return failure;
   }
   session.EnsurePortOpen();
@@ -250,7 +250,7 @@ UpdateFailure EnterBootMode(DeviceSession& session) {
       [[fallthrough]];
     case Handshake::OneByte:
     case Handshake::WriteFailure:
-      if (const UpdateFailure failure = Synchronise(session); failure != UpdateFailure::None) {
+      if (const UpdateFailure failure = Synchronise(session); failure.Failed()) {
         return failure;
       }
       break;
@@ -269,22 +269,22 @@ UpdateFailure ProgramFlash(DeviceSession& session, const FirmwareImage& image, S
       break;
     case Exchange::WriteFailure:
     case Exchange::NoReply:
-      return Fail(session, UpdateFailure::StatusReadFailed);
+      return Fail(session, LinkStatus::StatusReadFailed);
   }
   if (!ExchangeOpeningPort(session, DeviceCommand::FlashStatusClear)) {
-    return Fail(session, UpdateFailure::StatusClearFailed);
+    return Fail(session, LinkStatus::StatusClearFailed);
   }
   if (!ExchangeOpeningPort(session, DeviceCommand::FlashStatusRead)) {
-    return Fail(session, UpdateFailure::StatusReadAgainFailed);
+    return Fail(session, LinkStatus::StatusReadAgainFailed);
   }
-  if (const UpdateFailure failure = Erase(session, check); failure != UpdateFailure::None) {
+  if (const UpdateFailure failure = Erase(session, check); failure.Failed()) {
     return failure;
   }
-  if (const UpdateFailure failure = WriteFlash(session, image, check); failure != UpdateFailure::None) {
+  if (const UpdateFailure failure = WriteFlash(session, image, check); failure.Failed()) {
     return failure;
   }
   if (check.ShouldStop()) {
-    return UpdateFailure::Stopped;
+    return UpdateFailure::Stopped();
   }
   check.Verifying(true);
   const UpdateFailure verified = Verify(session, image);

@@ -4,10 +4,12 @@
 
 namespace tolvarine {
 
-// The code of the most recent link failure. It starts at None and is never set back, so it always holds the
-// latest failure, from an earlier command as much as from this one, and nothing decides on it. Neither the
-// log nor the command line's report shows it: the tests read it to tell which step of an exchange failed,
-// some by its number, so the numbers stay as they were.
+// The code of a link failure. The link keeps the most recent one (SerialLink::Status()): it starts at None
+// and is never set back, so it holds the latest failure, from an earlier command as much as from this one,
+// and nothing decides on that record. An update's pass names the step it failed at by the same code
+// (UpdateFailure), and decides on that. Neither the log nor the command line's report shows a code: the
+// tests read the link's record to tell which step of an exchange failed, some by its number, so the numbers
+// stay as they were.
 enum class LinkStatus : std::int32_t {
   None = 0,
   // Set by the link itself.

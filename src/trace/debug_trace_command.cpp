@@ -17,6 +17,14 @@ namespace {
 constexpr std::size_t kDebugReplyAsked = 60;
 constexpr std::size_t kDebugReplyEnough = 40;
 
+// How a capture that reached its dialog ended.
+TraceOutcome OutcomeOf(const TraceCaptureDialog& dialog) {
+  if (!dialog.FileOpened()) {
+    return TraceOutcome::FileNotCreated;
+  }
+  return dialog.WriteError() ? TraceOutcome::FileShort : TraceOutcome::Captured;
+}
+
 }  // namespace
 
 TraceResult OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const TraceDestination& destination) {
@@ -24,7 +32,7 @@ TraceResult OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const Tra
   log.Print(" Click on \"Debug Trace\"");
   if (!session.Link().OpenDevicePort()) {
     ReportPortNotReady(log);
-    return {.file = destination.file};
+    return {.outcome = TraceOutcome::PortNotReady, .file = destination.file};
   }
 
   // A failure to write "/d" is logged and recorded, and the command goes on.
@@ -50,14 +58,14 @@ TraceResult OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const Tra
   session.Link().ClosePort();
   log.Print(" Log %lld bytes of Trace", static_cast<long long>(dialog.CapturedCount()));
   log.Print(" ");
-  TraceResult result{.captured = dialog.FileOpened(),
+  TraceResult result{.outcome = OutcomeOf(dialog),
                      .file = dialog.FilePath(),
                      .bytes = dialog.CapturedCount(),
                      .bytes_in_file = dialog.BytesInFile(),
                      .write_error = dialog.WriteError()};
   // A file that could not take every byte is a failure, said with what it does hold; the reason first, as a
   // line is cut at its length limit.
-  if (result.captured && result.write_error) {
+  if (result.outcome == TraceOutcome::FileShort) {
     log.Print(" Only %lld of these bytes reached the trace file (%s): %s !!!!",
               static_cast<long long>(result.bytes_in_file), result.write_error.message().c_str(),
               platform::FullPathText(platform::PathFromUtf8(result.file)).c_str());

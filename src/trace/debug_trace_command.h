@@ -27,10 +27,18 @@ struct TraceDestination {
   std::optional<std::filesystem::path> fallback_folder;
 };
 
+// How a Debug Trace run ended.
+enum class TraceOutcome {
+  PortNotReady,    // the box's port would not open: nothing was sent
+  FileNotCreated,  // the capture dialog could not create the trace file, in either place
+  FileShort,       // the capture ran, but the file lacks some of the box's bytes (a full disk, an I/O error)
+  Captured,        // the capture ran, and the file holds all of it
+};
+
 // What a Debug Trace run came to, for callers that act on it; the user learns it from the log lines and the
 // capture dialog.
 struct TraceResult {
-  bool captured = false;   // the port opened and the capture dialog opened its file
+  TraceOutcome outcome = TraceOutcome::PortNotReady;
   std::string file;        // the file the capture went into (UTF-8; the fallback folder's full path when
                            // it moved there)
   std::int64_t bytes = 0;  // the box's bytes the capture received, banner not counted
@@ -39,8 +47,10 @@ struct TraceResult {
   std::int64_t bytes_in_file = 0;
   std::error_code write_error;
 
-  // Whether the capture ran and the file holds all of it.
-  [[nodiscard]] bool Whole() const { return captured && !write_error; }
+  // Whether the capture ran, with its file open, whatever reached the file.
+  [[nodiscard]] bool CaptureRan() const {
+    return outcome == TraceOutcome::FileShort || outcome == TraceOutcome::Captured;
+  }
 };
 
 // Debug Trace: opens the box's port, switches its debug output on, runs the capture dialog until the user

@@ -25,7 +25,7 @@ struct RecordingButtons : CommandButtons {
 
 struct CheckFixture : SessionFixture {
   explicit CheckFixture(sim::BoxConfig config = {}) : SessionFixture(std::move(config)) {}
-  void Check() { OnCheckDevice(session, buttons, CarriedFirmwareImage()); }
+  CheckDeviceResult Check() { return OnCheckDevice(session, buttons, CarriedFirmwareImage()); }
   [[nodiscard]] LogLines Tail(std::size_t n) const {
     return {Lines().end() - static_cast<std::ptrdiff_t>(n), Lines().end()};
   }
@@ -70,7 +70,7 @@ TEST(CheckDevice, AdvisesByTheBoxsVersionAgainstTheImagesVersion) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
     CheckFixture f({.firmware_version = c.version});
-    f.Check();
+    EXPECT_EQ(f.Check().outcome, CheckOutcome::VersionRead);
     EXPECT_EQ(f.Tail(c.tail.size()), c.tail);
     EXPECT_EQ(f.session.Firmware().Version(), c.version);
     EXPECT_THAT(f.buttons.shown, ElementsAre(true));
@@ -84,7 +84,7 @@ TEST(CheckDevice, HidesTheCommandButtonsWhenTheBoxIsGone) {
   f.Check();
   f.sim.driver.Unplug("COM5");
   const int mark = f.log.LineCount();
-  f.Check();
+  EXPECT_EQ(f.Check().outcome, CheckOutcome::NotFound);
   EXPECT_THAT(f.buttons.shown, ElementsAre(true, false));
   const LogLines after = f.LinesSince(mark);
   EXPECT_THAT(LogLines(after.end() - 4, after.end()),
@@ -93,7 +93,7 @@ TEST(CheckDevice, HidesTheCommandButtonsWhenTheBoxIsGone) {
 
 TEST(CheckDevice, AnUnreadableVersionCostsThreeQueriesEachFollowedByARestart) {
   CheckFixture f({.version_reply = std::vector<std::uint8_t>(33, '?')});
-  f.Check();
+  EXPECT_EQ(f.Check().outcome, CheckOutcome::VersionUnread);
   EXPECT_THAT(f.Tail(7), ElementsAre(" ", " Can't get device firmware version number !!!", " ",
                                      " There is newer firmware available.", " Click \"Update\" to update.",
                                      " Update firmware before set parameters.", " "));
@@ -139,7 +139,7 @@ TEST(CheckDevice, AnUnreadableVersionIsAdvisedAsNoFirmwareWhateverWasReadBefore)
         {.match = {.kind = sim::FrameKind::GetVersion}, .fault = {.ignore = true}});
     const CheckDeviceResult result = OnCheckDevice(f.session, f.buttons, CarriedFirmwareImage());
     EXPECT_EQ(f.Tail(no_firmware.size()), no_firmware);
-    EXPECT_FALSE(result.version_read);
+    EXPECT_EQ(result.outcome, CheckOutcome::VersionUnread);
     EXPECT_TRUE(result.update_advised);
     EXPECT_THAT(f.buttons.shown, ElementsAre(true, true));
   }

@@ -84,7 +84,7 @@ TEST(UnknownVersion, LooksForTheRecordAtTheCurrentAddressThenTheLegacyOne) {
     SCOPED_TRACE(c.what);
     UpdateFixture f({.firmware_version = 0x250, .bt_record = c.place});
     f.session.Firmware().AssumeVersion(0);
-    ASSERT_EQ(EnterBootMode(f.session), UpdateFailure::None);
+    ASSERT_EQ(EnterBootMode(f.session), UpdateFailure::None());
     EXPECT_TRUE(ReadStoredBtAddress(f.session));
     EXPECT_EQ(f.session.BtAddress().Bytes(), f.box_address);
     EXPECT_EQ(ReadAddresses(f), c.reads);

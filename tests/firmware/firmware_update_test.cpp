@@ -132,7 +132,7 @@ TEST(FirmwareUpdate, ProgramsTheImageFrameByFrameAndRestartsTheBoxIntoIt) {
 // Brings the box into its boot loader at 1,000,000 baud, as the update has it before reading; answers the
 // log's line count then.
 int EnterBootLoader(UpdateFixture& f) {
-  EXPECT_EQ(EnterBootMode(f.session), UpdateFailure::None);
+  EXPECT_EQ(EnterBootMode(f.session), UpdateFailure::None());
   return f.log.LineCount();
 }
 
@@ -466,7 +466,8 @@ TEST(ProgramFlash, ACutChecksumReplyIsAMismatchEvenWhenLeftoversWouldMatch) {
   f.Fault(FrameKind::FlashCrc, {.cut_reply_to = 10});
   f.session.BtAddress().ReadFromBox(f.box_address);
 
-  EXPECT_EQ(ProgramFlash(f.session, CarriedFirmwareImage()), UpdateFailure::ChecksumMismatch);
+  EXPECT_EQ(ProgramFlash(f.session, CarriedFirmwareImage()),
+            UpdateFailure::AtStep(LinkStatus::ChecksumMismatch));
   EXPECT_EQ(f.session.Link().Status(), LinkStatus::ChecksumMismatch);
   EXPECT_THAT(f.LinesSince(mark), ::testing::Contains(" !!!!! CRC second check error !!!!! "));
 }
@@ -501,25 +502,25 @@ TEST(EnterBootMode, TakesTheHandshakeReplyByItsLength) {
       {"8 bytes: straight on",
        {},
        std::nullopt,
-       UpdateFailure::None,
+       UpdateFailure::None(),
        {{kLinkCheck, 1}, {kHandshake, 1}, {kSetBaud, 1}},
        LinkStatus::None},
       {"3 bytes: asked twice, then the sync bursts",
        {.handshake = sim::HandshakeBehaviour::ShortReplyUntilKick, .handshake_short_reply = 3},
        std::nullopt,
-       UpdateFailure::None,
+       UpdateFailure::None(),
        {{kLinkCheck, 1}, {kHandshake, 2 + 101}, {kKick, 1}, {kHandshake, 11 + 1}, {kSetBaud, 1}},
        LinkStatus::NoReply},
       {"1 byte: the sync bursts at once",
        {.handshake = sim::HandshakeBehaviour::ShortReplyUntilKick, .handshake_short_reply = 1},
        std::nullopt,
-       UpdateFailure::None,
+       UpdateFailure::None(),
        {{kLinkCheck, 1}, {kHandshake, 1 + 101}, {kKick, 1}, {kHandshake, 11 + 1}, {kSetBaud, 1}},
        LinkStatus::None},
       {"1 byte, even after the sync bursts",
        {.handshake = sim::HandshakeBehaviour::ShortReplyUntilKick, .handshake_short_reply = 1},
        sim::FrameFault{.cut_reply_to = 1},
-       UpdateFailure::NoSync,
+       UpdateFailure::AtStep(LinkStatus::NoSync),
        {{kLinkCheck, 1}, {kHandshake, 1 + 101}, {kKick, 1}, {kHandshake, 11 + 2}},
        LinkStatus::NoSync},
   };
@@ -532,7 +533,7 @@ TEST(EnterBootMode, TakesTheHandshakeReplyByItsLength) {
     EXPECT_EQ(EnterBootMode(f.session), c.failure);
     EXPECT_EQ(FrameRuns(f.Sent()), c.writes);
     EXPECT_EQ(f.session.Link().Status(), c.status);
-    EXPECT_EQ(f.sim.driver.Port("COM5").line.baud_rate, c.failure == UpdateFailure::None ? k1M : k115k);
+    EXPECT_EQ(f.sim.driver.Port("COM5").line.baud_rate, c.failure == UpdateFailure::None() ? k1M : k115k);
     EXPECT_TRUE(f.Lines().empty());
   }
 }
@@ -540,7 +541,7 @@ TEST(EnterBootMode, TakesTheHandshakeReplyByItsLength) {
 TEST(EnterBootMode, RestartsABoxThatDoesNotAnswerTheLinkCheckOnceThenGivesUp) {
   UpdateFixture f;
   f.Fault(FrameKind::LinkCheck, {.ignore = true});
-  EXPECT_EQ(EnterBootMode(f.session), UpdateFailure::NoBootLoader);
+  EXPECT_EQ(EnterBootMode(f.session), UpdateFailure::AtStep(LinkStatus::NoBootLoader));
   EXPECT_EQ(f.Lines(), std::vector<std::string>{" Fail to enter boot mode"});
   EXPECT_EQ(f.session.Link().Status(), LinkStatus::NoBootLoader);
   EXPECT_EQ(f.sim.BoxNow().RestartCount(), 1u);

@@ -362,7 +362,7 @@ TEST_F(DebugTrace, PortThatCannotBeOpenedEndsTheCommand) {
   auto& box = Box();
   box.sim.driver.AddBusyPort("COM7");
   box.session.Link().SetPortName("COM7");
-  OnDebugTrace(box.session, host);
+  EXPECT_EQ(OnDebugTrace(box.session, host).outcome, TraceOutcome::PortNotReady);
   EXPECT_THAT(box.log.Lines(),
               ElementsAreArray(Join({kClicked,
                                      {" ", " Can't initial serial port. ",
@@ -379,19 +379,19 @@ TEST_F(DebugTrace, TheResultNamesTheFileAndItsByteCount) {
   std::filesystem::create_directory(users_folder);
   Box();
   const TraceResult kept = Run(LetRun(std::chrono::seconds(1)), {.fallback_folder = users_folder});
-  EXPECT_TRUE(kept.captured);
+  EXPECT_EQ(kept.outcome, TraceOutcome::Captured);
   EXPECT_EQ(kept.file, TraceFile::kName);
   EXPECT_EQ(static_cast<std::size_t>(kept.bytes), AfterBanner(ReadTraceFile()).size());
 
   std::filesystem::remove(TraceFile::kName);
   std::filesystem::create_directory(TraceFile::kName);
   const TraceResult moved = Run(LetRun(std::chrono::seconds(1)), {.fallback_folder = users_folder});
-  EXPECT_TRUE(moved.captured);
+  EXPECT_EQ(moved.outcome, TraceOutcome::Captured);
   EXPECT_EQ(moved.file, (users_folder / TraceFile::kName).string());
   EXPECT_EQ(static_cast<std::size_t>(moved.bytes), AfterBanner(ReadTraceFile(moved.file)).size());
 
   const TraceResult refused = Run([](HeadlessDialog& dialog) { EXPECT_TRUE(dialog.Click(ui::kIdOk)); });
-  EXPECT_FALSE(refused.captured);
+  EXPECT_EQ(refused.outcome, TraceOutcome::FileNotCreated);
   EXPECT_EQ(refused.bytes, 0);
 }
 
