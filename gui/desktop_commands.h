@@ -26,10 +26,7 @@ class DesktopCommands final : public MainWindowCommands {
         commands_(parts_.driver, registry_, parts_.clock, main_window.Log(), main_window, main_window.Host(),
                   CarriedFirmwareImage(), &kept_address_, &main_window, parts_.user_folder) {}
 
-  void OnCheckDevice() override { commands_.OnCheckDevice(); }
-  void OnUpdateFirmware() override { commands_.OnUpdateFirmware(); }
-  void OnSetting() override { commands_.OnSetting(); }
-  void OnDebugTrace() override { commands_.OnDebugTrace(); }
+  void Run(MainCommand command) override { commands_.Run(command); }
 
  private:
   platform::ThisSystem system_;

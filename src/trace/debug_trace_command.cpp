@@ -19,7 +19,7 @@ constexpr std::size_t kDebugReplyEnough = 40;
 
 }  // namespace
 
-TraceResult OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const TraceDestination& destination) {
+TraceResult RunDebugTrace(DeviceSession& session, ui::DialogHost& host, const TraceDestination& destination) {
   MessageLog& log = session.Log();
   log.Print(" Click on \"Debug Trace\"");
   if (!session.Link().OpenDevicePort()) {

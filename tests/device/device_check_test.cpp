@@ -25,7 +25,7 @@ struct RecordingButtons : CommandButtons {
 
 struct CheckFixture : SessionFixture {
   explicit CheckFixture(sim::BoxConfig config = {}) : SessionFixture(std::move(config)) {}
-  void Check() { OnCheckDevice(session, buttons, CarriedFirmwareImage()); }
+  void Check() { CheckDevice(session, buttons, CarriedFirmwareImage()); }
   [[nodiscard]] LogLines Tail(std::size_t n) const {
     return {Lines().end() - static_cast<std::ptrdiff_t>(n), Lines().end()};
   }
