@@ -78,7 +78,7 @@ int RunCommand(Command& command, const std::optional<std::string>& port, platfor
   CheckDeviceResult check;
   if (command.WorksOnTheBox()) {
     ButtonState buttons;
-    check = OnCheckDevice(session, buttons, image);
+    check = CheckDevice(session, buttons, image);
     report["check"] = CheckReport(session, check, image);
   }
   int code = ExitCodeOf(check.outcome);

@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
   NoButtons buttons;
   const tolvarine::FirmwareImage& image = tolvarine::CarriedFirmwareImage();
-  static_cast<void>(tolvarine::OnCheckDevice(box.session, buttons, image));
-  tolvarine::OnSetting(box.session, host);
-  tolvarine::OnUpdateFirmware(box.session, host, image);
+  static_cast<void>(tolvarine::CheckDevice(box.session, buttons, image));
+  tolvarine::RunSetting(box.session, host);
+  tolvarine::UpdateFirmware(box.session, host, image);
   return 0;
 }

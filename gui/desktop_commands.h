@@ -27,10 +27,7 @@ class DesktopCommands final : public MainWindowCommands {
                   CarriedFirmwareImage(), &kept_address_, &main_window,
                   TraceDestination{.fallback_folder = parts_.user_folder}) {}
 
-  void OnCheckDevice() override { commands_.OnCheckDevice(); }
-  void OnUpdateFirmware() override { commands_.OnUpdateFirmware(); }
-  void OnSetting() override { commands_.OnSetting(); }
-  void OnDebugTrace() override { commands_.OnDebugTrace(); }
+  void Run(MainCommand command) override { commands_.Run(command); }
 
  private:
   platform::ThisSystem system_;

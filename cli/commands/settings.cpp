@@ -130,7 +130,7 @@ class SettingsCommand final : public Command {
     // A signal stops the writes between two of them, never inside one.
     InterruptSignals signals;
     signals.Catch();
-    const SettingResult result = OnSetting(session, context.host, [&signals] { return signals.Any(); });
+    const SettingResult result = RunSetting(session, context.host, [&signals] { return signals.Any(); });
 
     for (const std::string& note : script.Notes()) {
       context.err << "tolvarine-cli settings: " << load_path_ << ": " << note << std::endl;

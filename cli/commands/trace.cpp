@@ -111,7 +111,7 @@ class TraceCommand final : public Command {
       // The capture has stopped: the log's lines that follow start on a line of their own.
       followed.End();
     });
-    const TraceResult result = OnDebugTrace(context.session, context.host, destination);
+    const TraceResult result = RunDebugTrace(context.session, context.host, destination);
     // The count is what the file holds: a full disk makes it fewer than the box sent, and a failure.
     context.report["trace"] = {
         {"file", FullPath(result.file)},

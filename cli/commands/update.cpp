@@ -99,8 +99,8 @@ class UpdateCommand final : public Command {
           [&progress](int done, int total) { progress.Report(done, total); });
     }
     SignalledStop stop(signals, context.err);
-    const UpdateResult result = OnUpdateFirmware(context.session, context.host, context.image,
-                                                 {.kept_address = &context.kept_address, .stop = &stop});
+    const UpdateResult result = UpdateFirmware(context.session, context.host, context.image,
+                                               {.kept_address = &context.kept_address, .stop = &stop});
     context.session.Progress().ListenToBlocksWritten(nullptr);
     progress.Finish();
 

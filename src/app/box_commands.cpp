@@ -5,6 +5,7 @@
 #include "firmware/update_command.h"
 #include "platform/port_problem_text.h"
 #include "settings/setting_command.h"
+#include "trace/debug_trace_command.h"
 
 namespace tolvarine {
 
@@ -28,32 +29,34 @@ class BoxCommands::CommandScope {
   DeviceSession& session_;
 };
 
-void BoxCommands::OnCheckDevice() {
+void BoxCommands::Run(MainCommand command) {
   const CommandScope scope(session_);
-  tolvarine::OnCheckDevice(session_, buttons_, image_);
+  switch (command) {
+    case MainCommand::CheckDevice:
+      CheckDevice(session_, buttons_, image_);
+      return;
+    case MainCommand::UpdateFirmware:
+      UpdateShowingProgress();
+      return;
+    case MainCommand::Setting:
+      RunSetting(session_, host_);
+      return;
+    case MainCommand::DebugTrace:
+      RunDebugTrace(session_, host_, trace_);
+      return;
+  }
 }
 
-void BoxCommands::OnUpdateFirmware() {
-  const CommandScope scope(session_);
+void BoxCommands::UpdateShowingProgress() {
   if (progress_ != nullptr) {
     session_.Progress().ListenToProgrammingSteps(
         [this](int done, int total) { progress_->ShowProgress(done, total); });
   }
-  tolvarine::OnUpdateFirmware(session_, host_, image_, {.kept_address = kept_address_});
+  UpdateFirmware(session_, host_, image_, {.kept_address = kept_address_});
   session_.Progress().ListenToProgrammingSteps(nullptr);
   if (progress_ != nullptr) {
     progress_->HideProgress();
   }
-}
-
-void BoxCommands::OnSetting() {
-  const CommandScope scope(session_);
-  tolvarine::OnSetting(session_, host_);
-}
-
-void BoxCommands::OnDebugTrace() {
-  const CommandScope scope(session_);
-  tolvarine::OnDebugTrace(session_, host_, trace_);
 }
 
 }  // namespace tolvarine

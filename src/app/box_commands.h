@@ -40,15 +40,15 @@ class BoxCommands : public MainWindowCommands {
         progress_(progress),
         trace_(std::move(trace)) {}
 
-  void OnCheckDevice() override;
-  void OnUpdateFirmware() override;
-  void OnSetting() override;
-  void OnDebugTrace() override;
+  void Run(MainCommand command) override;
 
   [[nodiscard]] DeviceSession& Session() { return session_; }
 
  private:
   class CommandScope;
+
+  // An update whose programming steps move the progress display, when there is one.
+  void UpdateShowingProgress();
 
   DeviceSession session_;
   CommandButtons& buttons_;

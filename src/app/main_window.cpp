@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "app/about_box.h"
@@ -15,22 +16,32 @@ namespace tolvarine {
 namespace {
 
 // The main window's command buttons and the command each runs. A new command's button is one row here, beside
-// its id (res/resource_ids.h) and its place in the main window's template (res/shell_templates.cpp).
+// its enumerator (app/main_window_commands.h), its id (res/resource_ids.h) and its place in the main window's
+// template (res/shell_templates.cpp).
 struct CommandButton {
   int id;
-  void (MainWindowCommands::*command)();
+  MainCommand command;
   // Shown only once Check Device has found a box, and hidden again when it finds none.
   bool needs_box;
 };
 
 constexpr std::array kCommandButtons{
-    CommandButton{
-        .id = kCheckDeviceButton, .command = &MainWindowCommands::OnCheckDevice, .needs_box = false},
-    CommandButton{
-        .id = kUpdateFirmwareButton, .command = &MainWindowCommands::OnUpdateFirmware, .needs_box = true},
-    CommandButton{.id = kSettingButton, .command = &MainWindowCommands::OnSetting, .needs_box = true},
-    CommandButton{.id = kDebugTraceButton, .command = &MainWindowCommands::OnDebugTrace, .needs_box = true},
+    CommandButton{.id = kCheckDeviceButton, .command = MainCommand::CheckDevice, .needs_box = false},
+    CommandButton{.id = kUpdateFirmwareButton, .command = MainCommand::UpdateFirmware, .needs_box = true},
+    CommandButton{.id = kSettingButton, .command = MainCommand::Setting, .needs_box = true},
+    CommandButton{.id = kDebugTraceButton, .command = MainCommand::DebugTrace, .needs_box = true},
 };
+
+// Row i runs the i-th command: no command has two buttons, and the rows keep the enumeration's order.
+constexpr bool RowsFollowTheCommands() {
+  for (std::size_t row = 0; row < kCommandButtons.size(); ++row) {
+    if (static_cast<std::size_t>(kCommandButtons[row].command) != row) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(RowsFollowTheCommands());
 
 }  // namespace
 
@@ -120,14 +131,14 @@ void MainWindow::CopyMessages() {
   Host().SetClipboardText(text);
 }
 
-void MainWindow::RunCommand(void (MainWindowCommands::*command)()) {
+void MainWindow::RunCommand(MainCommand command) {
   if (commands_ == nullptr || IsBusy()) {
     return;
   }
   SetBusy(true);
   GreyButtons();
   MainWindowCommands* commands = commands_;
-  auto run = [commands, command] { (commands->*command)(); };
+  auto run = [commands, command] { commands->Run(command); };
   auto finished = [this] {
     HideProgress();
     UngreyButtons();

@@ -51,7 +51,7 @@ class MainWindow : public ui::Dialog, public CommandButtons, public ProgressDisp
   void OnSysCommand(int command) override;
 
  private:
-  void RunCommand(void (MainWindowCommands::*command)());
+  void RunCommand(MainCommand command);
   // Greys the push buttons for the time of a command, and gives them back their state afterwards.
   void GreyButtons();
   void UngreyButtons();

@@ -60,7 +60,7 @@ bool QueryFirmwareVersion(DeviceSession& session, const FirmwareImage& image) {
   return true;
 }
 
-CheckDeviceResult OnCheckDevice(DeviceSession& session, CommandButtons& buttons, const FirmwareImage& image) {
+CheckDeviceResult CheckDevice(DeviceSession& session, CommandButtons& buttons, const FirmwareImage& image) {
   MessageLog& log = session.Log();
   if (!FindDevice(session)) {
     buttons.ShowCommandButtons(false);

@@ -30,6 +30,6 @@ struct CheckDeviceResult {
 
 // Check Device: finds the box, shows or hides the other commands' buttons, reads the firmware version and
 // advises an update or the settings. Leaves no port open.
-CheckDeviceResult OnCheckDevice(DeviceSession& session, CommandButtons& buttons, const FirmwareImage& image);
+CheckDeviceResult CheckDevice(DeviceSession& session, CommandButtons& buttons, const FirmwareImage& image);
 
 }  // namespace tolvarine

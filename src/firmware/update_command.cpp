@@ -34,8 +34,8 @@ bool PortTakenDuring(const DeviceSession& session) {
 
 }  // namespace
 
-UpdateResult OnUpdateFirmware(DeviceSession& session, ui::DialogHost& host, const FirmwareImage& image,
-                              const UpdateServices& services) {
+UpdateResult UpdateFirmware(DeviceSession& session, ui::DialogHost& host, const FirmwareImage& image,
+                            const UpdateServices& services) {
   // The port is the update's from here, the warning included: a second program is refused meanwhile.
   if (session.Link().ClaimDevicePort().Present()) {
     return NotStarted(session, host);

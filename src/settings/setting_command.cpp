@@ -178,7 +178,7 @@ Writes WriteChanges(DeviceSession& session, const ParameterBlock& as_read, const
 
 }  // namespace
 
-SettingResult OnSetting(DeviceSession& session, ui::DialogHost& host, const StopBeforeWrite& stop) {
+SettingResult RunSetting(DeviceSession& session, ui::DialogHost& host, const StopBeforeWrite& stop) {
   MessageLog& log = session.Log();
   if (session.Firmware().Version() < kFirstVersionWithSettings) {
     log.Print(" ");

@@ -44,6 +44,6 @@ using StopBeforeWrite = std::function<bool()>;
 // each one the user changed. Needs a firmware version from Check Device (0x200 or later). Reports every step
 // in the message log and leaves the port closed on every path past its opening. A stop asked for before the
 // first write cancels as the dialog's Cancel does; after that it ends the writes between two of them.
-SettingResult OnSetting(DeviceSession& session, ui::DialogHost& host, const StopBeforeWrite& stop = nullptr);
+SettingResult RunSetting(DeviceSession& session, ui::DialogHost& host, const StopBeforeWrite& stop = nullptr);
 
 }  // namespace tolvarine

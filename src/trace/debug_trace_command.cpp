@@ -27,7 +27,7 @@ TraceOutcome OutcomeOf(const TraceCaptureDialog& dialog) {
 
 }  // namespace
 
-TraceResult OnDebugTrace(DeviceSession& session, ui::DialogHost& host, const TraceDestination& destination) {
+TraceResult RunDebugTrace(DeviceSession& session, ui::DialogHost& host, const TraceDestination& destination) {
   MessageLog& log = session.Log();
   log.Print(" Click on \"Debug Trace\"");
   if (!session.Link().OpenDevicePort()) {

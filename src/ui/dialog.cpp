@@ -9,7 +9,7 @@ Dialog::~Dialog() = default;
 
 int Dialog::DoModal() {
   UiThreadQueue& queue = host_.UiQueue();
-  if (!queue.OnUiThread()) {
+  if (!queue.IsOnUiThread()) {
     // The whole run (window, OnInitDialog, handlers, the members' exchange) happens on the windows' thread
     // while this one waits; the caller reads the members only after that.
     int result = -1;

@@ -22,7 +22,7 @@ UiThreadQueue::UiThreadQueue(std::function<void()> wake) : state_(std::make_uniq
 
 UiThreadQueue::~UiThreadQueue() = default;
 
-bool UiThreadQueue::OnUiThread() const {
+bool UiThreadQueue::IsOnUiThread() const {
   return std::this_thread::get_id() == state_->ui_thread;
 }
 
@@ -38,7 +38,7 @@ void UiThreadQueue::Post(std::function<void()> call) {
 }
 
 void UiThreadQueue::Call(const std::function<void()>& call) {
-  if (OnUiThread()) {
+  if (IsOnUiThread()) {
     call();
     return;
   }

@@ -20,13 +20,13 @@ class UiThreadQueue {
   UiThreadQueue(const UiThreadQueue&) = delete;
   UiThreadQueue& operator=(const UiThreadQueue&) = delete;
 
-  [[nodiscard]] bool OnUiThread() const;
+  [[nodiscard]] bool IsOnUiThread() const;
 
   // Any thread; the call runs later on the user-interface thread, after every call posted before it.
   void Post(std::function<void()> call);
   // Runs `call` at once when called on the user-interface thread; from another thread, posts it.
   void RunHereOrPost(std::function<void()> call) {
-    if (OnUiThread()) {
+    if (IsOnUiThread()) {
       call();
     } else {
       Post(std::move(call));

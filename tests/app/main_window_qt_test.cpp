@@ -18,6 +18,7 @@
 #include "app/main_window.h"
 #include "res/resource_ids.h"
 #include "support/qt_application.h"
+#include "support/recording_commands.h"
 #include "ui/qt/qt_dialog_host.h"
 #include "ui/qt/qt_dialog_window.h"
 
@@ -93,12 +94,17 @@ TEST(MainWindowOnScreen, TheWindowMenuOpensOnARightClickAndFromTheKeyboard) {
   EXPECT_THAT(opened, ElementsAre("Tolvarine Utility Version: 7.04", "About Velmora"));
 }
 
-struct ScreenCheckingCommands : MainWindowCommands {
-  explicit ScreenCheckingCommands(MainWindow& main_window) : window(main_window) {}
-  void OnCheckDevice() override {
+TEST(MainWindowOnScreen, EveryLogLineReachesTheScreenBeforeTheCommandReturns) {
+  ui::TestApplication();
+  QtDialogHost host;
+  MainWindow dlg(host);
+  QListWidget* list = nullptr;
+  std::vector<int> unchanged_lines;
+  bool undrawn_change_shown = true;
+  test_support::RecordingCommands commands([&](MainCommand) {
     QImage before = OnScreen(*list);
     for (int i = 1; i <= 30; ++i) {
-      window.Log().Print(" line %d", i);
+      dlg.Log().Print(" line %d", i);
       const QImage now = OnScreen(*list);
       if (now == before) {
         unchanged_lines.push_back(i);
@@ -109,37 +115,22 @@ struct ScreenCheckingCommands : MainWindowCommands {
     list->item(list->count() - 1)->setText("not drawn");
     undrawn_change_shown = OnScreen(*list) != before;
     list->item(list->count() - 1)->setText(" line 30");
-  }
-  void OnUpdateFirmware() override {}
-  void OnSetting() override {}
-  void OnDebugTrace() override {}
-
-  MainWindow& window;
-  QListWidget* list = nullptr;
-  std::vector<int> unchanged_lines;
-  bool undrawn_change_shown = true;
-};
-
-TEST(MainWindowOnScreen, EveryLogLineReachesTheScreenBeforeTheCommandReturns) {
-  ui::TestApplication();
-  QtDialogHost host;
-  MainWindow dlg(host);
-  ScreenCheckingCommands commands(dlg);
+  });
   dlg.SetCommands(&commands);
   int top_index = -1;
   bool newest_line_in_view = false;
   host.SetOpenHook([&](QtDialogWindow& w) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.Widget()));
-    commands.list = qobject_cast<QListWidget*>(w.ControlWidget(kMessageList));
+    list = qobject_cast<QListWidget*>(w.ControlWidget(kMessageList));
     QTest::mouseClick(w.ControlWidget(kCheckDeviceButton), Qt::LeftButton);  // runs the whole command
     top_index = w.TopIndex(kMessageList);
-    const QRect newest = commands.list->visualItemRect(commands.list->item(29));
-    newest_line_in_view = commands.list->viewport()->rect().contains(newest);
+    const QRect newest = list->visualItemRect(list->item(29));
+    newest_line_in_view = list->viewport()->rect().contains(newest);
     QTest::keyClick(&w.Widget(), Qt::Key_Escape);
   });
   EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
-  EXPECT_THAT(commands.unchanged_lines, ElementsAre());
-  EXPECT_FALSE(commands.undrawn_change_shown);
+  EXPECT_THAT(unchanged_lines, ElementsAre());
+  EXPECT_FALSE(undrawn_change_shown);
   // The list scrolls as far as it can towards the log's top line: its last page stays full.
   EXPECT_TRUE(newest_line_in_view);
   EXPECT_EQ(top_index, 30 - 27);  // 27 lines of 15 pixels fit

@@ -14,12 +14,14 @@
 #include "app/version_text.h"
 #include "firmware/firmware_image.h"
 #include "res/resource_ids.h"
+#include "support/recording_commands.h"
 #include "ui/headless_dialog.h"
 #include "ui/headless_host.h"
 
 namespace tolvarine {
 namespace {
 
+using test_support::RecordingCommands;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ui::HeadlessDialog;
@@ -27,14 +29,6 @@ using ui::HeadlessHost;
 
 constexpr int kCommandButtons[] = {kUpdateFirmwareButton, kSettingButton, kDebugTraceButton};
 constexpr int kNeverShown[] = {kSetEecOffButton, kOffHookButton, kOnHookButton, kResetDmaButton};
-
-struct RecordingCommands : MainWindowCommands {
-  std::vector<std::string> calls;
-  void OnCheckDevice() override { calls.emplace_back("check"); }
-  void OnUpdateFirmware() override { calls.emplace_back("update"); }
-  void OnSetting() override { calls.emplace_back("setting"); }
-  void OnDebugTrace() override { calls.emplace_back("trace"); }
-};
 
 TEST(MainWindow, OpensWithTheVersionInItsTitleAndOnlyCheckDeviceAndClose) {
   HeadlessHost host;
@@ -177,7 +171,9 @@ TEST(MainWindow, ButtonsRunTheirCommandsAndShowTogether) {
     ASSERT_TRUE(d.Click(kCloseButton));
   });
   EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
-  EXPECT_THAT(commands.calls, ElementsAre("check", "update", "setting", "trace", "check"));
+  EXPECT_THAT(commands.Runs(),
+              ElementsAre(MainCommand::CheckDevice, MainCommand::UpdateFirmware, MainCommand::Setting,
+                          MainCommand::DebugTrace, MainCommand::CheckDevice));
 }
 
 TEST(MainWindow, ScrollsTheNewest23LinesIntoViewOnceThereAreMoreThan25) {
@@ -232,7 +228,7 @@ TEST(UtilityApplication, RunsTheMainWindowWithTheCommandsMadeForIt) {
   });
   host.Expect(kMainDialogTemplate, [&](HeadlessDialog& d) {
     ASSERT_TRUE(d.Click(kCheckDeviceButton));
-    EXPECT_THAT(made->calls, ElementsAre("check"));
+    EXPECT_THAT(made->Runs(), ElementsAre(MainCommand::CheckDevice));
     ASSERT_TRUE(d.Click(kCloseButton));
   });
   EXPECT_FALSE(app.InitInstance());

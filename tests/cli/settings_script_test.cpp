@@ -86,7 +86,7 @@ class SettingsFromTheCommandLine : public ::testing::Test {
         std::move(*parsed.request), [this](const std::string& line) { printed.push_back(line); });
     ui::HeadlessHost host;
     host.SetDefaultScript([script](ui::HeadlessDialog& dialog) { (*script)(dialog); });
-    OnSetting(bench.session, host);
+    RunSetting(bench.session, host);
     EXPECT_THAT(host.Problems(), IsEmpty());
     return script->Error();
   }

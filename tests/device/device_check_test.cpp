@@ -25,7 +25,7 @@ struct RecordingButtons : CommandButtons {
 
 struct CheckFixture : SessionFixture {
   explicit CheckFixture(sim::BoxConfig config = {}) : SessionFixture(std::move(config)) {}
-  CheckDeviceResult Check() { return OnCheckDevice(session, buttons, CarriedFirmwareImage()); }
+  CheckDeviceResult Check() { return CheckDevice(session, buttons, CarriedFirmwareImage()); }
   [[nodiscard]] LogLines Tail(std::size_t n) const {
     return {Lines().end() - static_cast<std::ptrdiff_t>(n), Lines().end()};
   }
@@ -137,7 +137,7 @@ TEST(CheckDevice, AnUnreadableVersionIsAdvisedAsNoFirmwareWhateverWasReadBefore)
     f.Check();
     f.sim.BoxNow().Faults().rules.push_back(
         {.match = {.kind = sim::FrameKind::GetVersion}, .fault = {.ignore = true}});
-    const CheckDeviceResult result = OnCheckDevice(f.session, f.buttons, CarriedFirmwareImage());
+    const CheckDeviceResult result = CheckDevice(f.session, f.buttons, CarriedFirmwareImage());
     EXPECT_EQ(f.Tail(no_firmware.size()), no_firmware);
     EXPECT_EQ(result.outcome, CheckOutcome::VersionUnread);
     EXPECT_TRUE(result.update_advised);

@@ -41,7 +41,7 @@ TEST(UpdateFirmwareCommand, EveryWayOutOfTheWarningButOkCancelsWithoutTouchingTh
       EXPECT_TRUE(c.user(dialog));
       EXPECT_EQ(dialog.Result(), ui::kIdCancel);
     });
-    OnUpdateFirmware(f.session, host, CarriedFirmwareImage());
+    UpdateFirmware(f.session, host, CarriedFirmwareImage());
     EXPECT_THAT(host.Problems(), IsEmpty());
     EXPECT_THAT(host.Opened(), ElementsAre(kUpdateWarningTemplate));
     EXPECT_THAT(f.Lines(), ElementsAre(" Firmware update cancelled"));
@@ -112,7 +112,7 @@ TEST(UpdateFirmwareCommand, AnotherProgramOnThePortKeepsTheUpdateFromStartingAnd
       result_text = dialog.Text(kResultText);
       EXPECT_TRUE(dialog.PressEnter());
     });
-    const UpdateResult result = OnUpdateFirmware(f.session, host, CarriedFirmwareImage());
+    const UpdateResult result = UpdateFirmware(f.session, host, CarriedFirmwareImage());
 
     EXPECT_EQ(result.outcome, UpdateOutcome::PortHeld);
     EXPECT_EQ(host.Opened(), c.dialogs);
@@ -133,7 +133,7 @@ TEST(UpdateFirmwareCommand, HoldsItsClaimOnThePortWhileTheWarningIsOpen) {
     EXPECT_EQ(f.sim.driver.Port("COM5").claims, 1);
     EXPECT_TRUE(dialog.Click(ui::kIdCancel));
   });
-  OnUpdateFirmware(f.session, host, CarriedFirmwareImage());
+  UpdateFirmware(f.session, host, CarriedFirmwareImage());
   EXPECT_THAT(f.sim.driver.OpenAttempts(), IsEmpty()) << "a claim opens nothing";
   f.session.Link().ReleaseClaims();
   EXPECT_EQ(f.sim.driver.Port("COM5").claims, 0);

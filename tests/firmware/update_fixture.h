@@ -62,7 +62,7 @@ inline std::string UpdateWithOk(DeviceSession& session, const FirmwareImage& ima
     EXPECT_TRUE(dialog.PressEnter());
     EXPECT_EQ(dialog.Result(), ui::kIdOk);
   });
-  OnUpdateFirmware(session, host, image, services);
+  UpdateFirmware(session, host, image, services);
   EXPECT_TRUE(host.Problems().empty());
   EXPECT_EQ(host.PendingScripts(), 0);
   return result_text;

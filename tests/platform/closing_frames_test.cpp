@@ -71,7 +71,7 @@ TEST_F(ClosingFrames, TheCaptureEndsWithDebugOffOnTheBox) {
   Start();
   host_.Expect(kTraceCaptureTemplate,
                [](ui::HeadlessDialog& dialog) { EXPECT_TRUE(dialog.Click(ui::kIdOk)); });
-  OnDebugTrace(session_, host_);
+  RunDebugTrace(session_, host_);
   EXPECT_FALSE(session_.Link().IsOpen());
 
   // A silent box: "/d" and "/q" before the capture, "/d" from the dialog, and the closing "/q".
@@ -88,7 +88,7 @@ TEST_F(ClosingFrames, SettingsSwitchesAChatteringBoxOff) {
     }
   });
   session_.Firmware().AssumeVersion(0x704);
-  OnSetting(session_, host_);
+  RunSetting(session_, host_);
   EXPECT_FALSE(session_.Link().IsOpen());
 
   const Bytes received = Box().Received();

@@ -47,12 +47,13 @@ class SettingCommand : public ::testing::Test {
     return *bench_;
   }
 
-  // Runs the command with `user` playing the settings dialog, when it opens.
-  SettingResult RunSetting(std::function<void(HeadlessDialog&)> user = nullptr) {
+  // Runs the command with `user` playing the settings dialog, when it opens, and checks that it ended
+  // cleanly.
+  SettingResult RunAndCheck(std::function<void(HeadlessDialog&)> user = nullptr) {
     if (user) {
       host.Expect(kSettingsTemplate, std::move(user));
     }
-    SettingResult result = OnSetting(Bench().session, host);
+    SettingResult result = RunSetting(Bench().session, host);
     EXPECT_THAT(host.Problems(), IsEmpty());
     EXPECT_EQ(host.PendingScripts(), 0);
     EXPECT_TRUE(Bench().sim.driver.AllClosed()) << "the command leaves the port closed";
@@ -85,7 +86,7 @@ const auto kPressCancel = [](HeadlessDialog& d) { EXPECT_TRUE(d.Click(kSettingsC
 
 TEST_F(SettingCommand, FirmwareBelow200IsRefusedBeforeAnythingIsSent) {
   MakeBench({.firmware_version = 0x1FF});
-  RunSetting();
+  RunAndCheck();
   EXPECT_THAT(Bench().Lines(),
               ElementsAre(" ", " Device version = 1FF", " Setting is not supported in this version.",
                           " Please update the firmware first.", " "));
@@ -94,7 +95,7 @@ TEST_F(SettingCommand, FirmwareBelow200IsRefusedBeforeAnythingIsSent) {
 
 TEST_F(SettingCommand, PortThatCannotBeOpenedEndsTheCommand) {
   Bench().sim.driver.Faults(Bench().sim.port_name).open_error = platform::OpenError::Busy;
-  RunSetting();
+  RunAndCheck();
   EXPECT_THAT(Bench().Lines(), ElementsAre(" ", " Can't initial serial port. ",
                                            " Please check hardware connection and", " try again.", " "));
   EXPECT_THAT(Bench().sim.box.FrameLog(), IsEmpty());
@@ -102,7 +103,7 @@ TEST_F(SettingCommand, PortThatCannotBeOpenedEndsTheCommand) {
 
 TEST_F(SettingCommand, ReadsEverySettingInOrderAndOkWithoutChangeWritesNothing) {
   Bench().sim.box.Settings().SetValue(5, 95);  // off-hook power: Strong
-  RunSetting([](HeadlessDialog& d) {
+  RunAndCheck([](HeadlessDialog& d) {
     EXPECT_EQ(d.Check(kCallerIdCheck), 1);
     EXPECT_EQ(d.Check(kMediaAudioCheck), 1);
     EXPECT_EQ(d.Text(kOffHookPowerList), "Strong");
@@ -121,7 +122,7 @@ TEST_F(SettingCommand, Firmware200ReadsOnlyTheOldSettingsAndShowsFixedValuesForT
   for (std::uint8_t id : {13, 14, 15, 16, 17, 18, 19, 20}) {
     Bench().sim.box.Settings().SetValue(id, 1);
   }
-  RunSetting([](HeadlessDialog& d) {
+  RunAndCheck([](HeadlessDialog& d) {
     EXPECT_EQ(d.Check(kDtmfToneCommandCheck), 0);
     EXPECT_EQ(d.Text(kDtmfThresholdList), "Low");
     EXPECT_EQ(d.CurSel(kEchoDepthList), 2);
@@ -146,7 +147,7 @@ TEST_F(SettingCommand, ChatteringBoxIsSwitchedOffAndDrainedBeforeTheReads) {
     SettingsBench bench({.debug = {.bytes_per_second = 0, .first_burst = c.chatter}});
     ui::HeadlessHost dialogs;
     dialogs.Expect(kSettingsTemplate, kPressCancel);
-    OnSetting(bench.session, dialogs);
+    RunSetting(bench.session, dialogs);
 
     const auto& log = bench.sim.box.FrameLog();
     ASSERT_GE(log.size(), 2U);
@@ -167,7 +168,7 @@ TEST_F(SettingCommand, DrainingStopsAfterTenReads) {
   MakeBench({.debug = {.bytes_per_second = 0, .first_burst = 3000}});
   Bench().sim.box.Faults().rules.push_back(
       {.match = {.kind = FrameKind::DebugOff}, .fault = {.ignore = true}});
-  RunSetting();
+  RunAndCheck();
   EXPECT_EQ(Bench().FrameCount(FrameKind::DebugOff), 1U);
   EXPECT_THAT(Bench().Lines(),
               ElementsAre(" Can't get CID paramter !!!", " Read parameters error!!!", " Please try again."));
@@ -191,7 +192,7 @@ TEST_F(SettingCommand, DebugOutputThatStartsLateIsSwitchedOffAndTheSettingsAreSt
         EXPECT_EQ(d.Text(kOffHookPowerList), "Strong");
         EXPECT_TRUE(d.Click(kSettingsCancelButton));
       });
-      OnSetting(bench.session, dialogs);
+      RunSetting(bench.session, dialogs);
 
       const std::string where =
           "start " + std::to_string(start_ms) + " ms, " + std::to_string(rate.bytes_per_second) + " bytes/s";
@@ -208,7 +209,7 @@ TEST_F(SettingCommand, DebugOutputThatStartsLateIsSwitchedOffAndTheSettingsAreSt
 TEST_F(SettingCommand, DebugOnThatCannotBeWrittenIsReportedAndTheReadsGoOn) {
   Bench().sim.driver.Faults(Bench().sim.port_name).write =
       sim::FaultOnWriteNumber(1, {.fault = sim::WriteFault::NoWaitEvent});
-  RunSetting(kPressCancel);
+  RunAndCheck(kPressCancel);
   EXPECT_EQ(Bench().Lines(),
             Join({{" Writefile fail to creat event !!!!", " Write COMM port error !!!!"}, kCancelled}));
   EXPECT_EQ(Bench().LinkStatus(), 4);
@@ -216,7 +217,7 @@ TEST_F(SettingCommand, DebugOnThatCannotBeWrittenIsReportedAndTheReadsGoOn) {
 
 TEST_F(SettingCommand, SetToDefaultOnFirmware301WritesTheDtmfToneCommandAndThreshold) {
   MakeBench({.firmware_version = 0x301});
-  RunSetting([](HeadlessDialog& d) {
+  RunAndCheck([](HeadlessDialog& d) {
     EXPECT_TRUE(d.Click(kSetToDefaultButton));
     EXPECT_TRUE(d.Click(kSettingsOkButton));
   });
@@ -231,7 +232,7 @@ TEST_F(SettingCommand, SetToDefaultOnFirmware301WritesTheDtmfToneCommandAndThres
 
 TEST_F(SettingCommand, ChangeTheFirmwareCannotTakeIsReportedAndTheOthersAreStillWritten) {
   MakeBench({.firmware_version = 0x300});
-  RunSetting([](HeadlessDialog& d) {
+  RunAndCheck([](HeadlessDialog& d) {
     EXPECT_TRUE(d.Click(kSetToDefaultButton));
     EXPECT_TRUE(d.Click(kSettingsOkButton));
   });
@@ -246,7 +247,7 @@ TEST_F(SettingCommand, ChangeTheFirmwareCannotTakeIsReportedAndTheOthersAreStill
 }
 
 TEST_F(SettingCommand, WrittenSettingsReadBackAsTheyWereChosen) {
-  RunSetting([](HeadlessDialog& d) {
+  RunAndCheck([](HeadlessDialog& d) {
     EXPECT_TRUE(d.Pick(kOffHookPowerList, 0));
     EXPECT_TRUE(d.Pick(kHookSpeedList, 0));
     EXPECT_TRUE(d.Pick(kEchoDepthList, 4));
@@ -261,7 +262,7 @@ TEST_F(SettingCommand, WrittenSettingsReadBackAsTheyWereChosen) {
                                     " Set DTMF Input Scaling to Medium"},
                                    kSucceeded}));
 
-  RunSetting([](HeadlessDialog& d) {
+  RunAndCheck([](HeadlessDialog& d) {
     EXPECT_EQ(d.Text(kOffHookPowerList), "Low");
     EXPECT_EQ(d.Text(kHookSpeedList), "30 ms");
     EXPECT_EQ(d.CurSel(kEchoDepthList), 4);
@@ -273,7 +274,7 @@ TEST_F(SettingCommand, WrittenSettingsReadBackAsTheyWereChosen) {
 
 TEST_F(SettingCommand, FailedWriteStopsTheWritesThatFollow) {
   Bench().Fault(FrameKind::SetParameter, ParameterId::EchoCancel, {.ignore = true});
-  RunSetting([](HeadlessDialog& d) {
+  RunAndCheck([](HeadlessDialog& d) {
     EXPECT_TRUE(d.Click(kCallerIdCheck));
     EXPECT_TRUE(d.Click(kEchoCancelCheck));
     EXPECT_TRUE(d.Click(kDialtoneAfterCheck));
@@ -315,7 +316,7 @@ TEST_F(SettingCommand, AStopEndsTheWritesBetweenTwoOfThem) {
     });
     int asked = 0;
     const SettingResult result =
-        OnSetting(bench.session, dialogs, [&] { return asked++ == c.writes_before_stop; });
+        RunSetting(bench.session, dialogs, [&] { return asked++ == c.writes_before_stop; });
     EXPECT_EQ(result.outcome, c.outcome);
     EXPECT_EQ(result.written, c.written);
     EXPECT_EQ(bench.Lines(), c.lines);
@@ -335,7 +336,7 @@ TEST_F(SettingCommand, MediaAudioAloneIsWrittenLastAndItsAnswerIsNotAwaited) {
       EXPECT_TRUE(d.Click(kMediaAudioCheck));
       EXPECT_TRUE(d.Click(kSettingsOkButton));
     });
-    OnSetting(bench.session, dialogs);
+    RunSetting(bench.session, dialogs);
     EXPECT_EQ(bench.FrameCount(FrameKind::SetParameter), answered ? 1U : 2U);
     EXPECT_EQ(bench.Lines(), Join({kMediaAudioNotice, kSucceeded}));
   }
@@ -343,7 +344,7 @@ TEST_F(SettingCommand, MediaAudioAloneIsWrittenLastAndItsAnswerIsNotAwaited) {
 
 TEST_F(SettingCommand, UnavailableDtmfThresholdEndsTheCommandBeforeTheDialog) {
   Bench().sim.box.Settings().SetValue(17, kParameterUnavailable);
-  RunSetting();
+  RunAndCheck();
   EXPECT_THAT(ReadIds(), ElementsAre(1, 2, 3, 6, 7, 9, 10, 16, 17));
   EXPECT_THAT(Bench().Lines(), ElementsAre(" Can't get DTMF threshold !!!", " Read parameters error!!!",
                                            " Please try again."));
@@ -352,7 +353,7 @@ TEST_F(SettingCommand, UnavailableDtmfThresholdEndsTheCommandBeforeTheDialog) {
 
 TEST_F(SettingCommand, UnavailableMeansNothingForOtherSettings) {
   Bench().sim.box.Settings().SetValue(13, kParameterUnavailable);
-  RunSetting([](HeadlessDialog& d) {
+  RunAndCheck([](HeadlessDialog& d) {
     EXPECT_EQ(d.CurSel(kMicVolumeList), 2);
     EXPECT_TRUE(d.Click(kSettingsOkButton));
   });
@@ -371,7 +372,7 @@ TEST_F(SettingCommand, CallerIdGetsOneReadCallAndTheOthersTwo) {
     SettingsBench bench;
     bench.Fault(FrameKind::GetParameter, c.id, {.ignore = true});
     ui::HeadlessHost dialogs;
-    OnSetting(bench.session, dialogs);
+    RunSetting(bench.session, dialogs);
     std::size_t frames = 0;
     for (const sim::Frame& frame : bench.Frames(FrameKind::GetParameter)) {
       frames += frame.ParameterId() == static_cast<std::uint8_t>(c.id) ? 1 : 0;
@@ -385,7 +386,7 @@ TEST_F(SettingCommand, CallerIdGetsOneReadCallAndTheOthersTwo) {
 
 TEST_F(SettingCommand, SecondReadCallRescuesASettingTheFirstCouldNotGet) {
   Bench().Fault(FrameKind::GetParameter, ParameterId::DialPlan, {.ignore = true}, 1, 10);
-  RunSetting(kPressCancel);
+  RunAndCheck(kPressCancel);
   EXPECT_EQ(Bench().Lines(), kCancelled);
 }
 
@@ -393,7 +394,7 @@ TEST_F(SettingCommand, SecondReadCallRescuesASettingTheFirstCouldNotGet) {
 // (as the byte 255) unless the user picks an item.
 TEST_F(SettingCommand, ListWithoutSelectionIsNeverWrittenBack) {
   Bench().sim.box.Settings().SetValue(13, -5);
-  RunSetting([](HeadlessDialog& d) {
+  RunAndCheck([](HeadlessDialog& d) {
     EXPECT_EQ(d.CurSel(kMicVolumeList), -1);
     EXPECT_TRUE(d.Type(kOffHookPowerList, "Loud"));
     EXPECT_TRUE(d.Click(kSettingsOkButton));
@@ -402,7 +403,7 @@ TEST_F(SettingCommand, ListWithoutSelectionIsNeverWrittenBack) {
   EXPECT_EQ(Bench().Lines(), kSucceeded);
   EXPECT_EQ(Bench().sim.box.Settings().Value(13), -5);
 
-  RunSetting([](HeadlessDialog& d) {
+  RunAndCheck([](HeadlessDialog& d) {
     EXPECT_TRUE(d.Pick(kMicVolumeList, 1));
     EXPECT_TRUE(d.Click(kSettingsOkButton));
   });
@@ -453,12 +454,12 @@ TEST_F(SettingCommand, EachEndIsReportedWithTheSettingsWritten) {
     if (c.box) {
       c.box(Bench());
     }
-    const SettingResult result = RunSetting(c.user);
+    const SettingResult result = RunAndCheck(c.user);
     EXPECT_EQ(result.outcome, c.outcome);
     EXPECT_EQ(result.written, c.written);
   }
   MakeBench({.firmware_version = 0x1FF});
-  EXPECT_EQ(RunSetting().outcome, SettingOutcome::NotSupported);
+  EXPECT_EQ(RunAndCheck().outcome, SettingOutcome::NotSupported);
 }
 
 }  // namespace

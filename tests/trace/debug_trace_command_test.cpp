@@ -103,7 +103,7 @@ class DebugTrace : public ::testing::Test {
   // Runs the command with `user` playing the capture dialog.
   TraceResult Run(Script user, const TraceDestination& destination = {}) {
     host.Expect(kTraceCaptureTemplate, std::move(user));
-    TraceResult result = OnDebugTrace(Fixture().session, host, destination);
+    TraceResult result = RunDebugTrace(Fixture().session, host, destination);
     EXPECT_THAT(host.Problems(), IsEmpty());
     EXPECT_EQ(host.PendingScripts(), 0);
     EXPECT_TRUE(Fixture().sim.driver.AllClosed()) << "the command leaves the port closed";
@@ -362,7 +362,7 @@ TEST_F(DebugTrace, PortThatCannotBeOpenedEndsTheCommand) {
   auto& box = Box();
   box.sim.driver.AddBusyPort("COM7");
   box.session.Link().SetPortName("COM7");
-  EXPECT_EQ(OnDebugTrace(box.session, host).outcome, TraceOutcome::PortNotReady);
+  EXPECT_EQ(RunDebugTrace(box.session, host).outcome, TraceOutcome::PortNotReady);
   EXPECT_THAT(box.log.Lines(),
               ElementsAreArray(Join({kClicked,
                                      {" ", " Can't initial serial port. ",

@@ -20,16 +20,17 @@ class PageCommands final : public MainWindowCommands {
  public:
   explicit PageCommands(std::unique_ptr<MainWindowCommands> commands) : commands_(std::move(commands)) {}
 
-  void OnCheckDevice() override { commands_->OnCheckDevice(); }
-  void OnUpdateFirmware() override {
+  void Run(MainCommand command) override {
+    if (command != MainCommand::UpdateFirmware) {
+      commands_->Run(command);
+      return;
+    }
     tolvarine_page_update_running(1);
     if (WaitForFirmwareImage()) {
-      commands_->OnUpdateFirmware();
+      commands_->Run(command);
     }
     tolvarine_page_update_running(0);
   }
-  void OnSetting() override { commands_->OnSetting(); }
-  void OnDebugTrace() override { commands_->OnDebugTrace(); }
 
  private:
   std::unique_ptr<MainWindowCommands> commands_;

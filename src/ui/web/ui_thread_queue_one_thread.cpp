@@ -18,7 +18,7 @@ UiThreadQueue::UiThreadQueue(std::function<void()> wake) : state_(std::make_uniq
 
 UiThreadQueue::~UiThreadQueue() = default;
 
-bool UiThreadQueue::OnUiThread() const {
+bool UiThreadQueue::IsOnUiThread() const {
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "res/shell_templates.h"
 #include "settings/settings_templates.h"
 #include "support/dialog_window_contract.h"
+#include "support/recording_commands.h"
 #include "trace/trace_template.h"
 #include "ui/dialog.h"
 #include "ui/win32/win32_dialog_host.h"
@@ -490,49 +491,36 @@ TEST(Win32MainWindow, LogLinesKeepTheirTabsAndCanBeScrolledToWhole) {
   dlg.DoModal();
 }
 
-// A command that, while it holds the window, has the user click and press keys, and shows progress.
-struct BusyCommands : MainWindowCommands {
-  BusyCommands(MainWindow& dlg, DialogHost& dialog_host) : window(dlg), host(dialog_host) {}
-  void OnCheckDevice() override {
-    ++runs;
+TEST(Win32MainWindow, DropsTheUsersInputWhileACommandRunsAndShowsItsProgress) {
+  Win32DialogHost host;
+  Win32User user(host);
+  MainWindow dlg(host);
+  Win32DialogWindow* open = nullptr;
+  bool progress_shown = false;
+  int progress = 0;
+  // A command that, while it holds the window, has the user click and press keys, and shows progress.
+  test_support::RecordingCommands commands([&](MainCommand) {
     Win32User::Click(*open, kCheckDeviceButton);  // a click sent straight to the button
     PostMessageW(open->ControlHandle(kCheckDeviceButton), WM_LBUTTONDOWN, MK_LBUTTON, 0);
     PostMessageW(open->ControlHandle(kCheckDeviceButton), WM_LBUTTONUP, 0, 0);
     PostMessageW(open->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
     PostMessageW(open->Handle(), WM_SYSCOMMAND, kCloseCommand, 0);
-    window.ShowProgress(97, 253);
+    dlg.ShowProgress(97, 253);
     host.ProcessEventsWhileBusy();
     progress_shown = IsWindowVisible(open->ControlHandle(kFlashProgress)) != 0;
     progress = static_cast<int>(SendMessageW(open->ControlHandle(kFlashProgress), PBM_GETPOS, 0, 0));
-  }
-  void OnUpdateFirmware() override {}
-  void OnSetting() override {}
-  void OnDebugTrace() override {}
-
-  MainWindow& window;
-  DialogHost& host;
-  Win32DialogWindow* open = nullptr;
-  int runs = 0;
-  bool progress_shown = false;
-  int progress = 0;
-};
-
-TEST(Win32MainWindow, DropsTheUsersInputWhileACommandRunsAndShowsItsProgress) {
-  Win32DialogHost host;
-  Win32User user(host);
-  MainWindow dlg(host);
-  BusyCommands commands(dlg, host);
+  });
   dlg.SetCommands(&commands);
   user.Expect(kMainDialogTemplate, [&](Win32DialogWindow& w) {
-    commands.open = &w;
+    open = &w;
     Win32User::Click(w, kCheckDeviceButton);
     EXPECT_FALSE(w.IsVisible(kFlashProgress));  // hidden again once the command has returned
     Win32User::PressKey(w, VK_ESCAPE);
   });
   EXPECT_EQ(dlg.DoModal(), kIdCancel);
-  EXPECT_EQ(commands.runs, 1);
-  EXPECT_TRUE(commands.progress_shown);
-  EXPECT_EQ(commands.progress, 97);
+  EXPECT_THAT(commands.Runs(), ElementsAre(MainCommand::CheckDevice));
+  EXPECT_TRUE(progress_shown);
+  EXPECT_EQ(progress, 97);
 }
 
 }  // namespace
