@@ -50,12 +50,12 @@ async function browserUpdateSeconds(chromium, site) {
   await user.click('Update Firmware').catch(async () => {
     await user.click('Check Device');
     await user.waitForMessage(' Found device on Port 1');
-    await page.waitForFunction(() => document.querySelector('.window').getAttribute('aria-busy') === 'false');
+    await user.waitForCommandEnd();
     await user.click('Update Firmware');
   });
   await user.waitForWindow('Firmware Update');
   await user.click('OK');
-  await user.waitForWindow('Firmware Update Result', 120000);
+  await user.waitForWindow('Firmware Update Result', { timeoutMs: 120000 });
   const seconds = (Date.now() - started) / 1000;
   const turnaround = await page.evaluate(() => window.tolvarine.serialTimings?.summary() ?? {});
   await page.close();
@@ -73,11 +73,11 @@ async function demoUpdateSeconds(chromium, site) {
   const started = Date.now();
   await user.click('Check Device');
   await user.waitForMessage(' Found device on DEMO');
-  await page.waitForFunction(() => document.querySelector('.window').getAttribute('aria-busy') === 'false');
+  await user.waitForCommandEnd();
   await user.click('Update Firmware');
   await user.waitForWindow('Firmware Update');
   await user.click('OK');
-  await user.waitForWindow('Firmware Update Result', 120000);
+  await user.waitForWindow('Firmware Update Result', { timeoutMs: 120000 });
   const seconds = (Date.now() - started) / 1000;
   await page.close();
   return seconds;

@@ -39,16 +39,27 @@ export class SerialBridge {
     }
     const pump = spawn('python3', [path.join(here, 'tty_pump.py'), this.portPath, baud],
                        { stdio: ['pipe', 'pipe', 'pipe'] });
-    // The one text message: the device is open, as a port's open() resolving.
-    pump.stderr.once('data', () => socket.send('open'));
+    // The one text message: the device is open, as a port's open() resolving. Anything else the pump says
+    // (a fault of its own) goes to the test's standard error, and opens nothing.
+    let opened = false;
+    readline.createInterface({ input: pump.stderr }).on('line', (line) => {
+      if (line === 'open' && !opened) {
+        opened = true;
+        socket.send('open');
+      } else {
+        process.stderr.write(`tty_pump: ${line}\n`);
+      }
+    });
     pump.stdout.on('data', (data) => socket.send(data));
     // Bytes for the box, or the page's port closing (the one text message the other way).
     socket.on('message', (data, isBinary) => (isBinary ? pump.stdin.write(data) : pump.kill()));
-    // The device went away: the page's port errors, as a pulled-out adapter's does. The socket closes only
-    // once the pump has ended, so a port's close() resolves when the device is free again.
+    // The device went away: the page's port errors, as a pulled-out adapter's does, or its opening fails
+    // when it had gone before (4000 either way); a pump that could not open a device still there fails the
+    // opening too (4001). The socket closes only once the pump has ended, so a port's close() resolves when
+    // the device is free again.
     pump.on('exit', (code) => {
       release();
-      socket.close(code === 3 ? 4000 : 1000);
+      socket.close(code === 3 ? 4000 : opened ? 1000 : 4001);
     });
     socket.on('close', () => pump.kill());
     pump.stdin.on('error', () => {});
