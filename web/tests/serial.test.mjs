@@ -220,7 +220,8 @@ describe('the page over Web Serial', () => {
       await user.waitForWindow('Firmware Update');
       await user.click('OK');
       bridge.pullOut();
-      await user.waitForWindow('Firmware Update Result', { timeoutMs: 120000 });
+      // Every pass of the update looks for the box again: minutes on a slow machine; only a fault waits longer.
+      await user.waitForWindow('Firmware Update Result', { timeoutMs: 300000 });
       assert.match((await user.top()).text, /Update failed\. Please unplug the device and try again\./);
       assert.equal((await serialCalls(page)).requestPort, 0);
       assert.deepEqual(session.errors, []);

@@ -3,6 +3,8 @@
 // The Web Serial stand-in (serial_stand_in.js) connects the page's ports here.
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
+import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import readline from 'node:readline';
 import { fileURLToPath } from 'node:url';
@@ -12,11 +14,16 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const simProgram = process.env.TOLVARINE_SIM ?? path.resolve(here, '../../build/sim/tolvarine-sim');
 
 export class SerialBridge {
+  // The box's port is opened by a name the box takes with it when it vanishes (tolvarine-sim --link): an
+  // opening after that fails as for a pulled-out adapter, and never reaches a terminal of this machine that
+  // has taken the vanished one's number since.
   static async start(simArgs = []) {
     const bridge = new SerialBridge();
-    bridge.sim = spawn(simProgram, simArgs, { stdio: ['ignore', 'pipe', 'inherit'] });
+    bridge.folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvarine-bridge-'));
+    bridge.portPath = path.join(bridge.folder, 'box');
+    bridge.sim = spawn(simProgram, ['--link', bridge.portPath, ...simArgs], { stdio: ['ignore', 'pipe', 'inherit'] });
     const lines = readline.createInterface({ input: bridge.sim.stdout });
-    [bridge.portPath] = await once(lines, 'line');
+    await once(lines, 'line');
     bridge.server = new WebSocketServer({ host: '127.0.0.1', port: 0 });
     await once(bridge.server, 'listening');
     bridge.server.on('connection', (socket, request) => bridge.connect(socket, request));
@@ -70,9 +77,10 @@ export class SerialBridge {
 
   async stop() {
     this.server.close();
-    if (this.sim.exitCode === null) {
+    if (this.sim.exitCode === null && this.sim.signalCode === null) {
       this.sim.kill('SIGTERM');
       await once(this.sim, 'exit');
     }
+    fs.rmSync(this.folder, { recursive: true, force: true });
   }
 }
