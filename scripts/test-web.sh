@@ -5,6 +5,8 @@
 # compare an update with SIM_BUILD/cli/tolvarine-cli's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/environment.sh
+source scripts/environment.sh
 sim_build=$(realpath -m "${1:-build}")
 bash scripts/install-packages.sh chromium python3
 # Debian's nodejs and npm, unless a Node.js with npm is already installed.
