@@ -94,6 +94,15 @@ expect_line() {
   lines "$1" | grep -xF -- "$2" >/dev/null || fail "$(basename "$1") lacks the line \"$2\""
 }
 
+# The simulated box stands in for hardware, which no load on this machine delays: it runs ahead of the
+# programs and of whatever else the machine runs (real-time scheduling, where this user may ask for it), so
+# that its replies come within the programs' reply times however busy the machine is, this pass running at a
+# lower priority (scripts/test.sh) included.
+box_priority=()
+if chrt --fifo 1 true 2>/dev/null; then
+  box_priority=(chrt --fifo 1)
+fi
+
 # start_box NAME [tolvarine-sim options]: a simulated box reporting its frames in NAME.frames; sets box_pty.
 # The box links COM5's name to its terminal itself, and takes the link with it when it vanishes or ends: a
 # program that opens COM5 after that finds no port, never a terminal of this machine that has taken the
@@ -101,7 +110,7 @@ expect_line() {
 start_box() {
   local name=$1
   shift
-  "$sim" -v --link "$work/box" "$@" >"$work/$name.port" 2>"$work/$name.frames" &
+  "${box_priority[@]}" "$sim" -v --link "$work/box" "$@" >"$work/$name.port" 2>"$work/$name.frames" &
   sim_pids+=("$!")
   box_pid=$!
   box_pty=
@@ -229,7 +238,7 @@ rm -f "$work/box12"
 stop_box
 
 # The same update on Linux, for the wall times.
-"$sim" --firmware-version 703 >"$work/linux-box.port" 2>/dev/null &
+"${box_priority[@]}" "$sim" --firmware-version 703 >"$work/linux-box.port" 2>/dev/null &
 sim_pids+=("$!")
 for _ in $(seq 100); do
   linux_pty=$(head -n 1 "$work/linux-box.port" 2>/dev/null || true)
@@ -246,7 +255,8 @@ echo "-- a full update took ${wine_update_ms} ms under wine and ${linux_update_m
 start_box vanish --vanish-after-frames 2
 cli vanish check
 vanish_status=$cli_status
-"$sim" --vanish-after-frames 2 --link "$work/linux-box" >"$work/linux-vanish.port" 2>/dev/null &
+"${box_priority[@]}" "$sim" --vanish-after-frames 2 --link "$work/linux-box" >"$work/linux-vanish.port" \
+  2>/dev/null &
 sim_pids+=("$!")
 for _ in $(seq 100); do
   [ -s "$work/linux-vanish.port" ] && break
