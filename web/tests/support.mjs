@@ -103,9 +103,12 @@ function onPage(what, arg) {
   const matches = (line) => (arg.pattern ? new RegExp(arg.pattern).test(line) : line === arg.line);
   switch (what) {
     case 'note': {
+      // A change's old value as well: a command can start and end before the observer hears of either.
       let busy = false;
-      const watch = new MutationObserver(() => { busy ||= main?.getAttribute('aria-busy') === 'true'; });
-      if (main) watch.observe(main, { attributes: true, attributeFilter: ['aria-busy'] });
+      const watch = new MutationObserver((changes) => {
+        busy ||= changes.some((change) => change.oldValue === 'true') || main.getAttribute('aria-busy') === 'true';
+      });
+      if (main) watch.observe(main, { attributes: true, attributeFilter: ['aria-busy'], attributeOldValue: true });
       moments.set(arg.id, { top, lines: new WeakSet(lines), busySince: () => busy });
       return null;
     }
