@@ -89,8 +89,9 @@ export async function waitForFile(file, timeoutMs = 10000) {
 
 // Runs in the page: the windows as the user sees them, and the moments at which the user acted. A moment
 // keeps the window then on top, the lines its log held (wherever a later line is put, it is not one of
-// them), and whether the main window has been busy since (a command started after it). Every wait of the User is for something that came after
-// a moment, so a line or a window an earlier step left never answers it.
+// them), and whether the main window has been busy since (a command started after it). Every wait of the
+// User is for something that came after a moment, so a line or a window an earlier step left never answers
+// it.
 function onPage(what, arg) {
   const windows = [...document.querySelectorAll('.window')];
   const top = windows.at(-1) ?? null;
@@ -218,8 +219,10 @@ export class User {
   }
 
   // Waits for a window with the caption to come on top after the moment: one opened since, or one that a
-  // dialog covered then.
-  async waitForWindow(caption, { since = this.lastMoment, timeoutMs = 60000 } = {}) {
+  // dialog covered then. A number for the options is the time-out alone.
+  async waitForWindow(caption, options = {}) {
+    const { since = this.lastMoment, timeoutMs = 60000 } =
+      typeof options === 'number' ? { timeoutMs: options } : options;
     await this.#waitFor('window', { since, caption }, timeoutMs, `the window "${caption}"`);
   }
 
