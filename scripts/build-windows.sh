@@ -5,6 +5,8 @@
 # wine need (Debian 12, as root or through sudo).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/environment.sh
+source scripts/environment.sh
 dir=${1:?usage: build-windows.sh DIR [cmake options...]}
 shift
 

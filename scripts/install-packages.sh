@@ -2,6 +2,8 @@
 # install-packages.sh PACKAGE...: installs with apt those of the Debian packages that are missing, as root or
 # through sudo, without recommended packages.
 set -euo pipefail
+# shellcheck source=scripts/environment.sh
+source "$(dirname "$0")/environment.sh"
 missing=()
 for package in "$@"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")

@@ -4,6 +4,8 @@
 # with wine's own fonts (so "MS Shell Dlg" and the title bar's font are Tahoma, as on Windows), wine drawing
 # the window frames itself (no window manager), a fixed screen depth, and PNG files without time stamps.
 set -euo pipefail
+# shellcheck source=scripts/environment.sh
+source "$(dirname "$0")/environment.sh"
 # Only the pictures need a display: the build and the tests do without (build-windows.sh installs the rest).
 bash "$(dirname "$0")/install-packages.sh" xvfb xauth
 exe=$(realpath "${1:?usage: screenshots-windows.sh SCREENSHOTS_EXE FOLDER}")

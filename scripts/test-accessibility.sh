@@ -6,6 +6,8 @@
 # it walks tolvarine's main window, started with --port on tolvarine-sim's pseudo-terminal, to the box found.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/environment.sh
+source scripts/environment.sh
 build=$(realpath "${1:?usage: test-accessibility.sh BUILD_DIR}")
 bash scripts/install-packages.sh xvfb xauth dbus-x11 at-spi2-core python3-pyatspi
 
@@ -34,7 +36,11 @@ pids+=("$DBUS_SESSION_BUS_PID")
 /usr/libexec/at-spi-bus-launcher --launch-immediately &
 pids+=("$!")
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
-sleep 1
+# The programs find the accessibility bus through the launcher, which answers once the bus is up.
+for _ in $(seq 100); do
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+  sleep 0.1
+done
 
 (cd "$work" && exec "$build/gui/tolvarine-demo" --firmware-version 703) >"$work/demo.log" 2>&1 &
 pids+=("$!")

@@ -6,6 +6,8 @@
 # with SIM_BUILD/cli/tolvarine-cli's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/environment.sh
+source scripts/environment.sh
 sim_build=$(realpath -m "${1:-build}")
 bash scripts/install-packages.sh chromium firefox-esr python3
 bash scripts/web-tests-deps.sh

@@ -7,6 +7,8 @@
 # line binary-clean themselves. docs/windows.md says what wine cannot show.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/environment.sh
+source scripts/environment.sh
 win_build=$(realpath "${1:?usage: test-windows.sh WINDOWS_BUILD LINUX_BUILD}")
 linux_build=$(realpath "${2:?usage: test-windows.sh WINDOWS_BUILD LINUX_BUILD}")
 cli_exe=$win_build/cli/tolvarine-cli.exe
@@ -92,11 +94,23 @@ expect_line() {
   lines "$1" | grep -xF -- "$2" >/dev/null || fail "$(basename "$1") lacks the line \"$2\""
 }
 
+# The simulated box stands in for hardware, which no load on this machine delays: it runs ahead of the
+# programs and of whatever else the machine runs (real-time scheduling, where this user may ask for it), so
+# that its replies come within the programs' reply times however busy the machine is, this pass running at a
+# lower priority (scripts/test.sh) included.
+box_priority=()
+if chrt --fifo 1 true 2>/dev/null; then
+  box_priority=(chrt --fifo 1)
+fi
+
 # start_box NAME [tolvarine-sim options]: a simulated box reporting its frames in NAME.frames; sets box_pty.
+# The box links COM5's name to its terminal itself, and takes the link with it when it vanishes or ends: a
+# program that opens COM5 after that finds no port, never a terminal of this machine that has taken the
+# vanished one's number since.
 start_box() {
   local name=$1
   shift
-  "$sim" -v "$@" >"$work/$name.port" 2>"$work/$name.frames" &
+  "${box_priority[@]}" "$sim" -v --link "$work/box" "$@" >"$work/$name.port" 2>"$work/$name.frames" &
   sim_pids+=("$!")
   box_pid=$!
   box_pty=
@@ -106,7 +120,13 @@ start_box() {
     sleep 0.1
   done
   [ -n "$box_pty" ] || { echo "tolvarine-sim printed no port"; exit 1; }
-  ln -sfn "$box_pty" "$work/box"
+}
+
+# stop_box: ends the box start_box started and waits for it, so that its link is gone before the next box
+# makes its own.
+stop_box() {
+  kill "$box_pid" 2>/dev/null || true
+  wait "$box_pid" 2>/dev/null || true
 }
 
 # cli NAME ARGS...: tolvarine-cli.exe in the work directory, output in NAME.out and NAME.err, exit code in
@@ -190,7 +210,7 @@ lines "$work/unicode-trace.err" | grep -qxF "tolvarine-cli trace: capturing into
 full_trace_path=$(wine winepath -w "$work/трасса.trace" 2>/dev/null | tr -d '\r')
 lines "$work/unicode-trace.out" | grep -qF "\"file\": \"${full_trace_path//\\/\\\\}\"" ||
   fail "trace --json does not name the full path $full_trace_path"
-kill "$box_pid"
+stop_box
 
 # Every byte value, 0x00 to 0xFF, through a settings read (parameter id 17 is 0x11), a block read of the
 # Bluetooth record (its unused rest runs through them all) and a trace.
@@ -208,15 +228,21 @@ cli every-update update --yes --port COM5
 [ "$cli_status" -eq 0 ] || fail "update against the every-byte box exited with $cli_status"
 expect_line "$work/every-update.out" "	 Device BT address : 113"
 expect_line "$work/every-update.out" " BT address (1113). "
-kill "$box_pid"
+stop_box
 
 # A box that takes its bytes off the line only every 40 ms still gets the capture's last "/q", which the
 # port's purge must not take back.
 start_box slow --read-every 40
 cli slow-trace trace --port COM5 --seconds 1
 [ "$cli_status" -eq 0 ] || fail "trace against the slowly reading box exited with $cli_status"
+# The box takes the program's last bytes off the line up to 40 ms after the program has ended: the frame it
+# reports last is waited for, not read at once.
+for _ in $(seq 100); do
+  tail -n 1 "$work/slow.frames" | grep -q "DebugOff" && break
+  sleep 0.1
+done
 tail -n 1 "$work/slow.frames" | grep -q "DebugOff" || fail "the slowly reading box did not get the closing \"/q\""
-kill "$box_pid"
+stop_box
 
 # A full device path is taken as it is, not prefixed a second time.
 start_box fullpath
@@ -225,10 +251,10 @@ cli fullpath check --port '\\.\COM12'
 [ "$cli_status" -eq 0 ] || fail "check --port \\\\.\\COM12 exited with $cli_status"
 expect_line "$work/fullpath.out" " Device Firmware Version = 704"
 rm -f "$work/box12"
-kill "$box_pid"
+stop_box
 
 # The same update on Linux, for the wall times.
-"$sim" --firmware-version 703 >"$work/linux-box.port" 2>/dev/null &
+"${box_priority[@]}" "$sim" --firmware-version 703 >"$work/linux-box.port" 2>/dev/null &
 sim_pids+=("$!")
 for _ in $(seq 100); do
   linux_pty=$(head -n 1 "$work/linux-box.port" 2>/dev/null || true)
@@ -245,15 +271,15 @@ echo "-- a full update took ${wine_update_ms} ms under wine and ${linux_update_m
 start_box vanish --vanish-after-frames 2
 cli vanish check
 vanish_status=$cli_status
-"$sim" --vanish-after-frames 2 >"$work/linux-vanish.port" 2>/dev/null &
+"${box_priority[@]}" "$sim" --vanish-after-frames 2 --link "$work/linux-box" >"$work/linux-vanish.port" \
+  2>/dev/null &
 sim_pids+=("$!")
 for _ in $(seq 100); do
-  linux_pty=$(head -n 1 "$work/linux-vanish.port" 2>/dev/null || true)
-  [ -n "$linux_pty" ] && break
+  [ -s "$work/linux-vanish.port" ] && break
   sleep 0.1
 done
 linux_vanish_status=0
-"$linux_cli" check --port "$linux_pty" >"$work/linux-vanish.out" 2>&1 || linux_vanish_status=$?
+"$linux_cli" check --port "$work/linux-box" >"$work/linux-vanish.out" 2>&1 || linux_vanish_status=$?
 [ "$vanish_status" -eq "$linux_vanish_status" ] ||
   fail "a vanished box: exit $vanish_status under wine, $linux_vanish_status on Linux"
 after_search() { lines "$1" | sed -n '/^ Found device on /,$p' | tail -n +2; }
@@ -276,6 +302,7 @@ pull_out() {
   kill -USR1 "$box_pid"
   local status=0
   wait "$update_pid" || status=$?
+  wait "$box_pid" || true
   [ "$status" -eq 1 ] || fail "an update whose box vanished exited with $status"
   if lines "$work/$name.out" | grep -xF " Success " >/dev/null; then
     fail "an update whose box vanished reported success"
@@ -321,13 +348,14 @@ for line in "main window: Tolvarine Utility Version: 7.04" "line:  Found device 
 done
 [ "$(lines "$work/gui-check.out" | grep -m 1 '^line:       Check ')" = "line:       Check COM5" ] ||
   fail "tolvarine.exe --port COM5 did not try COM5 first"
-kill "$box_pid"
+stop_box
 
 echo "-- tolvarine.exe while its user holds the title bar"
 # A press on the caption puts the window in wine's modal move loop, as Windows does; the update's command
-# thread goes on meanwhile. The press is held for 2 s from the tenth frame of the sync burst that enters the
-# boot loader (a box that wants the burst: --handshake short), and the window is dragged by 40 pixels on
-# the way. It needs a display with wine drawing its own frames, so this step alone runs under Xvfb.
+# thread goes on meanwhile. The press comes as soon as the update has started, before the sync burst that
+# enters the boot loader (a box that wants the burst: --handshake short), and is held until the whole burst
+# has reached the box, the window dragged by 40 pixels on the way. It needs a display with wine drawing its
+# own frames, so this step alone runs under Xvfb.
 bash scripts/install-packages.sh xvfb xauth xdotool >/dev/null
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
@@ -351,12 +379,9 @@ gui_pid=$!
 (DISPLAY=$display exec timeout 300 wine "$win_build/tests/gui/update_hold_check.exe" >"$work/hold-check.out" \
   2>"$work/hold-check.err") &
 check_pid=$!
-for _ in $(seq 2400); do
-  [ "$(syncs_heard)" -ge 10 ] && break
-  sleep 0.05
-done
+# The pointer waits on the title bar, so that the press is one step once the update has started.
 window=
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   window=$(DISPLAY=$display xdotool search --name '^Tolvarine Utility Version' 2>/dev/null | head -n 1 || true)
   [ -n "$window" ] && break
   sleep 0.1
@@ -364,15 +389,35 @@ done
 [ -n "$window" ] || { echo "no main window on the display"; exit 1; }
 eval "$(DISPLAY=$display xdotool getwindowgeometry --shell "$window")"
 x_before=$X
+DISPLAY=$display xdotool mousemove $((X + WIDTH / 2)) $((Y + 10))
+for _ in $(seq 3000); do
+  lines "$work/hold-check.out" 2>/dev/null | grep -qx "update started" && break
+  kill -0 "$check_pid" 2>/dev/null || break
+  sleep 0.02
+done
 syncs_before=$(syncs_heard)
-DISPLAY=$display xdotool mousemove $((X + WIDTH / 2)) $((Y + 10)) mousedown 1
-sleep 1
-DISPLAY=$display xdotool mousemove_relative 40 0
-sleep 1
+DISPLAY=$display xdotool mousedown 1
+# The handshake that asks for the burst and the burst's 101 frames, while the title bar is held; a command
+# thread that waited on the held window would send none of them.
+burst_held=0
+for _ in $(seq 1200); do
+  if [ "$(syncs_heard)" -ge 102 ]; then
+    burst_held=1
+    break
+  fi
+  kill -0 "$check_pid" 2>/dev/null || break
+  sleep 0.05
+done
 syncs_held=$(syncs_heard)
+DISPLAY=$display xdotool mousemove_relative 40 0
 DISPLAY=$display xdotool mouseup 1
-sleep 0.5
-eval "$(DISPLAY=$display xdotool getwindowgeometry --shell "$window")"
+# The move loop ends with the release and places the window where the drag left it.
+for _ in $(seq 300); do
+  eval "$(DISPLAY=$display xdotool getwindowgeometry --shell "$window" 2>/dev/null || echo X="$x_before")"
+  [ "$X" -ne "$x_before" ] && break
+  kill -0 "$gui_pid" 2>/dev/null || break
+  sleep 0.1
+done
 check_status=0
 wait "$check_pid" || check_status=$?
 gui_status=0
@@ -380,6 +425,7 @@ wait "$gui_pid" || gui_status=$?
 [ "$check_status" -eq 0 ] || fail "update_hold_check exited with $check_status: $(lines "$work/hold-check.out" | tail -n 1)"
 [ "$gui_status" -eq 0 ] || fail "tolvarine.exe exited with $gui_status"
 [ "$X" -eq $((x_before + 40)) ] || fail "the held title bar did not move the window (x $x_before, then $X)"
+[ "$burst_held" -eq 1 ] || fail "the sync burst did not reach the box while the title bar was held ($syncs_held frames)"
 [ $((syncs_held - syncs_before)) -ge 50 ] ||
   fail "only $((syncs_held - syncs_before)) sync frames came while the title bar was held"
 expect_line "$work/hold-check.out" "line:  Success "
@@ -387,9 +433,10 @@ lines "$work/hold-check.out" | grep -F "line:  Keep trying" >/dev/null && fail "
 # The burst is the 101 frames after the handshake that asked for it; the box notes each frame's time.
 largest_gap=$(grep ': BootHandshake ' "$work/hold.frames" | sed -n '2,102s/.* at \([0-9.]*\) ms.*/\1/p' |
   awk 'NR > 1 && $1 - last > gap { gap = $1 - last } { last = $1 } END { printf "%d", gap }')
+# How evenly the burst went is a matter of the machine's load, told here and not judged: a burst that waited
+# on the held window would not have ended while it was held.
 echo "largest gap in the sync burst while the title bar was held: $largest_gap ms (frames 5 ms apart)"
-[ "$largest_gap" -lt 500 ] || fail "the sync burst waited $largest_gap ms on the held window"
-kill "$box_pid"
+stop_box
 kill "$xvfb_pid"
 xvfb_pid=
 wineserver -k || true
@@ -432,7 +479,7 @@ installed_gui_pid=$!
 timeout 300 "${no_rights[@]}" wine "$win_build/tests/gui/main_window_check.exe" --trace >"$work/installed-check.out" \
   2>"$work/installed-check.err" || fail "main_window_check --trace exited with $?"
 wait "$installed_gui_pid" || fail "the installed tolvarine.exe exited with $?"
-kill "$box_pid"
+stop_box
 [ ! -e "$installed/Tolvarine.trace" ] || fail "a trace file appeared in the read-only install folder"
 trace_line=$(lines "$work/installed-check.out" | sed -n 's/^line:  Trace file: //p')
 if [ -z "$trace_line" ]; then

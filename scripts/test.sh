@@ -7,6 +7,8 @@
 # the time each step took at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/environment.sh
+source scripts/environment.sh
 bash scripts/deps.sh
 
 export QT_QPA_PLATFORM=offscreen

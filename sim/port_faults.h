@@ -34,7 +34,10 @@ using ReadFaultRule = std::function<platform::IoError(std::size_t read_number)>;
 
 // What goes wrong with one port, operation by operation. Empty rules and false flags: everything works.
 struct PortFaults {
-  std::optional<platform::OpenError> open_error;           // e.g. Busy: held by another program
+  std::optional<platform::OpenError> open_error;  // e.g. Busy: held by another program
+  // What that failed open reports, where the system tells less than the error (a browser's NetworkError:
+  // held, or a driver's failure, such as an adapter pulled out).
+  std::optional<platform::PortProblemKind> open_problem;
   std::optional<platform::PortHolder> claimed_by;          // another program has claimed the port
   std::optional<platform::PortHolder> open_without_claim;  // another program has it open, unclaimed
   bool get_settings_fails = false;

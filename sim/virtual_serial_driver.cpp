@@ -166,7 +166,9 @@ platform::OpenResult VirtualSerialDriver::Open(const std::string& device_path) {
       break;
     }
     if (port.faults.open_error) {
-      return {nullptr, *port.faults.open_error, ProblemOf(*port.faults.open_error, device_path)};
+      platform::PortProblem problem = ProblemOf(*port.faults.open_error, device_path);
+      problem.kind = port.faults.open_problem.value_or(problem.kind);
+      return {nullptr, *port.faults.open_error, problem};
     }
     if (port.open) {
       return {nullptr, platform::OpenError::Busy, ProblemOf(platform::OpenError::Busy, device_path)};

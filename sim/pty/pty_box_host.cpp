@@ -45,6 +45,10 @@ PtyBoxHost::PtyBoxHost(BoxConfig config, PtyHostOptions options)
   if (error_.empty() && !wake_.Valid()) {
     error_ = "cannot create an event descriptor: " + std::generic_category().message(errno);
   }
+  if (error_.empty() && !options_.link.empty()) {
+    link_ = PortLink(options_.link, pty_.SlavePath());
+    error_ = link_.Error();
+  }
 }
 
 void PtyBoxHost::Request(int bit) noexcept {
@@ -59,6 +63,7 @@ std::optional<PtyBoxHost::Ending> PtyBoxHost::Due() {
       options_.vanish_after_frames && box_.FrameLog().size() >= *options_.vanish_after_frames;
   if ((requests & kVanishBit) != 0 || vanish_due) {
     Trace("the box vanishes");
+    link_.Remove();
     pty_.Close();
     return Ending::Vanished;
   }

@@ -12,6 +12,7 @@
 #include "sim/box.h"
 #include "sim/box_config.h"
 #include "sim/pty/monotonic_sim_clock.h"
+#include "sim/pty/port_link.h"
 #include "sim/pty/pty_pair.h"
 
 namespace tolvarine::sim {
@@ -30,6 +31,8 @@ struct PtyHostOptions {
   std::optional<std::chrono::milliseconds> read_period;
   // Told, one line at a time, of every frame the box receives and of bytes that are lost; may be empty.
   std::function<void(const std::string& line)> trace;
+  // A symbolic link to the port, there while the box is (PortLink); none when empty.
+  std::string link;
 };
 
 // Bytes that did not make it across the line, by cause.
@@ -59,7 +62,7 @@ class PtyBoxHost {
   PtyBoxHost& operator=(const PtyBoxHost&) = delete;
 
   // Whether the pseudo-terminal is ready; Error() says why not.
-  [[nodiscard]] bool Valid() const { return pty_.Valid() && wake_.Valid(); }
+  [[nodiscard]] bool Valid() const { return pty_.Valid() && wake_.Valid() && link_.Error().empty(); }
   [[nodiscard]] const std::string& Error() const { return error_; }
   // The device path the program opens as the box's serial port.
   [[nodiscard]] const std::string& PortPath() const { return pty_.SlavePath(); }
@@ -96,6 +99,7 @@ class PtyBoxHost {
 
   PtyHostOptions options_;
   PtyPair pty_;
+  PortLink link_;
   platform::posix::UniqueFd wake_;
   std::string error_;
   MonotonicSimClock clock_;  // before the box: both start at instant 0 together

@@ -144,7 +144,8 @@ PtyHostOptions HostOptionsFor(const SimCommandLine& line, std::string_view progr
   PtyHostOptions options{.vanish_after_frames = line.vanish_after_frames,
                          .send_ahead = std::chrono::milliseconds(line.send_ahead_ms),
                          .read_period = std::nullopt,
-                         .trace = nullptr};
+                         .trace = nullptr,
+                         .link = line.link};
   if (line.read_every_ms) {
     options.read_period = std::chrono::milliseconds(*line.read_every_ms);
   }
@@ -250,6 +251,10 @@ SimCommandLine ParseSimCommandLine(int argc, const char* const* argv, std::ostre
                  "microcontroller polling its UART")
       ->check(CLI::PositiveNumber)
       ->type_name("MS");
+  app.add_option("--link", line.link,
+                 "A symbolic link to the port, made at the start\nand removed when the box vanishes or the\n"
+                 "program ends: a name that leads to this box only")
+      ->type_name("PATH");
   app.add_flag("-v,--verbose", line.verbose,
                "Report every frame the box receives, and lost\nbytes, on standard error");
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "sim/box_config.h"
@@ -23,6 +24,7 @@ struct SimCommandLine {
   std::optional<std::size_t> vanish_after_frames;
   unsigned send_ahead_ms = 5;
   std::optional<unsigned> read_every_ms;
+  std::string link;
   bool verbose = false;
 };
 

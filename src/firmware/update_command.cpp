@@ -23,12 +23,13 @@ UpdateResult NotStarted(DeviceSession& session, ui::DialogHost& host) {
   return {.outcome = UpdateOutcome::PortHeld};
 }
 
-// A pass that could not open the box's port because another program had it.
+// A pass that could not open the box's port because another program had it. Where the system cannot tell a
+// held port from a failing one (a browser's NetworkError, which a box pulled out gives too), the box's own
+// advice stands: unplugging then cuts no other program's work.
 bool PortTakenDuring(const DeviceSession& session) {
   const std::vector<platform::PortProblem>& problems = session.Link().Problems();
   return std::any_of(problems.begin(), problems.end(), [](const platform::PortProblem& problem) {
-    return problem.kind == platform::PortProblemKind::Busy ||
-           problem.kind == platform::PortProblemKind::BusyOrDriverError;
+    return problem.kind == platform::PortProblemKind::Busy;
   });
 }
 

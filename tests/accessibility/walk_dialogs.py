@@ -70,8 +70,17 @@ def named(node, role, name):
     return None
 
 
+def takes_input(node):
+    states = node.getState()
+    return all(states.contains(state)
+               for state in (pyatspi.STATE_SHOWING, pyatspi.STATE_ENABLED, pyatspi.STATE_SENSITIVE))
+
+
 def press(node, name):
-    button = wait_for(f'the button "{name}"', lambda: named(node, pyatspi.ROLE_PUSH_BUTTON, name))
+    """Presses the button once it takes input, as a person waits for greyed buttons: a command's buttons stay
+    greyed until it has ended, and a press before that is dropped."""
+    button = wait_for(f'the button "{name}" to take input', lambda: next(
+        (found for found in [named(node, pyatspi.ROLE_PUSH_BUTTON, name)] if found and takes_input(found)), None))
     action = button.queryAction()
     for index in range(action.nActions):
         if action.getName(index) in ("Press", "press", "click"):
@@ -81,14 +90,8 @@ def press(node, name):
 
 
 def open_dialog(node, button, caption):
-    """Presses the button until the dialog opens: a command that has just ended may still hold the window."""
-    for _ in range(10):
-        press(node, button)
-        try:
-            return wait_for(f'the window "{caption}"', lambda: window(caption), seconds=3)
-        except SystemExit:
-            continue
-    raise SystemExit(f'accessibility walk: "{button}" does not open "{caption}"')
+    press(node, button)
+    return wait_for(f'the window "{caption}"', lambda: window(caption))
 
 
 def close_dialog(dialog, button):
@@ -196,9 +199,11 @@ def main():
             failures.append(f"{APP_NAME} --port {PORT}: the box was not found there: {log!r}")
         return finish()
 
-    # About, from the keyboard: F1 in the main window.
+    # About, from the keyboard: F1 in the main window, once Check Device has ended and the window has the
+    # keyboard (a key pressed while a command runs is dropped).
+    wait_for("Check Device to end", lambda: takes_input(named(main_window, pyatspi.ROLE_PUSH_BUTTON, "Check Device")))
     main_window.queryComponent().grabFocus()
-    time.sleep(0.5)
+    wait_for("the main window to have the keyboard", lambda: main_window.getState().contains(pyatspi.STATE_ACTIVE))
     pyatspi.Registry.generateKeyboardEvent(0xFFBE, None, pyatspi.KEY_SYM)  # F1
     about = check_names("About Velmora")
     close_dialog(about, "OK")

@@ -382,13 +382,18 @@ TEST(CliAgainstSim, AnUpdateDoesNotStartWhileAProgramHasThePortOpenWithoutALock)
 }
 
 TEST(CliAgainstSim, BoxVanishingMidExchangeEndsTheCommandWithItsFailureLines) {
-  Sim sim({"--vanish-after-frames", "2"});  // answers the search's probe, then goes with "/v" unanswered
+  // By a name that goes with the box: a look at the port after it vanished finds none, never a terminal that
+  // has taken its number since.
+  const test_support::TemporaryDirectory folder;
+  const std::string port = (folder.Path() / "box").string();
+  // It answers the search's probe, then goes with "/v" unanswered.
+  Sim sim({"--vanish-after-frames", "2", "--link", port});
   ASSERT_FALSE(sim.Port().empty());
-  const ProgramResult result = Cli({"check", "--port", sim.Port()});
+  const ProgramResult result = Cli({"check", "--port", port});
   EXPECT_FALSE(result.timed_out);
   EXPECT_EQ(result.exit_code, 1);
   const std::vector<std::string> lines = Lines(result.out);
-  EXPECT_THAT(lines, Contains(" Found device on " + sim.Port()));
+  EXPECT_THAT(lines, Contains(" Found device on " + port));
   EXPECT_THAT(lines, Contains(" Can't get device firmware version number !!!"));
   EXPECT_THAT(lines, Contains(" Update firmware before set parameters."));
   EXPECT_EQ(sim.Program().WaitForExit(Sim::kStartLimit), 0);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <thread>
@@ -13,6 +14,7 @@
 
 #include "link/version_reply.h"
 #include "platform/posix/posix_serial_driver.h"
+#include "support/temporary_directory.h"
 
 namespace tolvarine::sim {
 namespace {
@@ -176,6 +178,55 @@ TEST_F(PtyHost, VanishingHangsUpTheOpenPort) {
     runner_.join();
     EXPECT_EQ(ending_, PtyBoxHost::Ending::Vanished);
   }
+}
+
+// The link names the box's port while the box is there and goes with it, however the box ends: a program
+// opening the name later finds nothing, never a terminal that took the same number since. A link left there
+// before (another box's) is replaced, and one a later box has put in its place is left to that box.
+TEST_F(PtyHost, ItsLinkNamesThePortOnlyWhileTheBoxIsThere) {
+  enum class Ending { Stopped, AskedToVanish, VanishedAfterAFrame };
+  for (const Ending how : {Ending::Stopped, Ending::AskedToVanish, Ending::VanishedAfterAFrame}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    const test_support::TemporaryDirectory folder;
+    const std::filesystem::path link = folder.Path() / "box";
+    std::filesystem::create_symlink("/dev/null", link);
+    PtyHostOptions options{.link = link.string()};
+    if (how == Ending::VanishedAfterAFrame) {
+      options.vanish_after_frames = 1;
+    }
+    Start({}, std::move(options));
+    EXPECT_EQ(std::filesystem::read_symlink(link), host_->PortPath());
+    switch (how) {
+      case Ending::Stopped:
+        EXPECT_EQ(Stop(), PtyBoxHost::Ending::Stopped);
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(link)));  // still its host's
+        host_.reset();
+        break;
+      case Ending::AskedToVanish:
+        host_->RequestVanish();
+        runner_.join();
+        break;
+      case Ending::VanishedAfterAFrame: {
+        const auto port = Open(Line(115'200));
+        ASSERT_NE(port, nullptr);
+        ASSERT_TRUE(port->Write(kGetVersion, 500ms).ok);
+        runner_.join();
+        break;
+      }
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
+    EXPECT_EQ(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator());
+  }
+
+  const test_support::TemporaryDirectory folder;
+  const std::filesystem::path link = folder.Path() / "box";
+  Start({}, {.link = link.string()});
+  const std::filesystem::path later_box = "/dev/null";
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink(later_box, link);
+  EXPECT_EQ(Stop(), PtyBoxHost::Ending::Stopped);
+  host_.reset();
+  EXPECT_EQ(std::filesystem::read_symlink(link), later_box);
 }
 
 TEST_F(PtyHost, ReadTimeOutsHoldOnTheRealPort) {

@@ -139,18 +139,30 @@ TEST(UpdateFirmwareCommand, HoldsItsClaimOnThePortWhileTheWarningIsOpen) {
   EXPECT_EQ(f.sim.driver.Port("COM5").claims, 0);
 }
 
+// Between the first pass and its reopening, the port stops opening: a program that honours no claim took it,
+// or (the page's NetworkError tells no more) it may as well be the box pulled out, whose advice stays.
 TEST(UpdateFirmwareCommand, APortTakenByAnotherProgramMidUpdateIsNamedAsTheCauseNotTheBox) {
-  UpdateFixture f({.firmware_version = 0x703});
-  f.Fault(sim::FrameKind::FlashStatusRead, {.ignore = true});
-  // Between the first pass and its reopening, a program that honours no claim opens the port.
-  sim::PortFaults& faults = f.sim.driver.Faults("COM5");
-  faults.write = [&faults](std::size_t write_number, std::span<const std::uint8_t>) {
-    if (write_number == 12) {
-      faults.open_error = platform::OpenError::Busy;
-    }
-    return sim::WriteFaultPlan{};
+  const struct {
+    platform::PortProblemKind problem;
+    std::string_view result;
+  } cases[] = {
+      {platform::PortProblemKind::Busy, UpdateResultDialog::kPortTakenText},
+      {platform::PortProblemKind::BusyOrDriverError, UpdateResultDialog::kFailedText},
   };
-  EXPECT_EQ(UpdateWithOk(f), UpdateResultDialog::kPortTakenText);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.problem));
+    UpdateFixture f({.firmware_version = 0x703});
+    f.Fault(sim::FrameKind::FlashStatusRead, {.ignore = true});
+    sim::PortFaults& faults = f.sim.driver.Faults("COM5");
+    faults.write = [&faults, &c](std::size_t write_number, std::span<const std::uint8_t>) {
+      if (write_number == 12) {
+        faults.open_error = platform::OpenError::Busy;
+        faults.open_problem = c.problem;
+      }
+      return sim::WriteFaultPlan{};
+    };
+    EXPECT_EQ(UpdateWithOk(f), c.result);
+  }
 }
 
 }  // namespace

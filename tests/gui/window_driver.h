@@ -64,8 +64,13 @@ inline std::string ClipboardText() {
 }
 
 // The message log as "Copy messages" puts it on the clipboard; empty when the window did not take the
-// command.
+// command. The clipboard is emptied first: a window that ignores the command (it does while a command runs)
+// would otherwise leave an earlier copy to be read as this one.
 inline std::string CopiedMessages(HWND window) {
+  if (OpenClipboard(nullptr) != 0) {
+    EmptyClipboard();
+    CloseClipboard();
+  }
   DWORD_PTR ignored = 0;
   if (SendMessageTimeoutW(window, WM_SYSCOMMAND, kCopyMessagesCommand, 0, SMTO_NORMAL, kPatienceMs,
                           &ignored) == 0) {

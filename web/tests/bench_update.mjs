@@ -59,12 +59,12 @@ async function browserUpdateSeconds(chromium, site) {
   await user.click('Update Firmware').catch(async () => {
     await user.click('Check Device');
     await user.waitForMessage(' Found device on Port 1');
-    await page.waitForFunction(() => document.querySelector('.window').getAttribute('aria-busy') === 'false');
+    await user.waitForCommandEnd();
     await user.click('Update Firmware');
   });
   await user.waitForWindow('Firmware Update');
   await user.click('OK');
-  await user.waitForWindow('Firmware Update Result', 120000);
+  await user.waitForWindow('Firmware Update Result', { timeoutMs: 120000 });
   const seconds = (Date.now() - started) / 1000;
   const { turnaround, portCallMs } = await page.evaluate(() => ({
     turnaround: window.tolvarine.serialTimings.summary(),
@@ -96,7 +96,7 @@ async function demoUpdateSeconds(chromium, site, { behind = false } = {}) {
   const started = await page.evaluate(() => performance.now());
   await user.click('Check Device');
   await user.waitForMessage(' Found device on DEMO');
-  await page.waitForFunction(() => document.querySelector('.window').getAttribute('aria-busy') === 'false');
+  await user.waitForCommandEnd();
   await user.click('Update Firmware');
   await user.waitForWindow('Firmware Update');
   await user.click('OK');

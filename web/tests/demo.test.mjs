@@ -32,8 +32,8 @@ describe('the demo page', () => {
     assert.deepEqual((await user.top()).buttons.sort(), ['Check Device', 'Close']);
     await user.click('Check Device');
     await user.waitForMessage(' Found device on DEMO');
-    await page.waitForFunction(() => document.querySelector('.window').getAttribute('aria-busy') === 'false');
-    const messages = await user.messages();
+    await user.waitForCommandEnd();
+    const messages = await user.messagesSince();
     assert.ok(messages.includes(' Device Firmware Version = 704'), messages.join('\n'));
     assert.deepEqual((await user.top()).buttons.sort(),
                      ['Check Device', 'Close', 'Debug Trace', 'Setting', 'Update Firmware']);
@@ -47,10 +47,13 @@ describe('the demo page', () => {
     };
     await chooseFromMenu('About Tolvarine Utility ...');
     await user.waitForWindow('About Velmora');
-    await page.keyboard.press('Escape');
+    await user.press('Escape');
     await user.waitForWindow('Tolvarine Utility Version: 7.04');
+    // The module answers the menu's command in its own time: the clipboard is read once it has been written.
+    await page.evaluate(() => { window.tolvarine.windows.clipboard = undefined; });
     await chooseFromMenu('Copy messages');
-    const clipboard = await page.evaluate(() => window.tolvarine.windows.clipboard);
+    const clipboard = await (await page.waitForFunction(() => window.tolvarine.windows.clipboard,
+                                                        { polling: 50 })).jsonValue();
     assert.equal(clipboard, (await user.messages()).map((line) => `${line}\n`).join(''));
   });
 
@@ -63,8 +66,8 @@ describe('the demo page', () => {
     await user.toggle('Caller ID');
     await user.click('OK');
     await user.waitForMessage(' Set parameters successfully');
-    const messages = await user.messages();
-    assert.ok(messages.includes(' Set Caller ID to FALSE'), messages.join('\n'));
+    assert.ok((await user.messagesSince()).includes(' Set Caller ID to FALSE'),
+              (await user.messages()).join('\n'));
     // The dialog reads the settings back from the box.
     await user.click('Setting');
     await user.waitForWindow('Set Tolvarine Parameters');
@@ -75,6 +78,7 @@ describe('the demo page', () => {
 
   test('Update Firmware writes the carried image with a progress bar, and succeeds', async () => {
     await user.click('Update Firmware');
+    const updating = user.lastMoment;
     await user.waitForWindow('Firmware Update');
     await user.click('OK');
     const seen = new Set();
@@ -93,9 +97,9 @@ describe('the demo page', () => {
     assert.ok(seen.size >= 5, `the bar showed ${[...seen]}`);
     assert.ok(Math.max(...seen) <= total);
     assert.match((await user.top()).text, /Firmware update done\. Please re-pair device\./);
-    await page.keyboard.press('Enter');
+    await user.press('Enter');
     await user.waitForWindow('Tolvarine Utility Version: 7.04');
-    const messages = await user.messages();
+    const messages = await user.messagesSince(updating);
     assert.ok(messages.includes(' Verify flash ..........'), messages.join('\n'));
     assert.ok(messages.includes(' Success '), messages.join('\n'));
   });
@@ -107,10 +111,7 @@ describe('the demo page', () => {
     assert.match((await user.top()).text, /stored in "Tolvarine.trace"\. Press OK to stop\./);
     await new Promise((resolve) => setTimeout(resolve, 1500));
     await user.click('OK');
-    await page.waitForFunction(() => [...document.querySelector('.window .listbox').children]
-      .some((line) => /^ Log \d+ bytes of Trace$/.test(line.textContent)), { polling: 50 });
-    const logged = Number((await user.messages()).find((line) => /^ Log \d+ bytes of Trace$/.test(line))
-      .match(/\d+/)[0]);
+    const logged = Number((await user.waitForMessage(/^ Log \d+ bytes of Trace$/)).match(/\d+/)[0]);
     const file = await waitForFile(path.join(downloads, 'Tolvarine.trace'));
     assert.ok(logged > 0);
     // The file holds the banner and then the box's bytes, as many as the log counted.

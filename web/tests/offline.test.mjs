@@ -13,8 +13,7 @@ const mainCaption = 'Tolvarine Utility Version: 7.04';
 async function updateDemoBox(user) {
   await user.click('Check Device');
   await user.waitForMessage(' Found device on DEMO');
-  await user.page.waitForFunction(
-    () => document.querySelector('.window').getAttribute('aria-busy') === 'false');
+  await user.waitForCommandEnd();
   await user.click('Update Firmware');
   await user.waitForWindow('Firmware Update');
   await user.click('OK');
@@ -34,12 +33,11 @@ describe('the page installed and offline', () => {
     try {
       await page.goto(`${site.url}index.html?demo`);
       const user = new User(page);
-      await user.waitForWindow(mainCaption, 15000);
+      await user.waitForWindow(mainCaption, { timeoutMs: 15000 });
       assert.ok(site.served.includes('firmware.bin'), 'the image is being fetched');
       await user.click('Check Device');
       await user.waitForMessage(' Found device on DEMO');
-      await page.waitForFunction(
-        () => document.querySelector('.window').getAttribute('aria-busy') === 'false');
+      await user.waitForCommandEnd();
       // Update Firmware waits, busy, until the image is in place; then it asks as ever.
       await user.click('Update Firmware');
       await new Promise((resolve) => setTimeout(resolve, 1500));
@@ -48,7 +46,7 @@ describe('the page installed and offline', () => {
       release();
       await user.waitForWindow('Firmware Update');
       await user.click('OK');
-      await user.waitForWindow('Firmware Update Result', 120000);
+      await user.waitForWindow('Firmware Update Result', { timeoutMs: 120000 });
       assert.match((await user.top()).text, /Firmware update done\. Please re-pair device\./);
     } finally {
       release();
@@ -63,7 +61,7 @@ describe('the page installed and offline', () => {
     const page = await chromium.browser.newPage();
     try {
       await page.goto(`${site.url}index.html?demo`);
-      await new User(page).waitForWindow(mainCaption, 15000);
+      await new User(page).waitForWindow(mainCaption, { timeoutMs: 15000 });
       const cached = await page.evaluate(async () => {
         await navigator.serviceWorker.ready;
         const names = await caches.keys();
@@ -99,9 +97,9 @@ describe('the page installed and offline', () => {
       await page.setOfflineMode(true);
       await page.reload();
       const user = new User(page);
-      await user.waitForWindow(mainCaption, 15000);
+      await user.waitForWindow(mainCaption, { timeoutMs: 15000 });
       await updateDemoBox(user);
-      await user.waitForWindow('Firmware Update Result', 120000);
+      await user.waitForWindow('Firmware Update Result', { timeoutMs: 120000 });
       assert.match((await user.top()).text, /Firmware update done\. Please re-pair device\./);
     } finally {
       await page.close();
@@ -128,7 +126,7 @@ describe('the page installed and offline', () => {
     const visit = async () => {
       const page = await chromium.browser.newPage();
       await page.goto(`${site.url}index.html?demo`);
-      await new User(page).waitForWindow(mainCaption, 15000);
+      await new User(page).waitForWindow(mainCaption, { timeoutMs: 15000 });
       return page;
     };
     const seen = (page) => page.evaluate(async () => {

@@ -61,15 +61,14 @@ async function openPage(chromium, site, simArgs, { granted }) {
   await page.evaluateOnNewDocument(`(${standIn})(${JSON.stringify({ bridgeUrl: bridge.url, granted })})`);
   await page.goto(`${site.url}index.html`);
   const user = new User(page);
-  await user.waitForWindow(mainCaption, 15000);
+  await user.waitForWindow(mainCaption, { timeoutMs: 15000 });
   return { bridge, page, user, errors };
 }
 
 async function checkDevice(user, port) {
   await user.click('Check Device');
   await user.waitForMessage(` Found device on ${port}`);
-  await user.page.waitForFunction(
-    () => document.querySelector('.window').getAttribute('aria-busy') === 'false');
+  await user.waitForCommandEnd();
 }
 
 // Runs Update Firmware through its warning; answers the bar's values seen until the result shows.
@@ -141,7 +140,7 @@ describe('the page over Web Serial', () => {
       await user.toggle('Caller ID');
       await user.click('OK');
       await user.waitForMessage(' Set parameters successfully');
-      assert.ok((await user.messages()).includes(' Set Caller ID to FALSE'));
+      assert.ok((await user.messagesSince()).includes(' Set Caller ID to FALSE'));
       await user.click('Setting');
       await user.waitForWindow('Set Tolvarine Parameters');
       assert.equal(await callerIdTicked(), false);
@@ -150,16 +149,17 @@ describe('the page over Web Serial', () => {
     });
 
     test('Update Firmware at real time, with progress, ends verified and the box runs 7.04', async () => {
-      const { user, page } = session;
+      const { user } = session;
       const started = Date.now();
+      const updating = await user.noteMoment();
       const seen = await runUpdate(user);
       const seconds = (Date.now() - started) / 1000;
       console.log(`# a full update in the browser over the stand-in: ${seconds.toFixed(1)} s`);
       assert.ok(seen.length >= 5, `the bar showed ${seen}`);
       assert.match((await user.top()).text, /Firmware update done\. Please re-pair device\./);
-      await page.keyboard.press('Enter');
+      await user.press('Enter');
       await user.waitForWindow(mainCaption);
-      const messages = await user.messages();
+      const messages = await user.messagesSince(updating);
       assert.ok(messages.includes(' Verify flash ..........'), messages.join('\n'));
       assert.ok(messages.includes(' Success '), messages.join('\n'));
       await checkDevice(user, 'Port 1');
@@ -174,9 +174,7 @@ describe('the page over Web Serial', () => {
       await new Promise((resolve) => setTimeout(resolve, 1500));
       await user.click('OK');
       const pattern = /^ Log (\d+) bytes of Trace$/;
-      await page.waitForFunction((source) => [...document.querySelector('.window .listbox').children]
-        .some((line) => new RegExp(source).test(line.textContent)), { polling: 50 }, pattern.source);
-      const logged = Number((await user.messages()).find((line) => pattern.test(line)).match(pattern)[1]);
+      const logged = Number((await user.waitForMessage(pattern)).match(pattern)[1]);
       const file = await waitForFile(path.join(downloads, 'Tolvarine.trace'));
       assert.ok(logged > 0);
       assert.ok(file.length > logged, `${file.length} bytes in the file, ${logged} logged`);
@@ -188,6 +186,7 @@ describe('the page over Web Serial', () => {
     try {
       const { user, bridge } = session;
       await checkDevice(user, 'Port 1');
+      const updating = await user.noteMoment();
       let pulled = false;
       await runUpdate(user, {
         whileWriting: (done) => {
@@ -201,10 +200,10 @@ describe('the page over Web Serial', () => {
       const top = await user.top();
       assert.equal(top.caption, 'Firmware Update Result');
       assert.match(top.text, /Update failed\. Please unplug the device and try again\./);
-      await user.page.keyboard.press('Enter');
+      await user.press('Enter');
       await user.waitForWindow(mainCaption);
-      assert.ok(await user.idle());
-      assert.ok((await user.messages()).includes(' Write COMM port error !!!!'));
+      await user.waitForCommandEnd({ since: updating });
+      assert.ok((await user.messagesSince(updating)).includes(' Write COMM port error !!!!'));
       // The retries looked for the box, but never raised the port chooser on their own.
       assert.equal((await serialCalls(user.page)).requestPort, 0);
       assert.deepEqual(session.errors, []);
@@ -223,7 +222,9 @@ describe('the page over Web Serial', () => {
       await user.waitForWindow('Firmware Update');
       await user.click('OK');
       bridge.pullOut();
-      await user.waitForWindow('Firmware Update Result', 120000);
+      // Every pass of the update looks for the box again: minutes on a slow machine; only a fault waits
+      // longer.
+      await user.waitForWindow('Firmware Update Result', { timeoutMs: 300000 });
       assert.match((await user.top()).text, /Update failed\. Please unplug the device and try again\./);
       assert.equal((await serialCalls(page)).requestPort, 0);
       assert.deepEqual(session.errors, []);
@@ -241,12 +242,13 @@ describe('the page over Web Serial', () => {
       // A box new to this profile: the address the pulled-out box left on this site is not for it.
       await page.evaluate(() => localStorage.clear());
       await checkDevice(user, 'Port 1');
-      assert.ok((await user.messages()).includes(" Can't get device firmware version number !!!"));
+      assert.ok((await user.messagesSince()).includes(" Can't get device firmware version number !!!"));
+      const updating = await user.noteMoment();
       await runUpdate(user);
       assert.match((await user.top()).text, /Firmware update done\. Please re-pair device\./);
-      await page.keyboard.press('Enter');
+      await user.press('Enter');
       await user.waitForWindow(mainCaption);
-      assert.deepEqual(updateLines(await user.messages()), expected);
+      assert.deepEqual(updateLines(await user.messagesSince(updating)), expected);
       // Each of the passes' openings was closed before the next one (the stand-in refuses any other order).
       const calls = await serialCalls(page);
       assert.equal(calls.open, calls.close, JSON.stringify(calls));

@@ -86,9 +86,15 @@
       socket.binaryType = 'arraybuffer';
       try {
         // Open once the bridge has the device set up (its one text message).
+        // A device that has gone away (4000) is no longer listed either.
         await new Promise((resolve, reject) => {
+          const failed = () => reject(new DOMException('Failed to open serial port.', 'NetworkError'));
           socket.onmessage = (event) => resolve(event.data);
-          socket.onerror = () => reject(new DOMException('Failed to open serial port.', 'NetworkError'));
+          socket.onerror = failed;
+          socket.onclose = (event) => {
+            if (event.code === 4000) this.vanish();
+            failed();
+          };
         });
       } catch (error) {
         this.state = 'closed';
@@ -106,12 +112,16 @@
         this.lost = true;
         this.fail?.(new DOMException('The device has been lost.', 'NetworkError'));
         this.stream = { readable: null, writable: null };
-        if (event.code === 4000) {
-          this.present = false;
-          this.dispatchEvent(new Event('disconnect', { bubbles: true }));
-        }
+        if (event.code === 4000) this.vanish();
       };
       this.state = 'open';
+    }
+
+    // The device has gone away: the port is no longer listed, and says so once.
+    vanish() {
+      if (!this.present) return;
+      this.present = false;
+      this.dispatchEvent(new Event('disconnect', { bubbles: true }));
     }
 
     async close() {

@@ -143,11 +143,64 @@ export async function waitForFile(file, timeoutMs = 10000) {
   return fs.readFileSync(file);
 }
 
-// The user, on the topmost window (the one a modal run waits on).
-export class User {
-  constructor(page) { this.page = page; }
+// Runs in the page: the windows as the user sees them, and the moments at which the user acted. A moment
+// keeps the window then on top, the lines its log held (wherever a later line is put, it is not one of
+// them), and whether the main window has been busy since (a command started after it). Every wait of the
+// User is for something that came after a moment, so a line or a window an earlier step left never answers
+// it.
+function onPage(what, arg) {
+  const windows = [...document.querySelectorAll('.window')];
+  const top = windows.at(-1) ?? null;
+  const main = windows[0] ?? null;
+  const lines = main ? [...main.querySelector('.listbox').children] : [];
+  const moments = (window.tolvarineUserMoments ??= new Map());
+  // A moment of another document (the page was loaded again since) is long past: everything is after it.
+  const moment = moments.get(arg?.since) ?? { top: null, lines: new WeakSet(), busySince: () => true };
+  const linesSince = () => lines.filter((line) => !moment.lines.has(line)).map((line) => line.textContent);
+  const matches = (line) => (arg.pattern ? new RegExp(arg.pattern).test(line) : line === arg.line);
+  switch (what) {
+    case 'note': {
+      // A change's old value as well: a command can start and end before the observer hears of either.
+      let busy = false;
+      const watch = new MutationObserver((changes) => {
+        busy ||= changes.some((change) => change.oldValue === 'true')
+          || main.getAttribute('aria-busy') === 'true';
+      });
+      if (main) {
+        watch.observe(main, { attributes: true, attributeFilter: ['aria-busy'], attributeOldValue: true });
+      }
+      moments.set(arg.id, { top, lines: new WeakSet(lines), busySince: () => busy });
+      return null;
+    }
+    // The top window takes what the user does: nothing reaches a busy window.
+    case 'takesInput': return top !== null && top.getAttribute('aria-busy') !== 'true';
+    case 'lines': return linesSince();
+    case 'line': return linesSince().find(matches) ?? null;
+    // The top window has the caption and is not the one that was on top at the moment: a dialog opened or
+    // closed since.
+    case 'window': return top !== moment.top && top?.querySelector('.caption').textContent === arg.caption;
+    // A command started since the moment has ended: the main window takes input again.
+    case 'commandEnded': return moment.busySince() && main?.getAttribute('aria-busy') === 'false';
+    default: throw new Error(`no ${what}`);
+  }
+}
 
-  // The topmost window's template id, caption and buttons.
+// The user, on the topmost window (the one a modal run waits on). Each action (click, toggle, press) waits
+// until the top window takes input, as a person waits for greyed buttons, and notes the moment it acts at;
+// each wait (waitForWindow, waitForMessage, waitForCommandEnd) and messagesSince look only at what came after
+// the last such moment, or after the one a caller names with `since` (from noteMoment, for something done
+// outside the page, such as pulling the box out).
+export class User {
+  static #instances = 0;
+
+  constructor(page) {
+    this.page = page;
+    this.prefix = `user-${++User.#instances}-`;
+    this.count = 0;
+    this.lastMoment = null;
+  }
+
+  // The top window's template id, caption and buttons.
   top() {
     return this.page.evaluate(() => {
       const win = [...document.querySelectorAll('.window')].at(-1);
@@ -157,28 +210,27 @@ export class User {
     });
   }
 
-  async waitForWindow(caption, timeoutMs = 60000) {
-    try {
-      await this.page.waitForFunction((c) => [...document.querySelectorAll('.window')].at(-1)
-        ?.querySelector('.caption').textContent === c, { timeout: timeoutMs, polling: 50 }, caption);
-    } catch (error) {
-      // What the page showed instead, so that a failure on a machine nobody watches says why.
-      const top = await this.top().catch(() => null);
-      const messages = await this.messages().catch(() => []);
-      throw new Error(`${error.message}: waiting for "${caption}", the top window is "${top?.caption}"; `
-                      + `the log ends:\n${messages.slice(-20).join('\n')}`);
-    }
+  // Notes the page as it is now, and answers the moment's name for a wait's `since`.
+  async noteMoment() {
+    const id = `${this.prefix}${++this.count}`;
+    await this.page.evaluate(onPage, 'note', { id });
+    return id;
   }
 
-  // A person clicks a button of the main window once it takes input again: its buttons stay greyed while a
-  // command ends, after the command's last dialog has closed and its last line has come.
+  // Waits until the top window takes input, then does `act` in the page (given the top window) at a noted
+  // moment, in one step: nothing the page does comes between the note and the act.
+  async #actOnTop(act, arg) {
+    await this.page.waitForFunction(onPage, { timeout: 60000, polling: 50 }, 'takesInput');
+    const id = `${this.prefix}${++this.count}`;
+    await this.page.evaluate(`(${onPage})('note', ${JSON.stringify({ id })});
+      (${act})([...document.querySelectorAll('.window')].at(-1), ${JSON.stringify(arg)});`);
+    this.lastMoment = id;
+  }
+
+  // A person clicks a button of the top window once it takes input again: the main window's buttons stay
+  // greyed while a command ends, after the command's last dialog has closed and its last line has come.
   async click(text) {
-    await this.page.waitForFunction(() => {
-      const windows = [...document.querySelectorAll('.window')];
-      return windows.length > 1 || windows[0]?.getAttribute('aria-busy') !== 'true';
-    }, { timeout: 60000, polling: 50 });
-    await this.page.evaluate((t) => {
-      const win = [...document.querySelectorAll('.window')].at(-1);
+    await this.#actOnTop((win, t) => {
       const button = [...win.querySelectorAll('button[data-id]')]
         .find((b) => !b.hidden && b.textContent === t);
       if (!button) throw new Error(`no button "${t}" on the top window`);
@@ -187,23 +239,63 @@ export class User {
   }
 
   async toggle(label) {
-    await this.page.evaluate((t) => {
-      const win = [...document.querySelectorAll('.window')].at(-1);
+    await this.#actOnTop((win, t) => {
       const box = [...win.querySelectorAll('label.checkbox')].find((l) => l.textContent === t);
       if (!box) throw new Error(`no check box "${t}"`);
       box.querySelector('input').click();
     }, label);
   }
 
-  // The main window's message list, line by line.
-  messages() {
-    return this.page.evaluate(() => [...document.querySelector('.window .listbox').children]
-      .map((line) => line.textContent));
+  // Presses a key, or a chord ('Shift', 'F10'), on the top window once it takes input.
+  async press(...keys) {
+    await this.page.waitForFunction(onPage, { timeout: 60000, polling: 50 }, 'takesInput');
+    this.lastMoment = await this.noteMoment();
+    const key = keys.at(-1);
+    for (const held of keys.slice(0, -1)) await this.page.keyboard.down(held);
+    await this.page.keyboard.press(key);
+    for (const held of keys.slice(0, -1).reverse()) await this.page.keyboard.up(held);
   }
 
-  async waitForMessage(line, timeoutMs = 60000) {
-    await this.page.waitForFunction((l) => [...document.querySelector('.window .listbox').children]
-      .some((e) => e.textContent === l), { timeout: timeoutMs, polling: 50 }, line);
+  // The main window's message list, line by line.
+  messages() {
+    return this.page.evaluate(onPage, 'lines', { since: undefined });
+  }
+
+  // The lines written since the moment (the last action's by default).
+  messagesSince(since = this.lastMoment) {
+    return this.page.evaluate(onPage, 'lines', { since });
+  }
+
+  async #waitFor(what, arg, timeoutMs, describe) {
+    try {
+      const handle = await this.page.waitForFunction(onPage, { timeout: timeoutMs, polling: 50 }, what, arg);
+      return await handle.jsonValue();
+    } catch (error) {
+      // What the page showed instead, so that a failure on a machine nobody watches says why.
+      const top = await this.top().catch(() => null);
+      const messages = await this.messages().catch(() => []);
+      throw new Error(`${error.message}: waiting for ${describe}, the top window is "${top?.caption}"; `
+                      + `the log ends:\n${messages.slice(-20).join('\n')}`);
+    }
+  }
+
+  // Waits for a window with the caption to come on top after the moment: one opened since, or one that a
+  // dialog covered then. A number for the options is the time-out alone.
+  async waitForWindow(caption, options = {}) {
+    const { since = this.lastMoment, timeoutMs = 60000 } =
+      typeof options === 'number' ? { timeoutMs: options } : options;
+    await this.#waitFor('window', { since, caption }, timeoutMs, `the window "${caption}"`);
+  }
+
+  // Waits for a line written after the moment, equal to `line` or matching it (a RegExp); answers the line.
+  waitForMessage(line, { since = this.lastMoment, timeoutMs = 60000 } = {}) {
+    const arg = line instanceof RegExp ? { since, pattern: line.source } : { since, line };
+    return this.#waitFor('line', arg, timeoutMs, `the line "${line}"`);
+  }
+
+  // Waits for the command started after the moment to end, its buttons ungreyed.
+  async waitForCommandEnd({ since = this.lastMoment, timeoutMs = 60000 } = {}) {
+    await this.#waitFor('commandEnded', { since }, timeoutMs, 'the command to end');
   }
 
   // Whether the main window takes input: false while a command runs.
@@ -251,6 +343,7 @@ export class Finger extends User {
       throw new Error(`"${argument}" is not there to tap: ${where.box} on ${innerSize(this.page)}, `
                       + `hit: ${where.hit}`);
     }
+    this.lastMoment = await this.noteMoment();
     await this.page.touchscreen.tap(where.x, where.y);
   }
 }

@@ -1,6 +1,7 @@
 """tty_pump.py PATH BAUD: opens a serial device as a browser's Web Serial does on Linux (raw, 8N1, no flow
 control, the line rate asked for) and pumps bytes between it and standard input and output until either
-side ends; writes "open" on standard error once the device is set up. Exit code 3: the device hung up (the box was pulled out)."""
+side ends; writes "open" on standard error once the device is set up. Exit code 3: the device is gone, before
+the opening or after it (the box was pulled out)."""
 import errno
 import os
 import select
@@ -24,8 +25,17 @@ def open_raw(path, baud):
     return fd
 
 
+# What opening a device that has gone away fails with: its node removed, or a terminal hung up.
+DEVICE_GONE = {errno.ENOENT, errno.ENXIO, errno.ENODEV, errno.EIO}
+
+
 def main():
-    fd = open_raw(sys.argv[1], int(sys.argv[2]))
+    try:
+        fd = open_raw(sys.argv[1], int(sys.argv[2]))
+    except OSError as error:
+        if error.errno in DEVICE_GONE:
+            return 3
+        raise
     # The opening is done: the bridge tells the page's port, whose open() resolves only now.
     os.write(sys.stderr.fileno(), b"open\n")
     stdin, stdout = sys.stdin.fileno(), sys.stdout.fileno()

@@ -34,10 +34,11 @@ async function openDemo(viewport) {
   return { page, user };
 }
 
-async function checkDevice(page, user) {
+async function checkDevice(user) {
   await user.click('Check Device');
-  await user.waitForMessage(' Found device on DEMO');
-  await page.waitForFunction(() => document.querySelector('.window').getAttribute('aria-busy') === 'false');
+  await user.waitForCommandEnd();
+  assert.ok((await user.messagesSince()).includes(' Found device on DEMO'),
+            (await user.messages()).join('\n'));
 }
 
 // Where the focus is: the caption of its window, and the focused element's text or name.
@@ -61,7 +62,7 @@ async function focusButton(page, text) {
 describe('modal windows hold the keyboard', () => {
   let page;
   let user;
-  before(async () => { ({ page, user } = await openDemo()); await checkDevice(page, user); });
+  before(async () => { ({ page, user } = await openDemo()); await checkDevice(user); });
   after(() => page.close());
 
   test('the window menu by keys opens About over an inert main window; the focus comes back after it',
@@ -98,7 +99,7 @@ describe('modal windows hold the keyboard', () => {
     await page.keyboard.up('Shift');
     await page.keyboard.press('End');
     await page.keyboard.press('ArrowUp');
-    await page.keyboard.press('Enter');
+    await user.press('Enter');
     await user.waitForWindow('About Velmora');
     const layers = await page.evaluate(() => [...document.querySelectorAll('.layer')].map((layer) => ({
       inert: layer.inert, modal: layer.querySelector('.window').getAttribute('aria-modal') })));
@@ -114,7 +115,7 @@ describe('modal windows hold the keyboard', () => {
     // A click that reaches the covered window anyway (a script's, say) is not run once About has closed.
     await page.evaluate(() => [...document.querySelector('.window').querySelectorAll('button')]
       .find((b) => b.textContent === 'Close').click());
-    await page.keyboard.press('Escape');
+    await user.press('Escape');
     await user.waitForWindow(MAIN);
     await pause(500);
     assert.equal((await user.top()).caption, MAIN);
@@ -124,7 +125,7 @@ describe('modal windows hold the keyboard', () => {
   test('Settings keeps Tab, and after Help closes Escape still ends Settings and the focus is back on '
        + 'Setting', async () => {
     await focusButton(page, 'Setting');
-    await page.keyboard.press('Enter');
+    await user.press('Enter');
     await user.waitForWindow(SETTINGS);
     // As on the desktop, the first control that takes the focus has it: Help.
     assert.deepEqual(await focus(page), { window: SETTINGS, name: 'Help' });
@@ -144,12 +145,12 @@ describe('modal windows hold the keyboard', () => {
     assert.equal((await focus(page)).window, SETTINGS, 'Shift+Tab too');
 
     await focusButton(page, 'Help');
-    await page.keyboard.press('Enter');
+    await user.press('Enter');
     await user.waitForWindow('Help');
-    await page.keyboard.press('Escape');
+    await user.press('Escape');
     await user.waitForWindow(SETTINGS);
     assert.deepEqual(await focus(page), { window: SETTINGS, name: 'Help' });
-    await page.keyboard.press('Escape');
+    await user.press('Escape');
     await user.waitForWindow(MAIN);
     await user.waitForMessage(' Set parameters cancelled');
     assert.deepEqual(await focus(page), { window: MAIN, name: 'Setting' });
@@ -201,22 +202,23 @@ describe('modal windows hold the keyboard', () => {
 
   test('Escape on the main window ends the utility, as on the desktop, and "Start again" starts it anew',
        async () => {
-    await page.keyboard.press('Escape');
+    await user.press('Escape');
     await page.waitForFunction(() => document.querySelector('.ended button'));
     assert.equal(await page.evaluate(() => document.querySelectorAll('.window').length), 0);
     assert.deepEqual(await focus(page), { window: null, name: 'Start again' });
+    const ended = await user.noteMoment();
     await page.keyboard.press('Enter');
-    await user.waitForWindow(MAIN);
+    await user.waitForWindow(MAIN, { since: ended });
     assert.deepEqual((await user.top()).buttons.sort(), ['Check Device', 'Close']);
     assert.deepEqual(await user.messages(), []);
-    await checkDevice(page, user);
+    await checkDevice(user);
   });
 });
 
 describe('the windows look as on the desktop', () => {
   let page;
   let user;
-  before(async () => { ({ page, user } = await openDemo()); await checkDevice(page, user); });
+  before(async () => { ({ page, user } = await openDemo()); await checkDevice(user); });
   after(() => page.close());
 
   test('the message list has one row per line: empty lines and lines holding line breaks included',
@@ -297,8 +299,9 @@ describe('the windows look as on the desktop', () => {
       .querySelectorAll('select')].find((s) => s.options[0].text === '30 ms').id);
     await page.select(`#${hookSpeed}`, '70 ms');
     await user.click('OK');
-    // The line of this write itself: the log holds " Set parameters successfully" from the test before.
-    await user.waitForMessage(' Set Hook Detection Speed to 70 ms');
+    await user.waitForMessage(' Set parameters successfully');
+    assert.ok((await user.messagesSince()).includes(' Set Hook Detection Speed to 70 ms'),
+              (await user.messagesSince()).join('\n'));
   });
 });
 
@@ -307,7 +310,7 @@ describe('every button can be reached on a small screen', () => {
   for (const viewport of [{ width: 1093, height: 520 }, { width: 390, height: 844 }]) {
     test(`${viewport.width}×${viewport.height}: the main window's and Settings' buttons`, async () => {
       const { page, user } = await openDemo(viewport);
-      await checkDevice(page, user);
+      await checkDevice(user);
       // Each button scrolled into view lies on the screen and is what a click on its middle hits.
       const reachable = (caption) => page.evaluate(() => {
         const win = [...document.querySelectorAll('.window')].at(-1);
@@ -371,7 +374,7 @@ describe('screen readers', () => {
     });
     assert.deepEqual(names, { window: MAIN, list: 'Messages:', role: 'log', progress: 'Firmware Update' });
     await noSeriousViolations('the main window');
-    await checkDevice(page, user);
+    await checkDevice(user);
     await noSeriousViolations('the main window after Check Device');
 
     await user.click('Setting');
@@ -390,15 +393,15 @@ describe('screen readers', () => {
     await user.click('Help');
     await user.waitForWindow('Help');
     await noSeriousViolations('Settings help');
-    await page.keyboard.press('Escape');
+    await user.press('Escape');
     await user.waitForWindow(SETTINGS);
     await user.click('Cancel');
     await user.waitForWindow(MAIN);
 
-    await page.keyboard.press('F1');
+    await user.press('F1');
     await user.waitForWindow('About Velmora');
     await noSeriousViolations('About');
-    await page.keyboard.press('Escape');
+    await user.press('Escape');
     await user.waitForWindow(MAIN);
 
     await user.click('Debug Trace');
@@ -411,9 +414,9 @@ describe('screen readers', () => {
     await user.waitForWindow('Firmware Update');
     await noSeriousViolations('the update warning');
     await user.click('OK');
-    await user.waitForWindow('Firmware Update Result', 120000);
+    await user.waitForWindow('Firmware Update Result', { timeoutMs: 120000 });
     await noSeriousViolations('the update result');
-    await page.keyboard.press('Enter');
+    await user.press('Enter');
     await user.waitForWindow(MAIN);
     await noSeriousViolations('the main window after an update');
 
