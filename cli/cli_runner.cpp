@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/button_state.h"
 #include "cli/check_report.h"
 #include "cli/command.h"
 #include "cli/command_outcomes.h"
@@ -18,6 +17,7 @@
 #include "cli/port_example.h"
 #include "cli/port_problem_report.h"
 #include "cli/program_version.h"
+#include "cli/shown_buttons_record.h"
 #include "cli/stream_log_view.h"
 #include "device/device_check.h"
 #include "firmware/firmware_image.h"
@@ -77,7 +77,7 @@ int RunCommand(Command& command, const std::optional<std::string>& port, platfor
   const FirmwareImage& image = CarriedFirmwareImage();
   CheckDeviceResult check;
   if (command.WorksOnTheBox()) {
-    ButtonState buttons;
+    ShownButtonsRecord buttons;
     check = CheckDevice(session, buttons, image);
     report["check"] = CheckReport(session, check, image);
   }

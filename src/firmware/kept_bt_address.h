@@ -18,6 +18,7 @@ namespace tolvarine {
 // program and the command line, and any number of each, share the file: every change holds its lock from the
 // read to the write. Without a directory or files it keeps nothing. Failures to keep or forget are silent:
 // the update goes on, as it did before it kept.
+// "Kept" is the word the log and the owners use for it (" Use BT address kept from an unfinished update").
 class KeptBtAddress {
  public:
   static constexpr const char* kFileName = "bt-address";

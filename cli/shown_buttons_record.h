@@ -6,7 +6,7 @@ namespace tolvarine::cli {
 
 // The command buttons of a window the command line does not have: it only remembers whether Check Device
 // would show them.
-class ButtonState final : public CommandButtons {
+class ShownButtonsRecord final : public CommandButtons {
  public:
   void ShowCommandButtons(bool show) override { shown_ = show; }
   [[nodiscard]] bool Shown() const { return shown_; }
