@@ -2,8 +2,10 @@
 # Installs what building and testing the project needs on Debian 12, as root (or through sudo).
 set -euo pipefail
 
+# git: the lint step lists the sources it checks with it, and clang-tidy compares with the branch's base; a
+# machine that got the sources some other way than a clone may lack it.
 packages=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config git
   libgtest-dev libgmock-dev
   qt6-base-dev libgl-dev fonts-liberation2
   libcli11-dev nlohmann-json3-dev
