@@ -14,7 +14,6 @@ if [ ! -f build-fuzz/build.ninja ]; then
     -DTOLVARINE_BUILD_GUI=OFF -DTOLVARINE_BUILD_TESTS=OFF -DTOLVARINE_BUILD_BENCH=OFF \
     -DTOLVARINE_BUILD_MANPAGES=OFF >/dev/null
 fi
-cmake --build build-fuzz --parallel "$(nproc)"
 
 targets=("$@")
 if ((${#targets[@]} == 0)); then
@@ -22,6 +21,8 @@ if ((${#targets[@]} == 0)); then
     targets+=("$(basename "$corpus")")
   done
 fi
+# Only the targets that run: the rest of the tree (the programs) would be compiled for nothing.
+cmake --build build-fuzz --parallel "$(nproc)" --target "${targets[@]/#/fuzz_}"
 mkdir -p build-fuzz/findings
 for target in "${targets[@]}"; do
   scratch=$(mktemp -d)
