@@ -10,7 +10,7 @@ namespace tolvarine::platform {
 namespace {
 
 // The shared files are a few lines each; anything larger is no file of ours.
-constexpr std::size_t kLargestText = 1024 * 1024;
+constexpr std::size_t kLargestText = std::size_t{1024} * 1024;
 
 std::filesystem::path LockPath(const std::filesystem::path& file) {
   return std::filesystem::path(file) += ".lock";
